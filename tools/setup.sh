@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# One entry point for users and CI:
+#   tools/setup.sh run    install what is missing, build in Release, start Orbenza
+#   tools/setup.sh test   install what is missing, build, run the whole test suite
+#   tools/setup.sh bench  install what is missing, build, run the benchmarks
+# Works as root or as a user with sudo. Only Debian's packages are installed.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6test6 libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  fonts-liberation fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick
+  desktop-file-utils shared-mime-info file dpkg-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+configure_and_build() { # dir type [extra cmake args...]
+  local dir=$1 type=$2; shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DORBENZA_WERROR="$werror" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-run}" in
+  run)
+    configure_and_build build/release Release
+    exec build/release/app/orbenza
+    ;;
+  test)
+    configure_and_build build/release Release
+    ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
+    ;;
+  bench)
+    configure_and_build build/release Release
+    exec build/release/bench/orbenza_bench "${@:2}"
+    ;;
+  *)
+    echo "usage: tools/setup.sh run|test|bench" >&2
+    exit 1
+    ;;
+esac
