@@ -1,0 +1,29 @@
+#pragma once
+// Every file dialog and message box of the program goes through this interface,
+// so tests can answer them. QtPrompts is the real implementation.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace orbenza {
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // File dialogs with default extension "orbz" and filter "Taons files (*.orbz)";
+  // no question before an existing file is replaced. nullopt: the user cancelled.
+  virtual std::optional<QString> OpenFileName(QWidget* parent) = 0;
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) = 0;
+  // The standard error message box (an error that ended a command).
+  virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // An information box with a single OK button.
+  virtual void ShowInformation(QWidget* parent, const QString& message) = 0;
+  // A confirmation with Yes and No; true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& message) = 0;
+  // Asks the desktop to open a help file by its bare name.
+  virtual void OpenHelpFile(const QString& name) = 0;
+};
+
+}  // namespace orbenza

@@ -1,0 +1,31 @@
+#pragma once
+// A read-only table model over a GridSnapshot: 61 rows x 9 columns, the first
+// row and column being headings. Refilling replaces the snapshot and tells the
+// view; cells are formatted only when the view asks for them.
+
+#include <QAbstractTableModel>
+
+#include "views/GridText.h"
+
+namespace orbenza {
+
+class SlotGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit SlotGridModel(QObject* parent = nullptr);
+
+  void SetSnapshot(GridSnapshot snapshot, char separator);
+  // The text that the cell shows (row 0..60, column 0..8).
+  QString CellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  GridSnapshot snapshot_;
+  char separator_ = '.';
+};
+
+}  // namespace orbenza

@@ -1,0 +1,31 @@
+#pragma once
+// The text of the two slot grids (the main window's listing and the editing
+// dialog's grid): 9 columns x 61 rows, row r = slot r. A snapshot holds the
+// values of one refill, so a grid keeps showing them until the next refill.
+
+#include <array>
+#include <string>
+
+#include "state/SimulationState.h"
+
+namespace orbenza {
+
+inline constexpr int kGridColumns = 9;
+inline constexpr int kGridRows = 61;
+
+struct GridSnapshot {
+  std::string Corner;                    // row 0, column 0
+  std::array<std::string, 3> Headings;   // row 0, columns 6..8
+  SlotArray<bool> Present;
+  SlotArray<std::array<Extended, 8>> Values;  // columns 1..8: A B C D F, then X Y Z or Ux Uy Uz
+};
+
+// Listing: corner "=A= true"/"=A= false"; velocities when listingMode.
+GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode);
+// Editing dialog: corner "Velo" when velocityMode, else "Taons"/"Gravons" by taonMode.
+GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode);
+
+// Cell text; numbers with FormatNumber and `separator`; empty for an absent slot.
+std::string GridCellText(const GridSnapshot& grid, int row, int column, char separator);
+
+}  // namespace orbenza
