@@ -223,13 +223,7 @@ void MainForm::BuildRunPanel() {
 
   cool_ = Make<QCheckBox>(panel1_, "Cool", 48, 80, 41, 17);
   cool_->setText("Cool");
-  {
-    QPalette palette = cool_->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    cool_->setPalette(palette);
-    cool_->setAutoFillBackground(true);
-  }
+  cool_->setStyleSheet("QCheckBox { color: white; background-color: black; }");
 
   const QFont bold13 = PixelFont("Liberation Sans", 13, true, QFont::SansSerif);
   label1_ = new QLabel("Time:", panel1_);
