@@ -21,9 +21,7 @@ constexpr char kUsage[] =
     "without an argument, opens what the start file names.\n";
 
 // A file name: not empty and not an option.
-bool IsFileArgument(const char* argument) {
-  return argument[0] != '\0' && argument[0] != '-';
-}
+bool IsFileArgument(const char* argument) { return argument[0] != '\0' && argument[0] != '-'; }
 
 }  // namespace
 
