@@ -42,17 +42,22 @@ while [ $tries -lt 40 ]; do
   sleep 0.5
   kill -0 "$app_pid" 2>/dev/null || { echo "orbenza ended early"; cat "$work/app.log"; exit 1; }
   import -display ":$display" -window root "$work/shot.png" 2>/dev/null || continue
-  # The drawing area: the window's top-left part above the panel, below the menu.
-  area=560x160+10+30
-  red=$(count $area "rgb(255,0,0)")
-  white=$(count $area "rgb(255,255,255)")
-  black=$(count $area "rgb(0,0,0)")
-  if [ "$red" -gt 200 ] && [ "$white" -gt 20 ] && [ "$black" -gt 60000 ]; then
-    echo "spiral seen: red $red, white $white, black $black pixels"
+  # The window is centred on the screen: the spiral's red lines mark where the
+  # drawing area is; inside their bounding box the picture must be mostly black
+  # with the white line through the spiral's axis.
+  area=$(convert "$work/shot.png" -fill black +opaque "rgb(255,0,0)" -format "%@" info: 2>/dev/null)
+  case "$area" in 0x0*|"") continue ;; esac
+  size=${area%%+*}
+  pixels=$(( ${size%x*} * ${size#*x} ))
+  red=$(count "$area" "rgb(255,0,0)")
+  white=$(count "$area" "rgb(255,255,255)")
+  black=$(count "$area" "rgb(0,0,0)")
+  if [ "$red" -gt 200 ] && [ "$white" -gt 20 ] && [ $((black * 2)) -gt "$pixels" ]; then
+    echo "spiral seen in $area: red $red, white $white, black $black pixels"
     if [ -f "$work/config/orbenza/Start.-oz-" ]; then :; else
       echo "start file was not created"; exit 1
     fi
-    [ -n "$save" ] && convert "$work/shot.png" -crop 595x400+0+0 +repage "$save"
+    [ -n "$save" ] && import -display ":$display" -window "  << Orbenza >>" "$save"
     exit 0
   fi
 done
