@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
@@ -268,8 +267,7 @@ void MainForm::BuildRunPanel() {
   editDT_ = Make<QLineEdit>(panel1_, "EditDT", 144, 56, 89, 21);
   editDT_->setText("0");
   // Typed characters are filtered in EditDTKeyPress; the validator keeps pasted text out.
-  editDT_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9,.\\-]*"), editDT_));
+  editDT_->setValidator(new DtValidator(editDT_));
 
   trackBar_ = Make<QSlider>(panel1_, "TrackBar", 128, 81, 113, 33);
   trackBar_->setOrientation(Qt::Horizontal);

@@ -216,6 +216,20 @@ TEST_F(RunControlsTest, PastedTextWithOtherCharactersIsKeptOut) {
   edit->selectAll();
   edit->insert("1e-3");
   EXPECT_EQ(edit->text(), "7");
+  edit->insert("0,5");
+  EXPECT_EQ(edit->text(), "0,5");
+}
+
+TEST_F(RunControlsTest, ShownScientificDtStaysEditable) {
+  Create();
+  auto* edit = Child<QLineEdit>("EditDT");
+  edit->setText("1E-5");
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "1E-");
+  QTest::keyClicks(edit, "7");
+  EXPECT_EQ(edit->text(), "1E-7");
 }
 
 TEST_F(RunControlsTest, LeavingTheDtBoxSetsDtOrReportsTheText) {
