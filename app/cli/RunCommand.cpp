@@ -1,5 +1,6 @@
 // run: steps a configuration with the window's engine and writes the final
 // configuration, a trajectory table and a summary.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,8 +98,12 @@ int PresentCount(const SimulationState& state) {
   return count;
 }
 
-// Fails before a long run when the output's folder cannot take a new file.
+// Fails before a long run when the output is a folder or its folder cannot
+// take a new file.
 void CheckWritableFolder(const std::string& target) {
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    throw IoError(file_io::ErrorMessage(EISDIR, target));
   auto slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   if (access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(file_io::ErrorMessage(errno, target));
