@@ -1,5 +1,6 @@
 // run: steps a configuration with the window's engine and writes the final
 // configuration, a trajectory table and a summary.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -98,25 +98,53 @@ int PresentCount(const SimulationState& state) {
   return count;
 }
 
-// Fails before a long run when the output's folder cannot take a new file.
+// Fails before a long run when the output is a folder or its folder cannot
+// take a new file.
 void CheckWritableFolder(const std::string& target) {
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    throw IoError(file_io::ErrorMessage(EISDIR, target));
   auto slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   if (access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(file_io::ErrorMessage(errno, target));
 }
 
-void AppendTrajectoryRows(const SimulationState& state, std::int64_t step, std::string& text) {
-  const ParticleTable& t = state.Table;
-  for (int slot = 1; slot <= state.SlotCount; ++slot) {
-    if (!state.IsPresent(slot)) continue;
-    text += std::to_string(step) + ',' + std::to_string(slot);
-    for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
-      text += ',';
-      text += FormatExact(v);
-    }
-    text += '\n';
+// The trajectory table: the header, then step,slot,x,y,z,ux,uy,uz for every
+// present slot of each state added; buffered and written through a temporary
+// file that replaces the target on Commit.
+class TrajectoryWriter {
+ public:
+  explicit TrajectoryWriter(const std::string& target) : file_(target) {
+    rows_ = "step,slot,x,y,z,ux,uy,uz\n";
   }
-}
+
+  void Add(const SimulationState& state, std::int64_t step) {
+    const ParticleTable& t = state.Table;
+    for (int slot = 1; slot <= state.SlotCount; ++slot) {
+      if (!state.IsPresent(slot)) continue;
+      rows_ += std::to_string(step) + ',' + std::to_string(slot);
+      for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
+        rows_ += ',';
+        rows_ += FormatExact(v);
+      }
+      rows_ += '\n';
+    }
+    if (rows_.size() > kBufferSize) {
+      file_.Write(rows_);
+      rows_.clear();
+    }
+  }
+
+  void Commit() {
+    file_.Write(rows_);
+    file_.Commit();
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  AtomicTextFile file_;
+  std::string rows_;
+};
 
 std::string Summary(std::int64_t steps, double seconds, int present, int annihilations) {
   char text[200];
@@ -134,12 +162,10 @@ int ExecuteRun(const ParsedArgs& args) {
   OpenConfiguration(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   if (request.Output) CheckWritableFolder(*request.Output);
-  std::unique_ptr<AtomicTextFile> trajectory;
-  std::string rows;
+  std::optional<TrajectoryWriter> trajectory;
   if (request.Trajectory) {
-    trajectory = std::make_unique<AtomicTextFile>(*request.Trajectory);
-    rows = "step,slot,x,y,z,ux,uy,uz\n";
-    AppendTrajectoryRows(state, 0, rows);
+    trajectory.emplace(*request.Trajectory);
+    trajectory->Add(state, 0);
   }
 
   const int presentAtStart = PresentCount(state);
@@ -154,13 +180,7 @@ int ExecuteRun(const ParsedArgs& args) {
       while (done < request.Steps) {
         engine.Step(state, request.Settings, count);
         ++done;
-        if (trajectory && done % request.Every == 0) {
-          AppendTrajectoryRows(state, done, rows);
-          if (rows.size() > (1 << 16)) {
-            trajectory->Write(rows);
-            rows.clear();
-          }
-        }
+        if (trajectory && done % request.Every == 0) trajectory->Add(state, done);
         progress.Update(done);
       }
     } catch (const FloatingPointError& error) {
@@ -169,10 +189,7 @@ int ExecuteRun(const ParsedArgs& args) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  if (trajectory) {
-    trajectory->Write(rows);
-    trajectory->Commit();
-  }
+  if (trajectory) trajectory->Commit();
   if (request.Output) WriteConfiguration(state, *request.Output);
   const int present = PresentCount(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;

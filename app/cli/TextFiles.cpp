@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -46,14 +47,30 @@ mode_t NewFileMode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// The file that a write through `target` changes: the end of its symbolic
+// links when it is one, else `target` itself.
+std::string WrittenFile(const std::string& target) {
+  struct stat link {};
+  if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return target;
+  char* resolved = realpath(target.c_str(), nullptr);
+  if (resolved == nullptr) return target;
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
 }  // namespace
 
-AtomicTextFile::AtomicTextFile(std::string target) : target_(std::move(target)) {
-  std::string pattern = FolderOf(target_) + "/.orbenza-XXXXXX";
+AtomicTextFile::AtomicTextFile(std::string target)
+    : target_(std::move(target)), written_(WrittenFile(target_)) {
+  struct stat existing {};
+  if (stat(written_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    throw IoError(file_io::ErrorMessage(EISDIR, target_));
+  std::string pattern = FolderOf(written_) + "/.orbenza-XXXXXX";
   int fd = mkstemp(pattern.data());
   if (fd < 0) throw IoError(file_io::ErrorMessage(errno, target_));
   temporary_ = pattern;
-  fchmod(fd, NewFileMode(target_));
+  fchmod(fd, NewFileMode(written_));
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
     int error = errno;
@@ -88,7 +105,7 @@ void AtomicTextFile::Commit() {
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) Fail(errno);
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (std::rename(temporary_.c_str(), written_.c_str()) != 0) Fail(errno);
   temporary_.clear();
 }
 

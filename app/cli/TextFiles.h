@@ -12,9 +12,9 @@ namespace orbenza::cli {
 // The whole content of `name`; "-" reads standard input.
 std::string ReadTextFile(const std::string& name);
 
-// A text file written through a temporary file in the target's folder, renamed
-// over the target by Commit. Until then the target is untouched; a file not
-// committed is removed by the destructor.
+// A text file written through a temporary file beside the target, renamed over
+// it by Commit (over the file it leads to, when the target is a symbolic link). Until then the
+// target is untouched; a file not committed is removed by the destructor.
 class AtomicTextFile {
  public:
   explicit AtomicTextFile(std::string target);
@@ -29,7 +29,8 @@ class AtomicTextFile {
  private:
   void Fail(int error);
 
-  std::string target_;
+  std::string target_;   // as named by the user, for messages
+  std::string written_;  // the file replaced: the target, or the file its links lead to
   std::string temporary_;
   std::FILE* file_ = nullptr;
 };

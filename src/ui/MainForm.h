@@ -11,6 +11,7 @@
 #include "dynamics/Step.h"
 #include "state/ConfigFiles.h"
 #include "state/SimulationState.h"
+#include "ui/DtValidator.h"
 #include "ui/Prompts.h"
 #include "ui/QImageSurface.h"
 
@@ -199,8 +200,5 @@ void MainForm::Guard(F&& handler) {
     prompts_.ShowError(this, QString::fromStdString(error.what()));
   }
 }
-
-// The key filter of the dt box: digits, backspace, comma, minus and full stop.
-bool EditDTKeyPress(QChar c);
 
 }  // namespace orbenza

@@ -41,11 +41,6 @@ class MainForm::Host : public RunHost {
   MainForm& form_;
 };
 
-bool EditDTKeyPress(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('\b') ||
-         c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.');
-}
-
 StepSettings MainForm::ReadStepSettings() const {
   StepSettings settings;
   settings.Formula.Formula = exponential_->isChecked() ? FormulaKind::E

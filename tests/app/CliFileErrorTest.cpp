@@ -97,14 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& info) { return info.param.Name; });
 
-TEST(CliFileError, AnOutputThatIsAFolderIsReportedAndKept) {
+TEST(CliFileError, AnOutputThatIsAFolderIsReportedBeforeTheRunAndKept) {
+  for (const std::string option : {"-o", "--trajectory"}) {
+    SCOPED_TRACE(option);
+    TempFolder folder;
+    SaveState(MakeState({{.Slot = 1}}), folder.Path("good.orbz"));
+    std::filesystem::create_directory(folder.Path("dir"));
+    CliResult r = RunCli({"run", folder.Path("good.orbz"), option, folder.Path("dir")});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err, "orbenza-cli: Is a directory: " + folder.Path("dir") + "\n");
+    EXPECT_EQ(r.Out, "");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir")));
+  }
+}
+
+TEST(CliFileError, OutputsThroughASymbolicLinkReplaceTheFileItLeadsTo) {
   TempFolder folder;
-  SaveState(MakeState({{.Slot = 1}}), folder.Path("good.orbz"));
-  std::filesystem::create_directory(folder.Path("dir.orbz"));
-  CliResult r = RunCli({"run", folder.Path("good.orbz"), "-n", "1", "-o", folder.Path("dir.orbz")});
-  EXPECT_EQ(r.ExitCode, 2);
-  EXPECT_THAT(r.Err, ::testing::HasSubstr(folder.Path("dir.orbz")));
-  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir.orbz")));
+  SaveState(MakeState({{.Slot = 1, .Ux = 1}}), folder.Path("good.orbz"));
+  for (const std::string name : {"real.orbz", "real.csv"}) {
+    WriteBytes(folder.Path(name), "old");
+    std::filesystem::create_symlink(folder.Path(name), folder.Path("link-" + name));
+  }
+  CliResult r =
+      RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("link-real.orbz"),
+              "--trajectory", folder.Path("link-real.csv")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  for (const std::string name : {"real.orbz", "real.csv"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link-" + name)));
+    EXPECT_NE(ReadBytes(folder.Path(name)), "old");
+    EXPECT_EQ(ReadBytes(folder.Path(name)), ReadBytes(folder.Path("link-" + name)));
+  }
 }
 
 }  // namespace

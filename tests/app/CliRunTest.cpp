@@ -161,11 +161,12 @@ TEST(CliRun, ZeroStepsWritesTheLoadedConfigurationBack) {
 
 // Slots 1 and 2 close in and annihilate; slots 3 and 5 share a parity and stay.
 SimulationState Collision() {
-  return MakeState({{.Slot = 1, .A = 0, .B = 0, .X = 0, .Ux = 1},
-                    {.Slot = 2, .A = 0, .B = 0, .X = 0.5},
-                    {.Slot = 3, .A = 0, .B = 0, .X = 5, .Y = 1},
-                    {.Slot = 5, .A = 0, .B = 0, .X = 5, .Y = 1, .Z = 0.001}},
-                   0.01L, 0.01L, 1);
+  return MakeState(
+      {{.Slot = 1, .A = 0, .B = 0, .X = 0, .Ux = 1},
+       {.Slot = 2, .A = 0, .B = 0, .X = 0.5},
+       {.Slot = 3, .A = 0, .B = 0, .X = 5, .Y = 1, .Uy = 0.1L, .Uz = -0.3L},
+       {.Slot = 5, .A = 0, .B = 0, .X = 5, .Y = 1, .Z = 0.001, .Uy = 0.1L, .Uz = -0.3L}},
+      0.01L, 0.01L, 1);
 }
 
 struct TrajectoryRow {
@@ -221,9 +222,10 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   TempFolder folder;
   const std::string input = folder.Path("in.orbz"), trajectory = folder.Path("t.csv");
   SaveState(Collision(), input);
-  CliResult r = RunCli({"run", input, "-n", "100", "--trajectory", trajectory, "--every", "7"});
+  // Long enough for a table of some hundred kilobytes.
+  CliResult r = RunCli({"run", input, "-n", "3000", "--trajectory", trajectory, "--every", "2"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_THAT(r.Out, MatchesRegex("100 steps in .* 2 slots present, 1 annihilation\n"));
+  EXPECT_THAT(r.Out, MatchesRegex("3000 steps in .* 2 slots present, 1 annihilation\n"));
 
   std::vector<TrajectoryRow> expected;
   SimulationState start;
@@ -231,15 +233,16 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   ReadConfiguration(start, input, false);
   LoadSnapshot(start);
   AppendExpectedRows(start, 0, expected);
-  EngineRun run = RunEngine(input, 100, StepSettings{}, std::nullopt, 0,
+  EngineRun run = RunEngine(input, 3000, StepSettings{}, std::nullopt, 0,
                             [&](const SimulationState& s, std::int64_t step) {
-                              if (step % 7 == 0) AppendExpectedRows(s, step, expected);
+                              if (step % 2 == 0) AppendExpectedRows(s, step, expected);
                             });
   ASSERT_FALSE(run.State.IsPresent(1));  // the fixture does annihilate within the run
   std::string header;
   std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), header);
   EXPECT_EQ(header, "step,slot,x,y,z,ux,uy,uz");
   ExpectSameRows(rows, expected);
+  EXPECT_GT(ReadBytes(trajectory).size(), 100000u);
 }
 
 // Slot 1 runs into slot 3 and sits on it after step 3; step 4 then fails.

@@ -206,8 +206,8 @@ TEST_P(DtKeyFilter, KeepsOnlyNumberCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, DtKeyFilter,
                          ::testing::Values(DtKeyCase{"0.5", "0.5"}, DtKeyCase{"a1b", "1"},
-                                           DtKeyCase{"-1,2.3", "-1,2.3"},
-                                           DtKeyCase{"1e5 x", "15"}));
+                                           DtKeyCase{"-1,2.3", "-1,2.3"}, DtKeyCase{"1e5 x", "15"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(RunControlsTest, PastedTextWithOtherCharactersIsKeptOut) {
   Create();
@@ -216,6 +216,20 @@ TEST_F(RunControlsTest, PastedTextWithOtherCharactersIsKeptOut) {
   edit->selectAll();
   edit->insert("1e-3");
   EXPECT_EQ(edit->text(), "7");
+  edit->insert("0,5");
+  EXPECT_EQ(edit->text(), "0,5");
+}
+
+TEST_F(RunControlsTest, ShownScientificDtStaysEditable) {
+  Create();
+  auto* edit = Child<QLineEdit>("EditDT");
+  edit->setText("1E-5");
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "1E-");
+  QTest::keyClicks(edit, "7");
+  EXPECT_EQ(edit->text(), "1E-7");
 }
 
 TEST_F(RunControlsTest, LeavingTheDtBoxSetsDtOrReportsTheText) {

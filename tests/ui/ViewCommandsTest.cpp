@@ -1,10 +1,12 @@
 // Taons and Spiral, the window's paint, the timer, shortcuts and the mouse.
 
 #include <QAction>
+#include <QExposeEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "structures/Figures.h"
 #include "support/FormFixture.h"
@@ -101,11 +103,23 @@ TEST_F(ViewCommandsTest, PaintInStructureViewLeavesTheListing) {
   EXPECT_EQ(state.CurrentFileName, "ThetraSpiral");
 }
 
-TEST_F(ViewCommandsTest, ShowingTheWindowIsAPaint) {
+TEST_F(ViewCommandsTest, OnlyTheWindowSystemPaintsTheWindow) {
   Create();
   Action("Davez1")->trigger();  // CurrentFileName: the square's name
   form->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_EQ(state.CurrentFileName, "");
+
+  // The program's own drawings only repaint the area from the picture.
+  state.CurrentFileName = "own";
+  Action("MoveToCenter1")->trigger();
+  form->update();
+  QApplication::processEvents();
+  EXPECT_EQ(state.CurrentFileName, "own");
+
+  // Re-exposed by the window system.
+  QExposeEvent expose(QRegion(0, 0, 10, 10));
+  QCoreApplication::sendEvent(form->windowHandle(), &expose);
   EXPECT_EQ(state.CurrentFileName, "");
 }
 
