@@ -77,7 +77,8 @@ TEditDlg::TEditDlg(SimulationState& state, Prompts& prompts, std::function<bool(
   setObjectName(QStringLiteral("EditDlg"));
   setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
   setModal(true);
-  QFont dialogFont(QStringLiteral("Sans Serif"));
+  // A narrow sans-serif close to the metrics the form was laid out for.
+  QFont dialogFont(QStringLiteral("Liberation Sans"));
   dialogFont.setStyleHint(QFont::SansSerif);
   dialogFont.setPixelSize(11);
   setFont(dialogFont);

@@ -21,6 +21,8 @@ class CornerPainter : public QObject {
     QStyleOptionHeader option;
     option.initFrom(corner);
     option.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    // Painted as an enabled heading although the button itself is disabled.
+    option.palette.setCurrentColorGroup(QPalette::Active);
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.textAlignment = Qt::AlignCenter;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
@@ -24,6 +25,16 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
 }
 
 namespace orbenza::testing {
+
+// Sets the default locale for the life of the guard.
+class LocaleGuard {
+ public:
+  explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~LocaleGuard() { QLocale::setDefault(previous_); }
+
+ private:
+  QLocale previous_;
+};
 
 class EditDialogFixture : public ::testing::Test {
  protected:
