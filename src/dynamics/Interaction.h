@@ -26,8 +26,9 @@ Extended ModeSign(const FormulaSettings& settings);
 Extended PairSign(int i, int j, const FormulaSettings& settings);
 
 // Component `axis` of the interaction of all other present slots on slot i
-// (1..SlotCount), from the committed X, Y, Z. Reads only. Arithmetic faults are
-// not detected here; the step detects them from the floating-point flags.
+// (1..SlotCount), from the committed X, Y, Z. Reads only. Gives the same value
+// as the step uses. An arithmetic fault throws FloatingPointError naming the
+// first faulting operation; the caller's floating-point flags are left as they were.
 Extended InteractionComponent(const SimulationState& state, int i, Axis axis,
                               const FormulaSettings& settings);
 

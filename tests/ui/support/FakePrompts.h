@@ -1,6 +1,6 @@
 #pragma once
 // Prompts for tests: answers come from scripted queues, and every message shown
-// is recorded. An empty queue answers "cancel" / "No".
+// is recorded. An empty queue or an empty name answers "cancel"; no answer is "No".
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +13,8 @@ namespace orbenza::testing {
 
 class FakePrompts : public Prompts {
  public:
-  std::deque<std::optional<QString>> OpenAnswers;
-  std::deque<std::optional<QString>> SaveAnswers;
+  std::deque<QString> OpenAnswers;
+  std::deque<QString> SaveAnswers;
   std::deque<bool> YesNoAnswers;
 
   QStringList Errors;
@@ -46,11 +46,12 @@ class FakePrompts : public Prompts {
   void OpenHelpFile(const QString& name) override { HelpFiles << name; }
 
  private:
-  static std::optional<QString> Next(std::deque<std::optional<QString>>& queue) {
+  static std::optional<QString> Next(std::deque<QString>& queue) {
     if (queue.empty()) return std::nullopt;
-    auto answer = queue.front();
+    const QString answer = queue.front();
     queue.pop_front();
-    return answer;
+    if (answer.isEmpty()) return std::nullopt;
+    return std::optional<QString>(std::in_place, answer);
   }
 };
 

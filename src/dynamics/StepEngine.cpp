@@ -1,0 +1,330 @@
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "dynamics/CheckedLaw.h"
+#include "dynamics/FaultFlags.h"
+#include "dynamics/PairTerms.h"
+#include "dynamics/Step.h"
+#include "dynamics/WorkerPool.h"
+
+namespace orbenza {
+namespace {
+
+constexpr int kMaxDefaultThreads = 8;
+constexpr int kMaxThreads = 64;
+constexpr int kSide = kSlotCount + 1;  // pair tables are indexed [i][j] by slot number
+
+int ChooseThreads(int requested) {
+  if (requested > 0) return std::min(requested, kMaxThreads);
+  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(hardware, 1, kMaxDefaultThreads);
+}
+
+// Power(10, -14) * 125 * 0.09 * 75, with the arguments read at run time so that
+// the library's own exp and ln give the value, as in every other Power.
+Extended PesConstant() {
+  FlagScope scope;
+  volatile Extended ten = 10;
+  volatile Extended exponent = -14;
+  return Power(ten, exponent) * 125.0L * law::kQ * 75.0L;
+}
+
+bool SameParameter(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// Both values of an ordered pair: `ji` for j acting on i (with j's parameter),
+// `ij` for i acting on j; computed once when the parameters agree.
+template <typename Fn>
+void BothDirections(Extended paramJ, Extended paramI, Fn value, Extended& ji, Extended& ij) {
+  ji = value(paramJ);
+  ij = SameParameter(paramI, paramJ) ? ji : value(paramI);
+}
+
+}  // namespace
+
+struct StepEngine::Impl {
+  explicit Impl(int threads)
+      : pool(ChooseThreads(threads)),
+        pesConstant(PesConstant()),
+        r(kSide * kSide),
+        rInv2(kSide * kSide),
+        oneMinusLnR(kSide * kSide),
+        term(kSide * kSide),
+        faults(static_cast<std::size_t>(pool.Size())) {}
+
+  // Inputs of the step in progress.
+  SimulationState* state = nullptr;
+  StepSettings settings;
+  Extended cool = 1;
+  int present[kSlotCount] = {};
+  int presentCount = 0;
+  int pairCount = 0;
+
+  WorkerPool pool;
+  const Extended pesConstant;
+  // Per slot: the G values' parameter terms for B, C, D, F.
+  fast::ParamTerms params[kSide][4];
+  // Per pair [i][j]: r (both orders), r^-2, 1 - ln r, and the ordered term of j
+  // acting on i (E: exp(-B[j]/r); PE: r^(B[j]/r); PES: (T1 + T2) + T3).
+  std::vector<Extended> r, rInv2, oneMinusLnR, term;
+  checked::Motion motion[kSide];
+  std::vector<int> faults;
+
+  static std::size_t At(int i, int j) { return static_cast<std::size_t>(i * kSide + j); }
+
+  static void Task(void* context, int participant) {
+    static_cast<Impl*>(context)->Work(participant);
+  }
+
+  void Work(int participant);
+  void SlotTerms(int first, int last);
+  void PairTermsOf(int i, int j);
+  void Pairs(long first, long last);
+  template <FormulaKind kFormula>
+  void Integrate(int first, int last);
+};
+
+void StepEngine::Impl::Work(int participant) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const int parts = pool.Size();
+  const int n = presentCount;
+  const int slotFirst = n * participant / parts;
+  const int slotLast = n * (participant + 1) / parts;
+  if (n >= 2) SlotTerms(slotFirst, slotLast);
+  pool.Barrier();
+  Pairs(static_cast<long>(pairCount) * participant / parts,
+        static_cast<long>(pairCount) * (participant + 1) / parts);
+  pool.Barrier();
+  switch (settings.Formula.Formula) {
+    case FormulaKind::E:
+      Integrate<FormulaKind::E>(slotFirst, slotLast);
+      break;
+    case FormulaKind::PE:
+      Integrate<FormulaKind::PE>(slotFirst, slotLast);
+      break;
+    case FormulaKind::PES:
+      Integrate<FormulaKind::PES>(slotFirst, slotLast);
+      break;
+  }
+  faults[static_cast<std::size_t>(participant)] = RaisedFaults();
+}
+
+void StepEngine::Impl::SlotTerms(int first, int last) {
+  const FormulaSettings& f = settings.Formula;
+  if (f.Formula != FormulaKind::PES) return;
+  const ParticleTable& t = state->Table;
+  for (int n = first; n < last; ++n) {
+    const int j = present[n];
+    if (!f.Omit2) params[j][0] = fast::MakeParamTerms(t.B[j]);
+    if (!f.Omit35) {
+      const Extended values[3] = {t.C[j], t.D[j], t.F[j]};
+      for (int k = 0; k < 3; ++k) {
+        int same = -1;
+        for (int m = 0; m < k && same < 0; ++m)
+          if (SameParameter(values[m], values[k])) same = m;
+        params[j][k + 1] = same >= 0 ? params[j][same + 1] : fast::MakeParamTerms(values[k]);
+      }
+    }
+  }
+}
+
+void StepEngine::Impl::Pairs(long first, long last) {
+  // Unordered pairs (a, b), a < b, of present slots, numbered row by row.
+  long index = 0;
+  for (int a = 0; a < presentCount - 1 && index < last; ++a) {
+    const long rowLength = presentCount - 1 - a;
+    if (index + rowLength <= first) {
+      index += rowLength;
+      continue;
+    }
+    for (int b = a + 1; b < presentCount && index < last; ++b, ++index) {
+      if (index >= first) PairTermsOf(present[a], present[b]);
+    }
+  }
+}
+
+void StepEngine::Impl::PairTermsOf(int i, int j) {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  const Extended dX = t.X[i] - t.X[j];
+  const Extended dY = t.Y[i] - t.Y[j];
+  const Extended dZ = t.Z[i] - t.Z[j];
+  const Extended dist = std::sqrt(dX * dX + dY * dY + dZ * dZ);
+  r[At(i, j)] = dist;
+  r[At(j, i)] = dist;
+  Extended& ji = term[At(i, j)];
+  Extended& ij = term[At(j, i)];
+  switch (f.Formula) {
+    case FormulaKind::E: {
+      rInv2[At(i, j)] = std::exp(-2.0L * std::log(dist));
+      BothDirections(
+          t.B[j], t.B[i], [dist](Extended B) { return std::exp(-B / dist); }, ji, ij);
+      break;
+    }
+    case FormulaKind::PE: {
+      const Extended lnR = std::log(dist);
+      rInv2[At(i, j)] = std::exp(-2.0L * lnR);
+      oneMinusLnR[At(i, j)] = 1.0L - lnR;
+      BothDirections(
+          t.B[j], t.B[i], [dist, lnR](Extended B) { return std::exp(B / dist * lnR); }, ji, ij);
+      break;
+    }
+    case FormulaKind::PES: {
+      const Extended T1 =
+          f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant);
+      if (f.Omit2 && f.Omit35) {
+        ji = T1 + 0.0L + 0.0L;
+        ij = ji;
+        break;
+      }
+      const Extended inv2 = std::exp(-2.0L * std::log(dist));
+      // G values of the up to eight parameters (B, C, D, F of j, then of i),
+      // each computed once per distinct parameter value.
+      const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
+      const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2],
+                                          &params[j][3], &params[i][0], &params[i][1],
+                                          &params[i][2], &params[i][3]};
+      Extended g[8] = {};
+      for (int k = 0; k < 8; ++k) {
+        const bool used = (k % 4 == 0) ? !f.Omit2 : !f.Omit35;
+        if (!used) continue;
+        int same = -1;
+        for (int m = 0; m < k && same < 0; ++m) {
+          const bool mUsed = (m % 4 == 0) ? !f.Omit2 : !f.Omit35;
+          if (mUsed && SameParameter(values[m], values[k])) same = m;
+        }
+        g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
+      }
+      for (int side = 0; side < 2; ++side) {
+        const Extended* gs = g + 4 * side;
+        const Extended T2 = f.Omit2 ? 0.0L : -gs[0];
+        const Extended T3 = f.Omit35 ? 0.0L : -gs[1] - gs[2] - gs[3];
+        (side == 0 ? ji : ij) = T1 + T2 + T3;
+      }
+      break;
+    }
+  }
+}
+
+template <FormulaKind kFormula>
+void StepEngine::Impl::Integrate(int first, int last) {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  const Extended dt = state->Dt;
+  for (int n = first; n < last; ++n) {
+    const int i = present[n];
+    Extended sx = 0, sy = 0, sz = 0;
+    for (int m = 0; m < presentCount; ++m) {
+      const int j = present[m];
+      if (j == i) continue;
+      const Extended dX = t.X[i] - t.X[j];
+      const Extended dY = t.Y[i] - t.Y[j];
+      const Extended dZ = t.Z[i] - t.Z[j];
+      const Extended k = PairSign(i, j, f);
+      const Extended dist = r[At(i, j)];
+      const Extended value = term[At(i, j)];
+      if constexpr (kFormula == FormulaKind::E) {
+        const std::size_t u = i < j ? At(i, j) : At(j, i);
+        const Extended inv2 = rInv2[u];
+        const Extended A = t.A[j], B = t.B[j];
+        sx = sx + k * dX / dist * inv2 * A * B * value;
+        sy = sy + k * dY / dist * inv2 * A * B * value;
+        sz = sz + k * dZ / dist * inv2 * A * B * value;
+      } else if constexpr (kFormula == FormulaKind::PE) {
+        const std::size_t u = i < j ? At(i, j) : At(j, i);
+        const Extended inv2 = rInv2[u];
+        const Extended oml = oneMinusLnR[u];
+        const Extended A = t.A[j], B = t.B[j];
+        sx = sx - k * dX / dist * inv2 * A * B * value * oml;
+        sy = sy - k * dY / dist * inv2 * A * B * value * oml;
+        sz = sz - k * dZ / dist * inv2 * A * B * value * oml;
+      } else {
+        const Extended A = t.A[j];
+        sx = sx + k * dX / dist * A * value;
+        sy = sy + k * dY / dist * A * value;
+        sz = sz + k * dZ / dist * A * value;
+      }
+    }
+    const Extended sums[3] = {sx, sy, sz};
+    const Extended nextU[3] = {t.NextUx[i], t.NextUy[i], t.NextUz[i]};
+    const Extended nextP[3] = {t.NextX[i], t.NextY[i], t.NextZ[i]};
+    for (int a = 0; a < 3; ++a) {
+      const Extended force = sums[a] * dt;
+      const Extended u = cool * (nextU[a] + force);
+      motion[i].U[a] = u;
+      motion[i].P[a] = nextP[a] + u * dt;
+    }
+  }
+}
+
+StepEngine::StepEngine(int threads) : impl_(new Impl(threads)) {}
+
+StepEngine::~StepEngine() { delete impl_; }
+
+int StepEngine::Threads() const { return impl_->pool.Size(); }
+
+void StepEngine::Step(SimulationState& state, const StepSettings& settings, std::int32_t& count) {
+  count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
+  Impl& m = *impl_;
+  ParticleTable& t = state.Table;
+  const int slots = std::clamp(state.SlotCount, 0, kSlotCount);
+  m.state = &state;
+  m.settings = settings;
+  m.cool = CoolFactor(settings.Cool);
+  m.presentCount = 0;
+  for (int i = 1; i <= slots; ++i)
+    if (t.Present[i] != 0) m.present[m.presentCount++] = i;
+  m.pairCount = m.presentCount * (m.presentCount - 1) / 2;
+
+  {
+    FlagScope scope;
+    m.pool.Run(&Impl::Task, &m);
+    int raised = 0;
+    for (int f : m.faults) raised |= f;
+    if (raised != 0) {
+      // Evaluate the step again one operation at a time to name its first
+      // fault; nothing has been committed yet.
+      std::feclearexcept(FE_ALL_EXCEPT);
+      try {
+        checked::Integrate(state, settings, m.motion);
+      } catch (...) {
+        for (int n = 0; n < m.presentCount; ++n) {
+          const int i = m.present[n];
+          t.NextX[i] = t.X[i];
+          t.NextY[i] = t.Y[i];
+          t.NextZ[i] = t.Z[i];
+          t.NextUx[i] = t.Ux[i];
+          t.NextUy[i] = t.Uy[i];
+          t.NextUz[i] = t.Uz[i];
+        }
+        throw;
+      }
+    }
+  }
+
+  for (int n = 0; n < m.presentCount; ++n) {
+    const int i = m.present[n];
+    const checked::Motion& mo = m.motion[i];
+    t.NextUx[i] = mo.U[0];
+    t.NextUy[i] = mo.U[1];
+    t.NextUz[i] = mo.U[2];
+    t.NextX[i] = mo.P[0];
+    t.NextY[i] = mo.P[1];
+    t.NextZ[i] = mo.P[2];
+    t.X[i] = t.NextX[i];
+    t.Ux[i] = t.NextUx[i];
+    t.Y[i] = t.NextY[i];
+    t.Uy[i] = t.NextUy[i];
+    t.Z[i] = t.NextZ[i];
+    t.Uz[i] = t.NextUz[i];
+    t.DrawX[i] = t.NextX[i];
+    t.DrawY[i] = t.NextY[i];
+    t.DrawZ[i] = t.NextZ[i];
+  }
+
+  if (state.AnnEnabled != 0) Annihilate(state);
+  state.TimeCounter = count;
+}
+
+}  // namespace orbenza
