@@ -165,7 +165,7 @@ TEST_F(Confirm, YesThenCancelKeepsTheNewValuesAndTheOldCopies) {
 }
 
 TEST_F(Confirm, TheSaveDialogStartsFromTheNameChosenLast) {
-  prompts.SaveAnswers = {PathOf("a.orbz"), std::nullopt, PathOf("b.orbz")};
+  prompts.SaveAnswers = {PathOf("a.orbz"), QString(), PathOf("b.orbz")};  // the second cancelled
   ShowDialog();
   ClickButton("Saveas");
   ClickButton("Saveas");

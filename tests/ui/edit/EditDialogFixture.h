@@ -37,6 +37,10 @@ class LocaleGuard {
 };
 
 class EditDialogFixture : public ::testing::Test {
+ public:
+  // Lets the dialog handle what its handlers left queued (the refresh after a prompt).
+  static void Settle();
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -62,8 +66,6 @@ class EditDialogFixture : public ::testing::Test {
   void DoubleClickCell(int row, int column) const;
   // Replaces a box's text as the user would: select all, then type.
   void Type(const QString& boxName, const QString& text) const;
-  // Lets the dialog handle what its handlers left queued (the refresh after a prompt).
-  static void Settle();
   QString PathOf(const QString& fileName) const { return folder.filePath(fileName); }
   QString StartFileText() const;
 
