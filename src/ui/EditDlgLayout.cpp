@@ -135,6 +135,9 @@ void TEditDlg::BuildGrid() {
   connect(davezTable_, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { DavezTableClick(index.row()); });
   connect(davezTable_, &QAbstractItemView::doubleClicked, this, &TEditDlg::DavezTableDblClick);
+  // The headings are cells of the grid too: a double click on them switches as well.
+  connect(columns, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
+  connect(rows, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
 }
 
 void TEditDlg::BuildSlotFields() {

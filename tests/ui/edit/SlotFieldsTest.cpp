@@ -2,6 +2,7 @@
 // refresh from the state.
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -32,7 +33,8 @@ TEST_F(SlotFields, SelectingAnEmptyRowShowsItsValuesAndYesStoresANewSlot) {
                                "EditY", "EditZ", "EditV", "EditU", "EditW"};
   const char* const typed[] = {"1", "2", "3", "4", "5", "-1.5", "0.25", "7", "8", "9", "10"};
   for (int i = 0; i < 11; ++i) Type(boxes[i], typed[i]);
-  ClickButton("Submit");
+  QTest::keyClick(Box("EditW"), Qt::Key_Return);  // "&Yes" is the default button
+  Settle();
 
   EXPECT_TRUE(state.IsPresent(7));
   const QStringList row = {Cell(7, 1), Cell(7, 2), Cell(7, 3), Cell(7, 4),
@@ -127,6 +129,12 @@ TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
 
   DoubleClickCell(1, 2);
   EXPECT_EQ(headings(), QStringList({"Taons", "X", "Y", "Z", "1"}));
+
+  // On a heading too.
+  QHeaderView* columns = Grid()->horizontalHeader();
+  const QPoint heading(columns->sectionViewportPosition(7) + 5, 5);
+  QTest::mouseDClick(columns->viewport(), Qt::LeftButton, {}, heading);
+  EXPECT_EQ(headings(), QStringList({"Velo", "u(x)", "u(y)", "u(z)", "4"}));
 }
 
 class CornerByMode : public EditDialogFixture,
