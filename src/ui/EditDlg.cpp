@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,7 +122,13 @@ void TEditDlg::ScheduleRefresh() {
       this,
       [this] {
         refreshPending_ = false;
-        if (isVisible()) Guarded([&] { FormPaint(); });
+        if (!isVisible()) return;
+        // Not through Guarded: a failing refresh must not schedule itself again.
+        try {
+          FormPaint();
+        } catch (const std::exception& error) {
+          prompts_.ShowError(this, QString::fromStdString(error.what()));
+        }
       },
       Qt::QueuedConnection);
 }

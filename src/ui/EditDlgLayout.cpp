@@ -45,9 +45,10 @@ QLabel* AddStyledLabel(QWidget* parent, const QString& text, int left, int top, 
   return label;
 }
 
-QLineEdit* AddEdit(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+QLineEdit* AddEdit(QWidget* parent, const QString& name, const QString& text,
+                   const QRect& geometry) {
   auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(QString::fromLatin1(name));
+  edit->setObjectName(name);
   edit->setGeometry(geometry);
   return edit;
 }
@@ -164,8 +165,8 @@ void TEditDlg::BuildSlotFields() {
       {&editW_, "EditW", "0", "u(z)=", 104, 344},
   };
   for (const Field& field : fields) {
-    *field.Box =
-        AddEdit(this, field.Name, QString::fromLatin1(field.Text), QRect(128, field.Top, 121, 21));
+    *field.Box = AddEdit(this, QString::fromLatin1(field.Name), QString::fromLatin1(field.Text),
+                         QRect(128, field.Top, 121, 21));
     AddLabel(this, QString::fromLatin1(field.Caption), field.CaptionLeft, field.Top + 8);
   }
   AddLabel(this, QStringLiteral("Coordinats"), 128, 192);
@@ -178,9 +179,10 @@ void TEditDlg::BuildGlobalFields() {
   AddStyledLabel(this, QStringLiteral("Global parametrs"), 0, 8, 13, false, kNavy);
   AddLabel(this, QStringLiteral("Differential of time"), 16, 32);
   AddStyledLabel(this, QStringLiteral("dt ="), 0, 53, 13, false);
-  editDT_ = AddEdit(this, "EditDT", QStringLiteral("0,01"), QRect(24, 48, 81, 21));
+  editDT_ = AddEdit(this, QStringLiteral("EditDT"), QStringLiteral("0,01"), QRect(24, 48, 81, 21));
   AddLabel(this, QStringLiteral("Annigilation"), 24, 72);
-  editAnn_ = AddEdit(this, "EditAnn", QStringLiteral("0,01"), QRect(0, 88, 105, 21));
+  editAnn_ =
+      AddEdit(this, QStringLiteral("EditAnn"), QStringLiteral("0,01"), QRect(0, 88, 105, 21));
   yesAnn_ = AddCheckBox(this, "YesAnn", QStringLiteral("Yes Annigilation"), QRect(0, 112, 97, 17));
 
   auto* legend = new QLabel(this);
@@ -190,8 +192,8 @@ void TEditDlg::BuildGlobalFields() {
   legend->setPixmap(GravonLegend(font()));
 
   AddStyledLabel(this, QStringLiteral("FileName"), 16, 400, 13, false, kNavy);
-  editFileName_ =
-      AddEdit(this, "EditFileName", QStringLiteral("EditFileName"), QRect(8, 419, 593, 24));
+  editFileName_ = AddEdit(this, QStringLiteral("EditFileName"), QStringLiteral("EditFileName"),
+                          QRect(8, 419, 593, 24));
   QFont nameFont = font();
   nameFont.setPixelSize(13);
   nameFont.setBold(true);
@@ -210,37 +212,33 @@ void TEditDlg::BuildCalculators() {
     AddStyledLabel(this, QStringLiteral("*************************************"), left, 336,
                    font().pixelSize(), true, kBlue);
 
+  using Handler = void (TEditDlg::*)();
+  const Handler calculate[] = {&TEditDlg::Calculate1Click, &TEditDlg::Calculate2Click,
+                               &TEditDlg::Calculate3Click, &TEditDlg::Calculate4Click};
+  const Handler reset[] = {&TEditDlg::Reset1Click, &TEditDlg::Reset2Click, &TEditDlg::Reset3Click,
+                           &TEditDlg::Reset4Click};
+  // Each block's title lies at its origin.
   const QPoint origins[] = {{296, 272}, {296, 352}, {504, 272}, {504, 352}};
-  for (int k = 1; k <= 4; ++k) {
-    const QPoint o = origins[k - 1];
-    const QString n = QString::number(k);
-    Calculator& calculator = calculators_[static_cast<std::size_t>(k - 1)];
-    AddLabel(this, QStringLiteral("Calculation of distance ") + n, o.x(), o.y());
-    AddLabel(this, QStringLiteral("Result ") + n, o.x() + 128, o.y());
-    calculator.FirstSlot = AddEdit(this, "", QStringLiteral("0"), QRect(o.x(), o.y() + 16, 33, 21));
-    calculator.FirstSlot->setObjectName(QStringLiteral("EditFirstSlot") + n);
-    calculator.SecondSlot =
-        AddEdit(this, "", QStringLiteral("0"), QRect(o.x() + 40, o.y() + 16, 33, 21));
-    calculator.SecondSlot->setObjectName(QStringLiteral("EditSecondSlot") + n);
-    calculator.Result =
-        AddEdit(this, "", QStringLiteral("0"), QRect(o.x() + 80, o.y() + 16, 105, 21));
-    calculator.Result->setObjectName(QStringLiteral("EditResult") + n);
-    AddButton(this, QStringLiteral("Calculate") + n, QStringLiteral("Calculate ") + n,
-              QRect(o.x(), o.y() + 40, 73, 25));
-    AddButton(this, QStringLiteral("Reset") + n, QStringLiteral("Reset ") + n,
-              QRect(o.x() + 80, o.y() + 40, 105, 25));
+  for (std::size_t i = 0; i < calculators_.size(); ++i) {
+    const int x = origins[i].x();
+    const int y = origins[i].y();
+    const QString n = QString::number(i + 1);
+    Calculator& calculator = calculators_[i];
+    AddLabel(this, QStringLiteral("Calculation of distance ") + n, x, y);
+    AddLabel(this, QStringLiteral("Result ") + n, x + 128, y);
+    calculator.FirstSlot = AddEdit(this, QStringLiteral("EditFirstSlot") + n, QStringLiteral("0"),
+                                   {x, y + 16, 33, 21});
+    calculator.SecondSlot = AddEdit(this, QStringLiteral("EditSecondSlot") + n, QStringLiteral("0"),
+                                    {x + 40, y + 16, 33, 21});
+    calculator.Result = AddEdit(this, QStringLiteral("EditResult") + n, QStringLiteral("0"),
+                                {x + 80, y + 16, 105, 21});
+    connect(AddButton(this, QStringLiteral("Calculate") + n, QStringLiteral("Calculate ") + n,
+                      {x, y + 40, 73, 25}),
+            &QPushButton::clicked, this, calculate[i]);
+    connect(AddButton(this, QStringLiteral("Reset") + n, QStringLiteral("Reset ") + n,
+                      {x + 80, y + 40, 105, 25}),
+            &QPushButton::clicked, this, reset[i]);
   }
-  const auto button = [this](int k, const char* kind) {
-    return findChild<QPushButton*>(QString::fromLatin1(kind) + QString::number(k));
-  };
-  connect(button(1, "Calculate"), &QPushButton::clicked, this, &TEditDlg::Calculate1Click);
-  connect(button(2, "Calculate"), &QPushButton::clicked, this, &TEditDlg::Calculate2Click);
-  connect(button(3, "Calculate"), &QPushButton::clicked, this, &TEditDlg::Calculate3Click);
-  connect(button(4, "Calculate"), &QPushButton::clicked, this, &TEditDlg::Calculate4Click);
-  connect(button(1, "Reset"), &QPushButton::clicked, this, &TEditDlg::Reset1Click);
-  connect(button(2, "Reset"), &QPushButton::clicked, this, &TEditDlg::Reset2Click);
-  connect(button(3, "Reset"), &QPushButton::clicked, this, &TEditDlg::Reset3Click);
-  connect(button(4, "Reset"), &QPushButton::clicked, this, &TEditDlg::Reset4Click);
 }
 
 void TEditDlg::BuildButtons() {
