@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-apps imagemagick
-  desktop-file-utils shared-mime-info file dpkg-dev
+  desktop-file-utils shared-mime-info file dpkg-dev gnuplot-nox
 )
 
 missing=()
