@@ -6,14 +6,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
@@ -54,6 +58,20 @@ class ClientArea : public QWidget {
  private:
   std::function<void()> onResize_;
 };
+
+// A small wire-frame tetrahedron on black.
+QIcon WindowIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::black);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(Qt::red, 2));
+  const QPoint a(4, 26), b(28, 26), c(16, 4), d(19, 18);
+  for (const auto& [p, q] : {std::pair{a, c}, {b, c}, {a, d}, {b, d}, {c, d}})
+    painter.drawLine(p, q);
+  painter.setPen(QPen(Qt::white, 2));
+  painter.drawLine(a, b);
+  return QIcon(pixmap);
+}
 
 QFont WindowFont() {
   QFont font("Liberation Sans");
@@ -115,8 +133,10 @@ MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& 
   BuildControls();
   BuildMenus();
   ConnectControls();
+  setWindowIcon(WindowIcon());
   resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
   client_->resize(kClientWidth, kClientHeight);
+  if (QScreen* place = screen()) move(place->availableGeometry().center() - rect().center());
   FormResize();
   FormCreate(startFilePath);
   created_ = true;

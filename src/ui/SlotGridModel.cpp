@@ -7,12 +7,16 @@ namespace orbenza {
 SlotGridModel::SlotGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void SlotGridModel::SetSnapshot(GridSnapshot snapshot, char separator) {
+  const bool headingsChanged = separator != separator_ || snapshot.Corner != snapshot_.Corner ||
+                               snapshot.Headings != snapshot_.Headings;
   snapshot_ = std::move(snapshot);
   separator_ = separator;
   // Only the change is announced; the view formats the cells it shows when it paints.
   emit dataChanged(index(0, 0), index(kGridRows - 1, kGridColumns - 1), {Qt::DisplayRole});
-  emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
-  emit headerDataChanged(Qt::Vertical, 0, kGridRows - 1);
+  if (headingsChanged) {
+    emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, kGridRows - 1);
+  }
 }
 
 QString SlotGridModel::CellText(int row, int column) const {

@@ -102,7 +102,10 @@ TEST_P(ResizeLayout, WidthsFollowTheLeftOfPanel1) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, ResizeLayout,
                          ::testing::Values(ResizeCase{595, 350, 347, 345, 52},
-                                           ResizeCase{695, 450, 447, 445, 69}));
+                                           ResizeCase{695, 450, 447, 445, 69}),
+                         [](const auto& info) {
+                           return "Client" + std::to_string(info.param.clientWidth);
+                         });
 
 TEST_F(LayoutTest, EnglishHelpShowsHelpAndChangesNothing) {
   const std::string config = File("h.orbz");

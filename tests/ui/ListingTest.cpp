@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"C", 4, 1234567.5L, "1234567.5"},
                       NumberCase{"C", 5, 1e15L, "1E15"}, NumberCase{"C", 6, -2.5L, "-2.5"},
                       NumberCase{"C", 7, 0, "0"}, NumberCase{"de_DE", 1, 0.01L, "0,01"},
-                      NumberCase{"de_DE", 8, -2.5L, "-2,5"}));
+                      NumberCase{"de_DE", 8, -2.5L, "-2,5"}),
+    [](const auto& info) {
+      return std::string(info.param.locale[0] == 'C' ? "Point" : "Comma") + "Column" +
+             std::to_string(info.param.column);
+    });
 
 class ListingTest : public FormFixture {};
 

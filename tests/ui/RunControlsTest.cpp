@@ -206,8 +206,8 @@ TEST_P(DtKeyFilter, KeepsOnlyNumberCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, DtKeyFilter,
                          ::testing::Values(DtKeyCase{"0.5", "0.5"}, DtKeyCase{"a1b", "1"},
-                                           DtKeyCase{"-1,2.3", "-1,2.3"},
-                                           DtKeyCase{"1e5 x", "15"}));
+                                           DtKeyCase{"-1,2.3", "-1,2.3"}, DtKeyCase{"1e5 x", "15"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(RunControlsTest, PastedTextWithOtherCharactersIsKeptOut) {
   Create();
