@@ -1,6 +1,7 @@
-// Orbenza: the main window, then the About box; runs until the main window closes.
-// One optional argument, a configuration file, is opened at start-up as File > Open
-// opens it; anything else prints the usage and ends with exit code 1.
+// Orbenza: the main window, then the editing dialog, then the About box; runs
+// until the main window closes. One optional argument, a configuration file, is
+// opened at start-up as File > Open opens it; anything else prints the usage and
+// ends with exit code 1.
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include "state/SimulationState.h"
 #include "ui/AboutBox.h"
+#include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/QtPrompts.h"
 
@@ -43,6 +45,10 @@ int main(int argc, char* argv[]) {
   orbenza::SimulationState state;
   orbenza::QtPrompts prompts;
   orbenza::MainForm mainForm(state, prompts);
+  // Created once and kept: closing it only hides it.
+  orbenza::TEditDlg editDlg(
+      state, prompts, [&mainForm] { return mainForm.TaonMode(); }, &mainForm);
+  mainForm.SetEditDialogRunner([&editDlg] { return editDlg.exec() == QDialog::Accepted; });
   orbenza::TAboutBox aboutBox(QString::fromStdString(state.StartFilePath), &mainForm);
   mainForm.SetAboutBox(&aboutBox);
   if (!openAtStart.isEmpty()) mainForm.OpenFile(openAtStart);
