@@ -139,7 +139,6 @@ class MainForm : public QMainWindow {
   bool commentChanged_ = false;
   bool goOkKind_ = true;
   int runDepth_ = 0;
-  bool runFaulted_ = false;
   bool closeRequested_ = false;
   bool exposeWatched_ = false;
 

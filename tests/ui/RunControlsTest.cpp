@@ -179,6 +179,44 @@ TEST_F(RunControlsTest, ExitDuringARunTakesEffectWhenTheRunStops) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// A run abandoned by a fault is no run in progress: a request to end the program
+// made before the fault or after it closes the window once the handler is done.
+struct FaultExitCase {
+  const char* name;
+  bool exitDuringTheRun;
+};
+
+class ExitAndFault : public RunControlsTest, public ::testing::WithParamInterface<FaultExitCase> {};
+
+TEST_P(ExitAndFault, WindowClosesOnceTheFaultHasEndedTheRun) {
+  StartMoving();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const bool exitDuringTheRun = GetParam().exitDuringTheRun;
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter != 2) return;
+    if (exitDuringTheRun) Action("Exit1")->trigger();
+    // Slot 2 on top of slot 1, with an interaction: the next step divides by zero.
+    auto& t = state.Table;
+    t.A[2] = 1;
+    t.X[2] = t.NextX[2] = t.DrawX[2] = t.X[1];
+  });
+  Child<QPushButton>("Go")->click();
+  ASSERT_EQ(prompts.Errors.size(), 1);
+  EXPECT_EQ(state.TimeCounter, 2);
+  EXPECT_FALSE(state.Stopped);
+  if (!exitDuringTheRun) {
+    EXPECT_TRUE(form->isVisible());
+    Action("Exit1")->trigger();
+  }
+  EXPECT_FALSE(form->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, ExitAndFault,
+                         ::testing::Values(FaultExitCase{"ExitThenFault", true},
+                                           FaultExitCase{"FaultThenExit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RunControlsTest, ClosingWithoutARunClosesAndSavesNothing) {
   StartMoving();
   const std::string before = ReadBytes(File("moving.orbz"));
