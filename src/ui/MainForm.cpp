@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <exception>
 
 #include "state/ConfigFiles.h"
@@ -110,11 +111,19 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) FormPaint();
     return false;
   }
+  if (event->type() == QEvent::ShortcutOverride &&
+      IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+    // The window's shortcuts win over the text controls' own keys (Ctrl+arrows).
+    event->ignore();
+    return true;
+  }
   const bool focusOut = event->type() == QEvent::FocusOut;
-  // Leaving a control means moving the focus inside the window, not switching windows.
-  const bool leftControl =
-      focusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+  // Leaving a control means moving the focus to another control of the window,
+  // not switching windows, opening a menu or the menu bar taking the keys.
+  const Qt::FocusReason reason =
+      focusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+  const bool leftControl = focusOut && reason != Qt::ActiveWindowFocusReason &&
+                           reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
   if (watched == editDT_) {
     if (event->type() == QEvent::KeyPress) {
       const QString text = static_cast<QKeyEvent*>(event)->text();
@@ -128,6 +137,14 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) LTimeDblClick();
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  const auto actions = findChildren<QAction*>();
+  return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+    return action->isEnabled() && action->shortcuts().contains(pressed);
+  });
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

@@ -150,6 +150,8 @@ void MainForm::BuildControls() {
 
   drawArea_ = new DrawArea(surface_, client_);
   drawArea_->setObjectName("DrawArea");
+  // The picture is no control: a click on it leaves the focus where it is.
+  drawArea_->setFocusPolicy(Qt::NoFocus);
   bevel_ = Make<QFrame>(drawArea_, "Bevel", 0, 0, 4, 4);
   bevel_->hide();
 
@@ -442,6 +444,7 @@ void MainForm::ConnectControls() {
     });
   });
 
+  fName_->installEventFilter(this);
   editDT_->installEventFilter(this);
   comment_->installEventFilter(this);
   lTime_->installEventFilter(this);

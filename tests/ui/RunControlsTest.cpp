@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -281,6 +284,48 @@ TEST_F(RunControlsTest, LeavingTheDtBoxSetsDtOrReportsTheText) {
   EXPECT_EQ(prompts.Errors, QStringList{"'1.2.3' is not a valid floating point value"});
   EXPECT_EQ(state.Dt, 0.5L);
 }
+
+// Leaving a control means giving the focus to another control of the window;
+// switching to another window, opening a menu or the menu bar taking the keys
+// leaves nothing.
+struct LeaveCase {
+  const char* name;
+  Qt::FocusReason reason;
+  bool leaves;
+};
+
+class LeavingAControl : public RunControlsTest, public ::testing::WithParamInterface<LeaveCase> {
+ protected:
+  static void FocusOut(QWidget* widget, Qt::FocusReason reason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(widget, &out);
+  }
+};
+
+TEST_P(LeavingAControl, TakesTheDtAndOffersTheCommentary) {
+  Create();
+  const LeaveCase c = GetParam();
+  auto* edit = Child<QLineEdit>("EditDT");
+  edit->setText("0.5");
+  FocusOut(edit, c.reason);
+  EXPECT_EQ(state.Dt, c.leaves ? 0.5L : 0.001L);
+
+  auto* memo = Child<QPlainTextEdit>("Comment");
+  memo->setPlainText("typed");
+  FocusOut(memo, c.reason);
+  EXPECT_EQ(prompts.Questions.size(), c.leaves ? 1 : 0);
+  EXPECT_EQ(form->CommentChanged(), !c.leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LeavingAControl,
+                         ::testing::Values(LeaveCase{"Tab", Qt::TabFocusReason, true},
+                                           LeaveCase{"Mouse", Qt::MouseFocusReason, true},
+                                           LeaveCase{"Other", Qt::OtherFocusReason, true},
+                                           LeaveCase{"OtherWindow", Qt::ActiveWindowFocusReason,
+                                                     false},
+                                           LeaveCase{"Menu", Qt::PopupFocusReason, false},
+                                           LeaveCase{"MenuBar", Qt::MenuBarFocusReason, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunControlsTest, DtBoxReadsTheCommaOfTheLocale) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
