@@ -148,10 +148,12 @@ bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {
-  // Go is the default button while stopped (Enter) and the cancel button while running (Escape).
+  // Go is the default button while stopped (Enter) and the cancel button while running
+  // (Escape); like every focused button it is also pressed by Enter when it has the focus.
   const int key = event->key();
   if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-    if (goOkKind_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (goOkKind_ || go_->hasFocus())) {
       if (go_->isEnabled()) go_->click();
       return;
     }

@@ -152,6 +152,23 @@ TEST_F(RunControlsTest, EnterStartsAndEscapeStops) {
   EXPECT_EQ(state.TimeCounter, 2);
 }
 
+// A focused button is pressed by Enter whatever its kind: Enter on the focused
+// Stop button stops the run.
+TEST_F(RunControlsTest, EnterOnTheFocusedStopButtonStops) {
+  StartMoving();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* go = Child<QPushButton>("Go");
+  go->setFocus(Qt::TabFocusReason);
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter == 2) QTest::keyClick(go, Qt::Key_Return);
+    if (state.TimeCounter == 10) QTimer::singleShot(0, go, &QPushButton::click);
+  });
+  QTest::keyClick(go, Qt::Key_Return);
+  EXPECT_TRUE(state.Stopped);
+  EXPECT_EQ(state.TimeCounter, 2);
+}
+
 TEST_F(RunControlsTest, TimeLabelFollowsTheCountOnlyWhenAsked) {
   StartMoving();
   auto* label = Child<QLabel>("LTime");
