@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -242,6 +243,12 @@ void MainForm::PolandHelp1Click() {
 void MainForm::About1Click() {
   Guard([&] {
     if (!aboutBox_) aboutBox_ = new TAboutBox(QString::fromStdString(state_.StartFilePath), this);
+    // In the middle of the screen, wherever the main window is.
+    if (const QScreen* place = screen()) {
+      QRect frame = aboutBox_->frameGeometry();
+      frame.moveCenter(place->availableGeometry().center());
+      aboutBox_->move(frame.topLeft());
+    }
     aboutBox_->exec();
   });
 }
