@@ -6,6 +6,7 @@
 #include "dynamics/CheckedLaw.h"
 #include "dynamics/FaultFlags.h"
 #include "dynamics/PairTerms.h"
+#include "dynamics/TermBounds.h"
 #include "dynamics/Step.h"
 #include "dynamics/WorkerPool.h"
 
@@ -80,6 +81,7 @@ struct StepEngine::Impl {
   void Work(int participant);
   void SlotTerms(int first, int last);
   void PairTermsOf(int i, int j);
+  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
   void Pairs(long first, long last);
   template <FormulaKind kFormula>
   void Integrate(int first, int last);
@@ -170,42 +172,88 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
           t.B[j], t.B[i], [dist, lnR](Extended B) { return std::exp(B / dist * lnR); }, ji, ij);
       break;
     }
-    case FormulaKind::PES: {
-      const Extended T1 =
-          f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant);
-      if (f.Omit2 && f.Omit35) {
-        ji = T1 + 0.0L + 0.0L;
-        ij = ji;
-        break;
-      }
-      const Extended inv2 = std::exp(-2.0L * std::log(dist));
-      // G values of the up to eight parameters (B, C, D, F of j, then of i),
-      // each computed once per distinct parameter value.
-      const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
-      const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2],
-                                          &params[j][3], &params[i][0], &params[i][1],
-                                          &params[i][2], &params[i][3]};
-      Extended g[8] = {};
-      for (int k = 0; k < 8; ++k) {
-        const bool used = (k % 4 == 0) ? !f.Omit2 : !f.Omit35;
-        if (!used) continue;
-        int same = -1;
-        for (int m = 0; m < k && same < 0; ++m) {
-          const bool mUsed = (m % 4 == 0) ? !f.Omit2 : !f.Omit35;
-          if (mUsed && SameParameter(values[m], values[k])) same = m;
-        }
-        g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
-      }
-      for (int side = 0; side < 2; ++side) {
-        const Extended* gs = g + 4 * side;
-        const Extended T2 = f.Omit2 ? 0.0L : -gs[0];
-        const Extended T3 = f.Omit35 ? 0.0L : -gs[1] - gs[2] - gs[3];
-        (side == 0 ? ji : ij) = T1 + T2 + T3;
-      }
+    case FormulaKind::PES:
+      PesTerms(i, j, dist, ji, ij);
       break;
-    }
   }
 }
+
+void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij) {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  // T1 depends on r and the mode only: evaluated at most once for the pair.
+  bool haveT1 = false;
+  Extended T1 = 0;
+  const auto groupT1 = [&]() {
+    if (!haveT1) T1 = fast::GroupT1(dist, ModeSign(f), pesConstant);
+    haveT1 = true;
+    return T1;
+  };
+  if (f.Omit2 && f.Omit35) {
+    ji = (f.Omit16 ? 0.0L : groupT1()) + 0.0L + 0.0L;
+    ij = ji;
+    return;
+  }
+  const Extended inv2 = std::exp(-2.0L * std::log(dist));
+  // G of the up to eight parameters (B, C, D, F of j, then of i), each
+  // evaluated on demand and once per distinct parameter value.
+  const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
+  const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2], &params[j][3],
+                                      &params[i][0], &params[i][1], &params[i][2], &params[i][3]};
+  Extended g[8];
+  bool have[8] = {};
+  const auto gOf = [&](int k) {
+    if (!have[k]) {
+      int same = -1;
+      for (int m = 0; m < 8 && same < 0; ++m)
+        if (m != k && have[m] && SameParameter(values[m], values[k])) same = m;
+      g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
+      have[k] = true;
+    }
+    return g[k];
+  };
+  const bool boundable = fast::BoundableDistance(dist);
+  const double lnR = boundable ? std::log(static_cast<double>(dist)) : 0.0;
+  const double lnBoundT1 = boundable && !f.Omit16 ? fast::LnBoundT1(dist) : fast::kNoBound;
+  for (int side = 0; side < 2; ++side) {
+    const int base = 4 * side;
+    const Extended T2 = f.Omit2 ? 0.0L : -gOf(base);
+    Extended value;
+    if (T2 == 0) {
+      // The sum is decided by T3; T1 + T2 is T1 or a zero.
+      Extended T3 = 0;
+      if (!f.Omit35) T3 = -gOf(base + 1) - gOf(base + 2) - gOf(base + 3);
+      if (f.Omit16 || !fast::Negligible(lnBoundT1, T3)) {
+        value = ((f.Omit16 ? 0.0L : groupT1()) + T2) + T3;
+      } else {
+        value = T2 + T3;
+      }
+    } else {
+      const Extended sum12 =
+          (f.Omit16 || fast::Negligible(lnBoundT1, T2)) ? (f.Omit16 ? 0.0L + T2 : T2)
+                                                          : groupT1() + T2;
+      if (f.Omit35) {
+        value = sum12 + 0.0L;
+      } else {
+        double lnBoundT3 = fast::kNoBound;
+        if (boundable && std::isfinite(sum12) && sum12 != 0) {
+          lnBoundT3 = 1.0986122886681098;  // ln 3: three terms
+          double largest = -fast::kNoBound;
+          for (int k = 1; k < 4; ++k)
+            largest = std::fmax(largest, fast::LnBoundG(*terms[base + k], dist, lnR));
+          lnBoundT3 += largest;
+        }
+        if (fast::Negligible(lnBoundT3, sum12)) {
+          value = sum12;
+        } else {
+          value = sum12 + (-gOf(base + 1) - gOf(base + 2) - gOf(base + 3));
+        }
+      }
+    }
+    (side == 0 ? ji : ij) = value;
+  }
+}
+
 
 template <FormulaKind kFormula>
 void StepEngine::Impl::Integrate(int first, int last) {

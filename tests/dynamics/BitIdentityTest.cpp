@@ -167,6 +167,31 @@ TEST(BitIdentity, LongRunOfSixtySlots) {
   EXPECT_EQ(run.Run(start, random, settings, 90, 0.08), 90);
 }
 
+TEST(BitIdentity, PesOnALatticeOfSixtySlots) {
+  // Spacing near the range of the groups: the pairs span both the distances
+  // where (2)' dominates and those where its p^e has underflowed.
+  const auto engines = Engines();
+  SideBySide run(engines);
+  Randomiser random(31);
+  for (Parameters kind : {Parameters::Differing, Parameters::Defaults}) {
+    SimulationState start = random.Configuration(kSlotCount, kind);
+    ParticleTable& t = start.Table;
+    for (int i = 1; i <= kSlotCount; ++i) {
+      const int n = i - 1;
+      t.X[i] = t.NextX[i] = 1.1L * (n % 4) + random.Uniform(-0.05L, 0.05L);
+      t.Y[i] = t.NextY[i] = 1.1L * ((n / 4) % 4) + random.Uniform(-0.05L, 0.05L);
+      t.Z[i] = t.NextZ[i] = 1.1L * (n / 16) + random.Uniform(-0.05L, 0.05L);
+    }
+    start.Dt = 0.001L;
+    StepSettings settings = random.Settings();
+    settings.Formula.Formula = FormulaKind::PES;
+    settings.Formula.Omit16 = settings.Formula.Omit2 = settings.Formula.Omit35 = false;
+    EXPECT_EQ(run.Run(start, random, settings, 4, 0), 4);
+    settings.Formula.Omit2 = true;
+    EXPECT_EQ(run.Run(start, random, settings, 2, 0), 2);
+  }
+}
+
 TEST(BitIdentity, PublicComponentIsTheEnginesValue) {
   Randomiser random(5);
   for (int config = 0; config < 12; ++config) {
