@@ -60,7 +60,6 @@ struct StepEngine::Impl {
   Extended cool = 1;
   int present[kSlotCount] = {};
   int presentCount = 0;
-  int pairCount = 0;
 
   WorkerPool pool;
   const Extended pesConstant;
@@ -82,7 +81,7 @@ struct StepEngine::Impl {
   void SlotTerms(int first, int last);
   void PairTermsOf(int i, int j);
   void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
-  void Pairs(long first, long last);
+  void Pairs(int participant);
   template <FormulaKind kFormula>
   void Integrate(int first, int last);
 };
@@ -95,8 +94,7 @@ void StepEngine::Impl::Work(int participant) {
   const int slotLast = n * (participant + 1) / parts;
   if (n >= 2) SlotTerms(slotFirst, slotLast);
   pool.Barrier();
-  Pairs(static_cast<long>(pairCount) * participant / parts,
-        static_cast<long>(pairCount) * (participant + 1) / parts);
+  Pairs(participant);
   pool.Barrier();
   switch (settings.Formula.Formula) {
     case FormulaKind::E:
@@ -131,17 +129,15 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
   }
 }
 
-void StepEngine::Impl::Pairs(long first, long last) {
-  // Unordered pairs (a, b), a < b, of present slots, numbered row by row.
+void StepEngine::Impl::Pairs(int participant) {
+  // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
+  // dealt out in small blocks in turn, which balances pairs of unequal cost.
+  constexpr long kBlock = 8;
+  const long parts = pool.Size();
   long index = 0;
-  for (int a = 0; a < presentCount - 1 && index < last; ++a) {
-    const long rowLength = presentCount - 1 - a;
-    if (index + rowLength <= first) {
-      index += rowLength;
-      continue;
-    }
-    for (int b = a + 1; b < presentCount && index < last; ++b, ++index) {
-      if (index >= first) PairTermsOf(present[a], present[b]);
+  for (int a = 0; a < presentCount - 1; ++a) {
+    for (int b = a + 1; b < presentCount; ++b, ++index) {
+      if ((index / kBlock) % parts == participant) PairTermsOf(present[a], present[b]);
     }
   }
 }
@@ -215,6 +211,17 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
   const bool boundable = fast::BoundableDistance(dist);
   const double lnR = boundable ? std::log(static_cast<double>(dist)) : 0.0;
   const double lnBoundT1 = boundable && !f.Omit16 ? fast::LnBoundT1(dist) : fast::kNoBound;
+  // T3 = (-G(C) - G(D)) - G(F); a G too small to change the difference so far
+  // is left out.
+  const auto groupT3 = [&](int base) {
+    Extended sum = -gOf(base + 1);
+    for (int k = 2; k < 4; ++k) {
+      const bool skip = boundable && std::isfinite(sum) && sum != 0 && !have[base + k] &&
+                        fast::Negligible(fast::LnBoundG(*terms[base + k], dist, lnR), sum);
+      if (!skip) sum = sum - gOf(base + k);
+    }
+    return sum;
+  };
   for (int side = 0; side < 2; ++side) {
     const int base = 4 * side;
     const Extended T2 = f.Omit2 ? 0.0L : -gOf(base);
@@ -222,7 +229,7 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
     if (T2 == 0) {
       // The sum is decided by T3; T1 + T2 is T1 or a zero.
       Extended T3 = 0;
-      if (!f.Omit35) T3 = -gOf(base + 1) - gOf(base + 2) - gOf(base + 3);
+      if (!f.Omit35) T3 = groupT3(base);
       if (f.Omit16 || !fast::Negligible(lnBoundT1, T3)) {
         value = ((f.Omit16 ? 0.0L : groupT1()) + T2) + T3;
       } else {
@@ -246,7 +253,7 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
         if (fast::Negligible(lnBoundT3, sum12)) {
           value = sum12;
         } else {
-          value = sum12 + (-gOf(base + 1) - gOf(base + 2) - gOf(base + 3));
+          value = sum12 + groupT3(base);
         }
       }
     }
@@ -323,7 +330,6 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   m.presentCount = 0;
   for (int i = 1; i <= slots; ++i)
     if (t.Present[i] != 0) m.present[m.presentCount++] = i;
-  m.pairCount = m.presentCount * (m.presentCount - 1) / 2;
 
   {
     FlagScope scope;
