@@ -129,8 +129,8 @@ void Register() {
       if (defaultThreads > 2) counts.push_back(defaultThreads);
       for (int threads : counts) {
         benchmark::RegisterBenchmark(
-            ("Production/" + base + "/threads:" + std::to_string(threads)).c_str(), Production,
-            f, shared, threads)
+            ("Production/" + base + "/threads:" + std::to_string(threads)).c_str(), Production, f,
+            shared, threads)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       }

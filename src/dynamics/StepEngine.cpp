@@ -6,8 +6,8 @@
 #include "dynamics/CheckedLaw.h"
 #include "dynamics/FaultFlags.h"
 #include "dynamics/PairTerms.h"
-#include "dynamics/TermBounds.h"
 #include "dynamics/Step.h"
+#include "dynamics/TermBounds.h"
 #include "dynamics/WorkerPool.h"
 
 namespace orbenza {
@@ -51,7 +51,8 @@ struct StepEngine::Impl {
         r(kSide * kSide),
         rInv2(kSide * kSide),
         oneMinusLnR(kSide * kSide),
-        term(kSide * kSide),
+        termOnFirst(kSide * kSide),
+        termOnSecond(kSide * kSide),
         faults(static_cast<std::size_t>(pool.Size())) {}
 
   // Inputs of the step in progress.
@@ -65,9 +66,11 @@ struct StepEngine::Impl {
   const Extended pesConstant;
   // Per slot: the G values' parameter terms for B, C, D, F.
   fast::ParamTerms params[kSide][4];
-  // Per pair [i][j]: r (both orders), r^-2, 1 - ln r, and the ordered term of j
-  // acting on i (E: exp(-B[j]/r); PE: r^(B[j]/r); PES: (T1 + T2) + T3).
-  std::vector<Extended> r, rInv2, oneMinusLnR, term;
+  // Per pair of slots i < j, at [i][j]: r, r^-2, 1 - ln r, and the ordered
+  // terms of j acting on i and of i acting on j (E: exp(-B/r); PE: r^(B/r);
+  // PES: (T1 + T2) + T3, with the acting slot's parameters). Each pair writes
+  // only its own entries of row i.
+  std::vector<Extended> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
   checked::Motion motion[kSide];
   std::vector<int> faults;
 
@@ -92,8 +95,10 @@ void StepEngine::Impl::Work(int participant) {
   const int n = presentCount;
   const int slotFirst = n * participant / parts;
   const int slotLast = n * (participant + 1) / parts;
-  if (n >= 2) SlotTerms(slotFirst, slotLast);
-  pool.Barrier();
+  if (settings.Formula.Formula == FormulaKind::PES) {
+    if (n >= 2) SlotTerms(slotFirst, slotLast);
+    pool.Barrier();
+  }
   Pairs(participant);
   pool.Barrier();
   switch (settings.Formula.Formula) {
@@ -132,7 +137,7 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
 void StepEngine::Impl::Pairs(int participant) {
   // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
   // dealt out in small blocks in turn, which balances pairs of unequal cost.
-  constexpr long kBlock = 8;
+  constexpr long kBlock = 16;
   const long parts = pool.Size();
   long index = 0;
   for (int a = 0; a < presentCount - 1; ++a) {
@@ -150,9 +155,8 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
   const Extended dZ = t.Z[i] - t.Z[j];
   const Extended dist = std::sqrt(dX * dX + dY * dY + dZ * dZ);
   r[At(i, j)] = dist;
-  r[At(j, i)] = dist;
-  Extended& ji = term[At(i, j)];
-  Extended& ij = term[At(j, i)];
+  Extended& ji = termOnFirst[At(i, j)];
+  Extended& ij = termOnSecond[At(i, j)];
   switch (f.Formula) {
     case FormulaKind::E: {
       rInv2[At(i, j)] = std::exp(-2.0L * std::log(dist));
@@ -236,9 +240,9 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
         value = T2 + T3;
       }
     } else {
-      const Extended sum12 =
-          (f.Omit16 || fast::Negligible(lnBoundT1, T2)) ? (f.Omit16 ? 0.0L + T2 : T2)
-                                                          : groupT1() + T2;
+      const Extended sum12 = (f.Omit16 || fast::Negligible(lnBoundT1, T2))
+                                 ? (f.Omit16 ? 0.0L + T2 : T2)
+                                 : groupT1() + T2;
       if (f.Omit35) {
         value = sum12 + 0.0L;
       } else {
@@ -261,7 +265,6 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
   }
 }
 
-
 template <FormulaKind kFormula>
 void StepEngine::Impl::Integrate(int first, int last) {
   const ParticleTable& t = state->Table;
@@ -277,17 +280,16 @@ void StepEngine::Impl::Integrate(int first, int last) {
       const Extended dY = t.Y[i] - t.Y[j];
       const Extended dZ = t.Z[i] - t.Z[j];
       const Extended k = PairSign(i, j, f);
-      const Extended dist = r[At(i, j)];
-      const Extended value = term[At(i, j)];
+      const std::size_t u = i < j ? At(i, j) : At(j, i);
+      const Extended dist = r[u];
+      const Extended value = i < j ? termOnFirst[u] : termOnSecond[u];
       if constexpr (kFormula == FormulaKind::E) {
-        const std::size_t u = i < j ? At(i, j) : At(j, i);
         const Extended inv2 = rInv2[u];
         const Extended A = t.A[j], B = t.B[j];
         sx = sx + k * dX / dist * inv2 * A * B * value;
         sy = sy + k * dY / dist * inv2 * A * B * value;
         sz = sz + k * dZ / dist * inv2 * A * B * value;
       } else if constexpr (kFormula == FormulaKind::PE) {
-        const std::size_t u = i < j ? At(i, j) : At(j, i);
         const Extended inv2 = rInv2[u];
         const Extended oml = oneMinusLnR[u];
         const Extended A = t.A[j], B = t.B[j];

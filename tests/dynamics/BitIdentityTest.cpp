@@ -25,8 +25,8 @@ class Randomiser {
   // Uniform in [lo, hi), with significand bits beyond a double's.
   Extended Uniform(Extended lo, Extended hi) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    const Extended fine = static_cast<Extended>(u(rng_)) +
-                          static_cast<Extended>(u(rng_)) * 1.1102230246251565e-16L;
+    const Extended fine =
+        static_cast<Extended>(u(rng_)) + static_cast<Extended>(u(rng_)) * 1.1102230246251565e-16L;
     return lo + (hi - lo) * fine;
   }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
@@ -63,9 +63,8 @@ class Randomiser {
       if (state.IsPresent(i)) continue;
       ++placed;
       testing::Place(state, i, Uniform(-3, 3), Uniform(-3, 3), Uniform(-3, 3),
-                     kind == Parameters::Differing ? Uniform(0.5L, 2) : 1,
-                     Parameter(kind, 1), Parameter(kind, 5), Parameter(kind, 10),
-                     Parameter(kind, 15));
+                     kind == Parameters::Differing ? Uniform(0.5L, 2) : 1, Parameter(kind, 1),
+                     Parameter(kind, 5), Parameter(kind, 10), Parameter(kind, 15));
       testing::SetVelocity(state, i, Uniform(-0.5L, 0.5L), Uniform(-0.5L, 0.5L),
                            Uniform(-0.5L, 0.5L));
     }
@@ -202,9 +201,9 @@ TEST(BitIdentity, PublicComponentIsTheEnginesValue) {
     for (int i = 1; i <= kSlotCount; ++i) {
       if (!start.IsPresent(i)) continue;
       for (Axis a : {Axis::X, Axis::Y, Axis::Z}) {
-        EXPECT_TRUE(testing::SameBits(InteractionComponent(start, i, a, settings.Formula),
-                                      reference::InteractionComponent(start, i, a,
-                                                                      settings.Formula)));
+        EXPECT_TRUE(
+            testing::SameBits(InteractionComponent(start, i, a, settings.Formula),
+                              reference::InteractionComponent(start, i, a, settings.Formula)));
       }
     }
   }
