@@ -1,7 +1,7 @@
 // Steps per second of the literal evaluation and of the production engine on
 // the same configurations of 60 present slots, and the ratios of the two.
 //
-//   build/rel/bench/orbenza_bench
+//   tools/setup.sh bench [--benchmark_repetitions=3]
 
 #include <benchmark/benchmark.h>
 
@@ -86,13 +86,18 @@ void Production(benchmark::State& bench, FormulaKind formula, bool shared, int t
   bench.counters["threads"] = engine.Threads();
 }
 
-// Remembers each run's time per step to print the ratios at the end.
+// Remembers each benchmark's time per step to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        seconds_[name] = run.GetAdjustedRealTime();
+        medians_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_[name]) {
+        seconds_[name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -113,7 +118,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_;  // time per step; the median when repeated
+  std::map<std::string, bool> medians_;
 };
 
 void Register() {
