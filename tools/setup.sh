@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-apps imagemagick
-  desktop-file-utils shared-mime-info file dpkg-dev
+  desktop-file-utils shared-mime-info file dpkg-dev gnuplot-nox
 )
 
 missing=()
@@ -49,6 +49,13 @@ case "${1:-run}" in
   test)
     configure_and_build build/release Release
     ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # Tests labelled release-only (packaging, the real X server, long runs) run once, above.
+    configure_and_build build/asan RelWithDebInfo -DORBENZA_SANITIZE=ON -DORBENZA_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp":print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 1800 -LE release-only
     ;;
   bench)
     configure_and_build build/release Release

@@ -14,11 +14,15 @@ namespace orbenza {
 // "0.01", "1E-5", "1.5E20", "1E15", "-2.5", "0,01". Non-finite: "NAN", "INF", "-INF".
 std::string FormatNumber(Extended value, char separator);
 
-// Reads a number written with `separator` (the other separator is not accepted).
-// Throws ConversionError "'<text>' is not a valid floating point value".
+// Reads a number written with `separator` (the other separator is not accepted):
+// optional blanks, an optional sign, digits with at most one separator, an optional
+// exponent E or e with optional sign, optional blanks. Correctly rounded whatever the
+// process locale; an underflow gives the subnormal or zero. Throws ConversionError
+// "'<text>' is not a valid floating point value" for any other text and for values
+// beyond the extended range ("NAN" and "INF" are not read).
 Extended ParseNumber(const std::string& text, char separator);
 
-// Reads a 32-bit decimal integer.
+// Reads a 32-bit decimal integer, with optional blanks around and an optional sign.
 // Throws ConversionError "'<text>' is not a valid integer value".
 std::int32_t ParseInteger(const std::string& text);
 

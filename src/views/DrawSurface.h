@@ -42,7 +42,12 @@ class DrawSurface {
   virtual void TextOut(int x, int y, const std::string& text) = 0;
 
   // The pen position; LineTo covers its start pixel and not its end pixel and
-  // leaves the pen at the end. Implemented once, in DrawSurface.cpp.
+  // leaves the pen at the end. Implemented once, in DrawSurface.cpp: one pixel
+  // per step along the longer axis, the other coordinate rounded to nearest
+  // with halves towards the start (the classic integer line algorithm). The
+  // line is clipped to the area before it is walked, so SetPixel only receives
+  // pixels inside the area and a line of any length costs at most the area's
+  // width or height in steps.
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
 

@@ -18,13 +18,14 @@ void VazForvardClick(SimulationState& state, DrawSurface& surface, bool taonMode
 void VazBackClick(SimulationState& state, DrawSurface& surface, bool taonMode);
 
 void MousePress(SimulationState& state, MouseButton button, int x, int y);
-void MouseRelease(SimulationState& state, DrawSurface& surface, bool taonMode,
-                  MouseButton button, int x, int y);
+void MouseRelease(SimulationState& state, DrawSurface& surface, bool taonMode, MouseButton button,
+                  int x, int y);
 
 void PanCommand(SimulationState& state, DrawSurface& surface, bool taonMode, PanDirection d);
 void MoveToCenter(SimulationState& state, DrawSurface& surface, bool taonMode);
 
-// Positions 0..10; sets AngleStep and ZoomStep from the table, no drawing.
+// Positions 0..10 set AngleStep and ZoomStep from the table; any other position
+// changes nothing. No drawing.
 void TrackBarChange(ViewState& view, int position);
 // "ShowSpin": SpinOn = ticked, no drawing.
 void ShowSpinChange(ViewState& view, bool ticked);

@@ -1,0 +1,34 @@
+#pragma once
+// A subcommand of orbenza-cli: its usage line, help text, options and action.
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace orbenza::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitUsage = 1;
+inline constexpr int kExitFile = 2;
+inline constexpr int kExitFault = 3;
+
+struct Command {
+  std::string Name;
+  std::string Usage;                // e.g. "orbenza-cli show CONFIG.orbz"
+  std::string Help;                 // what it does and its options, for --help
+  std::vector<OptionSpec> Options;  // besides --help
+  // Carries out the command; returns the exit code. Throws UsageError,
+  // IoError, TableError; prints its own output.
+  int (*Execute)(const ParsedArgs& args);
+};
+
+const Command& RunCommand();
+const Command& ShowCommand();
+const Command& ExportCommand();
+const Command& ImportCommand();
+
+// The single positional argument of `args` (the file the command works on).
+const std::string& OnlyPositional(const ParsedArgs& args, const std::string& what);
+
+}  // namespace orbenza::cli

@@ -1,0 +1,16 @@
+#include "OpenConfiguration.h"
+
+#include "state/ConfigFiles.h"
+
+namespace orbenza::cli {
+
+void OpenConfiguration(SimulationState& state, const std::string& name) {
+  state.SlotCount = kSlotCount;
+  state.DisplayMode = false;
+  state.CurrentFileName = name;
+  ReadConfiguration(state, name, false);
+  LoadSnapshot(state);
+  state.TimeCounter = 0;
+}
+
+}  // namespace orbenza::cli

@@ -1,0 +1,92 @@
+#include "Options.h"
+
+#include <charconv>
+
+#include "ExactNumber.h"
+
+namespace orbenza::cli {
+
+std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+const OptionSpec* FindLong(const std::vector<OptionSpec>& specs, const std::string& name) {
+  for (const auto& spec : specs)
+    if (spec.Long == name) return &spec;
+  return nullptr;
+}
+
+const OptionSpec* FindShort(const std::vector<OptionSpec>& specs, char name) {
+  for (const auto& spec : specs)
+    if (spec.Short != 0 && spec.Short == name) return &spec;
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedArgs ParseOptions(const std::vector<std::string>& args,
+                        const std::vector<OptionSpec>& specs) {
+  ParsedArgs parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      parsed.AddPositional(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    std::optional<std::string> attached;
+    std::string shown;
+    if (arg[1] == '-') {
+      std::string name = arg.substr(2);
+      if (auto eq = name.find('='); eq != std::string::npos) {
+        attached = name.substr(eq + 1);
+        name.resize(eq);
+      }
+      spec = FindLong(specs, name);
+      shown = "--" + name;
+    } else {
+      spec = FindShort(specs, arg[1]);
+      if (arg.size() > 2) attached = arg.substr(2);
+      shown = arg.substr(0, 2);
+    }
+    if (spec == nullptr) throw UsageError("unknown option '" + shown + "'");
+    if (!spec->TakesValue) {
+      if (attached) throw UsageError("option '" + shown + "' takes no value");
+      parsed.Set(spec->Long, "");
+      continue;
+    }
+    if (!attached) {
+      if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value");
+      attached = args[++i];
+    }
+    parsed.Set(spec->Long, *attached);
+  }
+  return parsed;
+}
+
+std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t high,
+                        const std::string& what) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+    throw UsageError(what + " must be a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not '" + text + "'");
+  return value;
+}
+
+Extended ParseValueOption(const std::string& text, const std::string& what) {
+  if (auto value = ParseExact(text)) return *value;
+  throw UsageError(what + ": '" + text + "' is not a valid floating point value");
+}
+
+}  // namespace orbenza::cli

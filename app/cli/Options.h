@@ -1,0 +1,54 @@
+#pragma once
+// Command-line options of one subcommand: a table of the options it knows, and
+// the parsed result. Long options take "--name VALUE" or "--name=VALUE"; short
+// ones "-n VALUE" or "-nVALUE"; "--" ends the options.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "state/Extended.h"
+
+namespace orbenza::cli {
+
+// A command line that does not fit the subcommand; exit code 1 with the usage line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+  std::string Long;  // without the leading "--"
+  char Short = 0;    // 0: no short form
+  bool TakesValue = false;
+};
+
+class ParsedArgs {
+ public:
+  bool Has(const std::string& name) const { return values_.count(name) != 0; }
+  // The last value given for the option, if it was given.
+  std::optional<std::string> Value(const std::string& name) const;
+  const std::vector<std::string>& Positional() const { return positional_; }
+
+  void Set(const std::string& name, std::string value) { values_[name] = std::move(value); }
+  void AddPositional(std::string value) { positional_.push_back(std::move(value)); }
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::vector<std::string> positional_;
+};
+
+// Throws UsageError for an unknown option or a missing value. A lone "-" is a
+// positional argument.
+ParsedArgs ParseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs);
+
+// A whole decimal number in [low, high]; `what` names the option in the message.
+std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t high,
+                        const std::string& what);
+// A number in the exact text of ExactNumber.h; throws UsageError naming `what`.
+Extended ParseValueOption(const std::string& text, const std::string& what);
+
+}  // namespace orbenza::cli

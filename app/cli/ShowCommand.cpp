@@ -1,0 +1,79 @@
+// show: the global parameters and the present slots of a configuration in
+// number text, one aligned row per slot.
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "OpenConfiguration.h"
+#include "TextFiles.h"
+#include "state/NumberText.h"
+
+namespace orbenza::cli {
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::string AlignedRows(const std::vector<Row>& rows) {
+  std::vector<std::size_t> widths;
+  for (const Row& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  std::string text;
+  for (const Row& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += std::string(widths[c] - row[c].size(), ' ') + row[c];
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+int ExecuteShow(const ParsedArgs& args) {
+  const std::string& name = OnlyPositional(args, "CONFIG.orbz");
+  SimulationState state;
+  OpenConfiguration(state, name);
+  const ParticleTable& t = state.Table;
+  std::string text;
+  text += "Dt           " + FormatNumber(state.Dt, '.') + "\n";
+  text += "AnnDistance  " + FormatNumber(state.AnnDistance, '.') + "\n";
+  text += std::string("AnnEnabled   ") + (state.AnnEnabled != 0 ? "true" : "false") + "\n";
+  std::vector<Row> rows = {{"slot", "A", "B", "C", "D", "F", "X", "Y", "Z", "Ux", "Uy", "Uz"}};
+  int present = 0;
+  for (int slot = 1; slot <= state.SlotCount; ++slot) {
+    if (!state.IsPresent(slot)) continue;
+    ++present;
+    Row row = {std::to_string(slot)};
+    for (const SlotArray<Extended>* column :
+         {&t.A, &t.B, &t.C, &t.D, &t.F, &t.X, &t.Y, &t.Z, &t.Ux, &t.Uy, &t.Uz})
+      row.push_back(FormatNumber((*column)[slot], '.'));
+    rows.push_back(row);
+  }
+  text += "Present      " + std::to_string(present) + " of " + std::to_string(state.SlotCount) +
+          " slots\n";
+  if (present > 0) text += AlignedRows(rows);
+  WriteStandardOutput(text);
+  return kExitSuccess;
+}
+
+}  // namespace
+
+const Command& ShowCommand() {
+  static const Command command{
+      "show",
+      "orbenza-cli show CONFIG.orbz",
+      "Prints Dt, AnnDistance, AnnEnabled and every present slot of a configuration\n"
+      "(A, B, C, D, F, position X Y Z, velocity Ux Uy Uz) in the number text of the\n"
+      "window's listing: at most 15 significant digits, '.' as the separator.\n",
+      {},
+      ExecuteShow};
+  return command;
+}
+
+}  // namespace orbenza::cli

@@ -1,0 +1,174 @@
+#include "state/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+#include "state/Errors.h"
+
+namespace orbenza::file_io {
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kMaxTempBase = 200;  // keeps the temporary name below NAME_MAX
+
+std::string DirName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links at `path` to the file that a write through it would change.
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) Fail(errno, path);
+    if (static_cast<std::size_t>(length) >= target.size()) Fail(ENAMETOOLONG, path);
+    target.resize(static_cast<std::size_t>(length));
+    current = (!target.empty() && target[0] == '/') ? target : DirName(current) + "/" + target;
+  }
+  Fail(ELOOP, path);
+}
+
+// Creates a new, empty file beside `target`; permission 0666 less the umask.
+int CreateTemporary(const std::string& target, std::string& tempPath, const std::string& path) {
+  std::random_device random;
+  const std::string prefix =
+      DirName(target) + "/." + BaseName(target).substr(0, kMaxTempBase) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = prefix + std::to_string(random()) + ".tmp";
+    const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) Fail(errno, path);
+  }
+  Fail(EEXIST, path);
+}
+
+void WriteAll(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category());
+    }
+    if (written == 0) throw std::system_error(ENOSPC, std::generic_category());
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // best effort: the rename itself has already succeeded
+  close(fd);
+}
+
+}  // namespace
+
+std::string ErrorMessage(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      return "File not found: " + path;
+    case EACCES:
+    case EPERM:
+      return "Access denied: " + path;
+    case ENOSPC:
+    case EDQUOT:
+      return "Disk full: " + path;
+    default:
+      return std::generic_category().message(error) + ": " + path;
+  }
+}
+
+void Fail(int error, const std::string& path) { throw IoError(ErrorMessage(error, path)); }
+
+std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit, int& openError) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    openError = errno;
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    openError = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    close(fd);
+    return std::nullopt;
+  }
+  std::string content;
+  char chunk[65536];
+  while (content.size() < limit) {
+    const std::size_t want = std::min(sizeof chunk, limit - content.size());
+    const ssize_t got = read(fd, chunk, want);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      Fail(error, path);
+    }
+    if (got == 0) break;
+    content.append(chunk, static_cast<std::size_t>(got));
+  }
+  if (close(fd) != 0) Fail(errno, path);
+  return content;
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+  const std::string target = ResolveLinks(path);
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) Fail(errno, path);
+  if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR, path);
+  // A file that could not be opened for writing is not replaced either.
+  if (exists && access(target.c_str(), W_OK) != 0) Fail(errno, path);
+
+  std::string tempPath;
+  const int fd = CreateTemporary(target, tempPath, path);
+  int error = 0;
+  try {
+    if (exists) {
+      // Best effort: keep the owner where the permissions allow it.
+      if (fchown(fd, existing.st_uid, existing.st_gid) != 0) errno = 0;
+      if (fchmod(fd, existing.st_mode & 0777) != 0)
+        throw std::system_error(errno, std::generic_category());
+    }
+    WriteAll(fd, content);
+    if (fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
+  } catch (const std::system_error& e) {
+    error = e.code().value();
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(tempPath.c_str());
+    Fail(error, path);
+  }
+  SyncFolder(DirName(target));
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string prefix = folder.substr(0, slash);
+    if (!prefix.empty()) mkdir(prefix.c_str(), 0700);
+    if (slash == std::string::npos) return;
+  }
+}
+
+}  // namespace orbenza::file_io

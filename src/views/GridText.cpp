@@ -1,0 +1,52 @@
+#include "views/GridText.h"
+
+#include "state/NumberText.h"
+
+namespace orbenza {
+namespace {
+
+constexpr const char* kParameterHeadings[] = {"A", "B", "C", "D", "F"};
+
+GridSnapshot Snapshot(const SimulationState& state, bool velocities) {
+  GridSnapshot grid;
+  grid.Headings = velocities ? std::array<std::string, 3>{"u(x)", "u(y)", "u(z)"}
+                             : std::array<std::string, 3>{"X", "Y", "Z"};
+  const ParticleTable& t = state.Table;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    grid.Present[slot] = state.IsPresent(slot);
+    grid.Values[slot] = velocities
+                            ? std::array<Extended, 8>{t.A[slot], t.B[slot],  t.C[slot],  t.D[slot],
+                                                      t.F[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}
+                            : std::array<Extended, 8>{t.A[slot], t.B[slot], t.C[slot], t.D[slot],
+                                                      t.F[slot], t.X[slot], t.Y[slot], t.Z[slot]};
+  }
+  return grid;
+}
+
+}  // namespace
+
+GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode) {
+  GridSnapshot grid = Snapshot(state, listingMode);
+  grid.Corner = state.AnnEnabled != 0 ? "=A= true" : "=A= false";
+  return grid;
+}
+
+GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode) {
+  GridSnapshot grid = Snapshot(state, velocityMode);
+  grid.Corner = velocityMode ? "Velo" : (taonMode ? "Taons" : "Gravons");
+  return grid;
+}
+
+std::string GridCellText(const GridSnapshot& grid, int row, int column, char separator) {
+  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return "";
+  if (row == 0) {
+    if (column == 0) return grid.Corner;
+    if (column <= 5) return kParameterHeadings[column - 1];
+    return grid.Headings[static_cast<std::size_t>(column - 6)];
+  }
+  if (column == 0) return std::to_string(row);
+  if (!grid.Present[row]) return "";
+  return FormatNumber(grid.Values[row][static_cast<std::size_t>(column - 1)], separator);
+}
+
+}  // namespace orbenza

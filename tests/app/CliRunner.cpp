@@ -1,0 +1,151 @@
+#include "CliRunner.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "state/ConfigFiles.h"
+
+extern char** environ;
+
+namespace orbenza::test {
+
+namespace {
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+  TempFolder capture;
+  const std::string out = capture.Path("stdout"), err = capture.Path("stderr");
+  std::vector<std::string> all = {ORBENZA_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(all);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + all[0]);
+  CliResult result;
+  result.ExitCode = Wait(pid);
+  result.Out = ReadBytes(out);
+  result.Err = ReadBytes(err);
+  return result;
+}
+
+CliResult RunCliWithTerminal(const std::vector<std::string>& args) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  TempFolder capture;
+  const std::string out = capture.Path("stdout");
+  std::vector<std::string> all = {ORBENZA_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(all);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, slave, 2);
+  posix_spawn_file_actions_addclose(&actions, master);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(slave);
+  if (spawned != 0) {
+    close(master);
+    throw std::runtime_error("cannot start " + all[0]);
+  }
+  CliResult result;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got > 0) {
+      result.Err.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the child has closed the terminal
+    }
+  }
+  close(master);
+  result.ExitCode = Wait(pid);
+  result.Out = ReadBytes(out);
+  return result;
+}
+
+TempFolder::TempFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "orbenza-cli-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+
+SimulationState MakeState(std::initializer_list<TestSlot> slots, Extended dt, Extended annDistance,
+                          std::uint8_t annEnabled) {
+  SimulationState state;
+  state.SlotCount = kSlotCount;
+  state.Dt = dt;
+  state.AnnDistance = annDistance;
+  state.AnnEnabled = annEnabled;
+  ParticleTable& t = state.Table;
+  for (const TestSlot& s : slots) {
+    t.A[s.Slot] = s.A, t.B[s.Slot] = s.B, t.C[s.Slot] = s.C, t.D[s.Slot] = s.D;
+    t.F[s.Slot] = s.F;
+    t.X[s.Slot] = s.X, t.Y[s.Slot] = s.Y, t.Z[s.Slot] = s.Z;
+    t.Ux[s.Slot] = s.Ux, t.Uy[s.Slot] = s.Uy, t.Uz[s.Slot] = s.Uz;
+    t.Present[s.Slot] = s.Present;
+  }
+  // Through a record and back, so the working copies are set as a load sets them.
+  SaveSnapshot(state);
+  LoadSnapshot(state);
+  return state;
+}
+
+void SaveState(SimulationState state, const std::string& name) { WriteConfiguration(state, name); }
+
+}  // namespace orbenza::test

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The worked examples of the batch-run documentation, run as written there.
+# Usage: batch_examples.sh FOLDER_OF_ORBENZA_CLI
+set -euo pipefail
+export PATH="$1:$PATH"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Example 1: a ring of 12 particles built from a table.
+awk 'BEGIN {
+  print "slot,present,A,B,C,D,F,X,Y,Z,Ux,Uy,Uz"
+  pi = atan2(0, -1)
+  for (k = 1; k <= 12; k++) {
+    a = 2 * pi * (k - 1) / 12
+    printf "%d,1,1,1,5,10,15,%.17g,%.17g,0,%.17g,%.17g,0\n",
+           k, 2 * cos(a), 2 * sin(a), -0.3 * sin(a), 0.3 * cos(a)
+  }
+}' > ring.csv
+orbenza-cli import ring.csv -o ring.orbz --dt 0.001
+orbenza-cli show ring.orbz > show.txt
+grep -q '^Present      12 of 60 slots$' show.txt
+grep -q '^AnnEnabled   false$' show.txt
+
+# Example 2: run it and keep the final configuration and a trajectory.
+orbenza-cli run ring.orbz -n 20000 -m taon -o ring-20000.orbz \
+  --trajectory ring-path.csv --every 100 > summary.txt
+grep -Eq '^20000 steps in .* 12 slots present, 0 annihilations$' summary.txt
+[ "$(wc -l < ring-path.csv)" -eq $((1 + 12 * 201)) ]
+[ "$(head -n 1 ring-path.csv)" = "step,slot,x,y,z,ux,uy,uz" ]
+[ "$(stat -c %s ring-20000.orbz)" -eq 6688 ]
+
+# The final configuration as a table and back, unchanged.
+orbenza-cli export ring-20000.orbz -o ring-20000.csv
+orbenza-cli import ring-20000.csv -o again.orbz
+cmp ring-20000.orbz again.orbz
+
+# Example 3: plot the paths in the x-y plane.
+if command -v gnuplot > /dev/null; then
+  gnuplot -e "set datafile separator ','; set terminal png size 800,800; \
+    set output 'ring-path.png'; set size ratio -1; \
+    plot 'ring-path.csv' skip 1 using 3:4:2 with points pointtype 7 pointsize 0.5 \
+    palette notitle"
+  [ -s ring-path.png ]
+fi
+echo "examples passed"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and builds the Debian package, then
+# checks that both hold the programs, the desktop entry, the icons, the MIME
+# type and the examples.  Usage: check_install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+expected=(
+  bin/orbenza
+  bin/orbenza-cli
+  share/applications/orbenza.desktop
+  share/mime/packages/orbenza.xml
+  share/icons/hicolor/scalable/apps/orbenza.svg
+  share/icons/hicolor/16x16/apps/orbenza.png
+  share/icons/hicolor/48x48/apps/orbenza.png
+  share/icons/hicolor/256x256/apps/orbenza.png
+)
+fail=0
+check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for f in "${expected[@]}"; do
+  check "installed $f" "[ -e '$work/prefix/$f' ]"
+done
+check "examples installed" "ls '$work/prefix/share/orbenza/examples/'*.orbz >/dev/null 2>&1"
+check "desktop entry validates" "desktop-file-validate '$work/prefix/share/applications/orbenza.desktop'"
+check "desktop entry opens .orbz files" \
+  "grep -q '^MimeType=.*application/x-orbenza' '$work/prefix/share/applications/orbenza.desktop'"
+update-mime-database "$work/prefix/share/mime" >/dev/null 2>&1 || true
+check "MIME database knows *.orbz" "grep -q 'application/x-orbenza:\*\.orbz' '$work/prefix/share/mime/globs2'"
+check "MIME comment" "grep -q '<comment>Orbenza configuration</comment>' '$work/prefix/share/mime/packages/orbenza.xml'"
+
+(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$work"/deb/*.deb | head -n 1)
+dpkg-deb -c "$deb" >"$work/contents"
+for f in "${expected[@]}"; do
+  check "package holds $f" "grep -q ' \./usr/$f\$' '$work/contents'"
+done
+check "package holds examples" "grep -q ' \./usr/share/orbenza/examples/.*\.orbz\$' '$work/contents'"
+depends=$(dpkg-deb -f "$deb" Depends)
+check "package depends on Qt widgets ($depends)" "echo '$depends' | grep -q libqt6widgets6"
+check "package depends on the C++ run time" "echo '$depends' | grep -q libstdc++6"
+
+[ $fail -eq 0 ] && echo "install tree and package complete"
+exit $fail
