@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -16,8 +15,6 @@
 
 namespace orbenza::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr Extended kDt = 1e-9L;
 
@@ -39,20 +36,16 @@ StepSettings PesTaonSettings() {
   return settings;
 }
 
-void EngineAlone(benchmark::State& bench, RunTimes& times, const std::string& name,
-                 const SimulationState& start, int threads) {
+void EngineAlone(benchmark::State& bench, const SimulationState& start, int threads) {
   SimulationState state = start;
   const StepSettings settings = PesTaonSettings();
   StepEngine engine(threads);
   std::int32_t count = 0;
-  const auto begin = Clock::now();
   for (auto _ : bench) {
     engine.Step(state, settings, count);
     benchmark::DoNotOptimize(state.Table.Ux[1]);
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   const auto iterations = static_cast<std::int64_t>(bench.iterations());
-  if (iterations > 0) times.Record(name, iterations, seconds / iterations);
   bench.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
   bench.counters["threads"] = engine.Threads();
@@ -62,23 +55,15 @@ void EngineAlone(benchmark::State& bench, RunTimes& times, const std::string& na
 // drawing, the listing when ticked and the event handling. Each call of the
 // benchmark presses Go once; the after-step hook counts the iterations and,
 // when the framework has enough, queues the click that stops the run.
-void WindowRun(benchmark::State& bench, RunTimes& times, const std::string& name, MainForm& form,
-               const QuietPrompts& prompts, bool showListing) {
+void WindowRun(benchmark::State& bench, MainForm& form, const QuietPrompts& prompts,
+               bool showListing) {
   Control<QCheckBox>(form, "ShowList").setChecked(showListing);
   auto& go = Control<QPushButton>(form, "Go");
   const qsizetype messagesBefore = prompts.Messages.size();
-  bool started = false;
   bool finished = false;
-  Clock::time_point begin;
-  Clock::time_point end;
   form.SetAfterStepObserver([&] {
     if (finished) return;
-    if (!started) {
-      started = true;
-      begin = Clock::now();
-    }
     if (bench.KeepRunning()) return;
-    end = Clock::now();
     finished = true;
     QTimer::singleShot(0, &go, &QPushButton::click);
   });
@@ -93,8 +78,6 @@ void WindowRun(benchmark::State& bench, RunTimes& times, const std::string& name
     return;
   }
   const auto iterations = static_cast<std::int64_t>(bench.iterations());
-  const double seconds = std::chrono::duration<double>(end - begin).count();
-  if (iterations > 0) times.Record(name, iterations, seconds / iterations);
   bench.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
   bench.counters["threads"] = form.Engine().Threads();
@@ -129,43 +112,48 @@ SimulationState WindowConfiguration() {
   return state;
 }
 
-void RunTimes::Record(const std::string& name, std::int64_t iterations, double secondsPerStep) {
-  runs_[name].push_back({iterations, secondsPerStep});
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.error_occurred || run.iterations == 0) continue;
+    const double seconds =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    if (run.run_type == Run::RT_Iteration)
+      secondsPerStep_[run.run_name.function_name].push_back(seconds);
+    else if (run.aggregate_name == "median")
+      medians_[run.run_name.function_name] = seconds;
+  }
+  ConsoleReporter::ReportRuns(runs);
 }
 
-double RunTimes::Median(const std::vector<Run>& runs) {
-  std::int64_t most = 0;
-  for (const Run& r : runs) most = std::max(most, r.Iterations);
-  std::vector<double> perStep;
-  for (const Run& r : runs)
-    if (r.Iterations == most) perStep.push_back(r.SecondsPerStep);
-  std::sort(perStep.begin(), perStep.end());
-  return perStep[perStep.size() / 2];
-}
-
-std::string RunTimes::Report() const {
-  std::string report = "\nSteps per second (" +
+std::string RatioReporter::Ratios() const {
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  };
+  // The framework's median of the repetitions where it reports one, else ours.
+  std::map<std::string, double> perStep = medians_;
+  for (const auto& [name, times] : secondsPerStep_) perStep.try_emplace(name, median(times));
+  double engine = 0;
+  for (const auto& [name, seconds] : perStep)
+    if (name.rfind("Engine/", 0) == 0) engine = seconds;
+  std::string report = "\nSteps per second, medians (" +
                        std::to_string(std::thread::hardware_concurrency()) +
                        " hardware threads):\n";
-  const auto engine = std::find_if(runs_.begin(), runs_.end(), [](const auto& entry) {
-    return entry.first.rfind("Engine/", 0) == 0;
-  });
-  for (const auto& [name, runs] : runs_) {
+  for (const auto& [name, seconds] : perStep) {
     char line[160];
-    const double perSecond = 1 / Median(runs);
-    if (engine != runs_.end() && name.rfind("Window/", 0) == 0) {
+    if (engine > 0 && name.rfind("Window/", 0) == 0) {
       std::snprintf(line, sizeof line, "  %-40s %9.0f  %6.1f%% of the engine alone\n", name.c_str(),
-                    perSecond, 100 * Median(engine->second) / Median(runs));
+                    1 / seconds, 100 * engine / seconds);
     } else {
-      std::snprintf(line, sizeof line, "  %-40s %9.0f\n", name.c_str(), perSecond);
+      std::snprintf(line, sizeof line, "  %-40s %9.0f\n", name.c_str(), 1 / seconds);
     }
     report += line;
   }
   return report;
 }
 
-void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts,
-                              RunTimes& times) {
+void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts) {
   Control<QRadioButton>(form, "PolyExpSum").setChecked(true);
   Control<QRadioButton>(form, "Taoscope").setChecked(true);
   for (const char* group : {"CheckBox1", "CheckBox2", "CheckBox3"})
@@ -177,18 +165,16 @@ void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const Quie
   const std::string suffix = "/PES/threads:" + std::to_string(threads);
   const SimulationState start = state;
   const std::string engine = "Engine" + suffix;
-  benchmark::RegisterBenchmark(engine.c_str(),
-                               [&times, engine, start, threads](auto& bench) {
-                                 EngineAlone(bench, times, engine, start, threads);
-                               })
+  benchmark::RegisterBenchmark(
+      engine.c_str(), [start, threads](auto& bench) { EngineAlone(bench, start, threads); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   for (const bool showListing : {true, false}) {
     const std::string name =
         std::string("Window") + suffix + (showListing ? "/listing:ticked" : "/listing:clear");
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [&times, &form, &prompts, name, showListing](auto& bench) {
-                                   WindowRun(bench, times, name, form, prompts, showListing);
+                                 [&form, &prompts, showListing](auto& bench) {
+                                   WindowRun(bench, form, prompts, showListing);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -3,8 +3,9 @@
 // click) and of the step engine alone on the same configuration and thread
 // count, and the ratio window / engine.
 
+#include <benchmark/benchmark.h>
+
 #include <QStringList>
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,30 +38,25 @@ class QuietPrompts : public Prompts {
   QStringList Messages;
 };
 
-// Seconds per step of every run of every benchmark. Of the runs of one
-// benchmark those with the most iterations count (the framework's final
-// measurement); with repetitions their median.
-class RunTimes {
+// The console report, and beside it the seconds per step of every reported
+// run (each repetition, or the median of the repetitions when only the
+// aggregates are reported).
+class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  void Record(const std::string& name, std::int64_t iterations, double secondsPerStep);
-  // Steps per second of each benchmark and the ratio of each window run to the
-  // engine alone, as a small table.
-  std::string Report() const;
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
+  // Steps per second of each benchmark (median of its repetitions) and the
+  // ratio of each window run to the engine alone, as a small table.
+  std::string Ratios() const;
 
  private:
-  struct Run {
-    std::int64_t Iterations;
-    double SecondsPerStep;
-  };
-  static double Median(const std::vector<Run>& runs);
-
-  std::map<std::string, std::vector<Run>> runs_;
+  std::map<std::string, std::vector<double>> secondsPerStep_;
+  std::map<std::string, double> medians_;
 };
 
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this
 // selects PES with all groups on and taon mode on it. `state` is the form's.
-void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts,
-                              RunTimes& times);
+void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts);
 
 }  // namespace orbenza::bench

@@ -2,7 +2,8 @@
 // temporary configuration folder whose start file names the benchmark's
 // configuration, the real main window shown on it, then the benchmarks.
 //
-//   build/rel/bench/window/orbenza_window_bench [--benchmark_repetitions=3]
+//   build/release/bench/window/orbenza_window_bench \
+//       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
@@ -45,10 +46,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  bench::RunTimes times;
-  bench::RegisterWindowBenchmarks(form, state, prompts, times);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::RegisterWindowBenchmarks(form, state, prompts);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::fprintf(stderr, "%s", times.Report().c_str());
+  std::fprintf(stderr, "%s", reporter.Ratios().c_str());
   return 0;
 }
