@@ -2,8 +2,9 @@
 // temporary configuration folder whose start file names the benchmark's
 // configuration, the real main window shown on it, then the benchmarks.
 //
-//   build/release/bench/window/orbenza_window_bench \
-//       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//   build/release/bench/window/orbenza_window_bench --benchmark_repetitions=10
+//   and --benchmark_enable_random_interleaving=true so that the benchmarks
+//   alternate and share the machine's changing load alike.
 
 #include <benchmark/benchmark.h>
 
