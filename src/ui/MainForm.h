@@ -115,6 +115,8 @@ class MainForm : public QMainWindow {
   // The key is the shortcut of one of the window's enabled menu commands.
   bool IsWindowShortcut(const QKeyEvent& key) const;
   void ShowPicture();
+  // During a run the drawing area and the listing repaint at display rate.
+  void SetRepaintPaced(bool paced);
   void RedrawView();
   void UpdateCentre();
   void ShowEditDT();

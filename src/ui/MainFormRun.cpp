@@ -103,14 +103,17 @@ void MainForm::StartRun() {
 
   Host host(*this);
   ++runDepth_;
+  SetRepaintPaced(true);
   try {
     RunLoop(state_, engine_, host, state_.TimeCounter);
   } catch (...) {
     // The run is abandoned with its running look; the next click only stops.
     --runDepth_;
+    SetRepaintPaced(runDepth_ > 0);
     throw;
   }
   --runDepth_;
+  SetRepaintPaced(runDepth_ > 0);
 }
 
 void MainForm::StopRun() {
