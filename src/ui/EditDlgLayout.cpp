@@ -58,7 +58,9 @@ QPushButton* AddButton(QWidget* parent, const QString& name, const QString& capt
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // A button that has the focus is the one Enter presses; with the focus
+  // elsewhere, Enter presses the dialog's default button.
+  button->setAutoDefault(true);
   return button;
 }
 
