@@ -1,12 +1,16 @@
 // The controls of the editing dialog at their places (client area 787 x 449).
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
+#include <utility>
 
 #include "ui/EditDlg.h"
 #include "ui/EditDlgPictures.h"
@@ -19,6 +23,33 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
+
+// The grid's mouse handling beyond the view's own: `onDoubleClick` runs for
+// every left double click on the parts it watches (the widgets handle the
+// click as well), and the strip of the cell area beside the last column, which
+// holds no cell, takes no clicks, so that the selection stays.
+class GridMouse : public QObject {
+ public:
+  GridMouse(QTableView* grid, std::function<void()> onDoubleClick)
+      : QObject(grid), grid_(grid), onDoubleClick_(std::move(onDoubleClick)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+      return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) onDoubleClick_();
+    if (watched == grid_->viewport() && !grid_->indexAt(mouse->position().toPoint()).isValid())
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTableView* grid_;
+  std::function<void()> onDoubleClick_;
+};
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -137,10 +168,14 @@ void TEditDlg::BuildGrid() {
           });
   connect(davezTable_, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { DavezTableClick(index.row()); });
-  connect(davezTable_, &QAbstractItemView::doubleClicked, this, &TEditDlg::DavezTableDblClick);
-  // The headings are cells of the grid too: a double click on them switches as well.
-  connect(columns, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
-  connect(rows, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
+  // A double click anywhere on the grid switches it: on a data cell, a heading,
+  // the top-left cell or the strip beside the last column.
+  auto* mouse = new GridMouse(davezTable_, [this] { DavezTableDblClick(); });
+  for (QWidget* part : {davezTable_->viewport(), columns->viewport(), rows->viewport()})
+    part->installEventFilter(mouse);
+  if (auto* corner =
+          davezTable_->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    corner->installEventFilter(mouse);
 }
 
 void TEditDlg::BuildSlotFields() {

@@ -1,12 +1,16 @@
 // Selecting a row, storing a slot with "&Yes", the grid's headings and the
 // refresh from the state.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "EditDialogFixture.h"
 
@@ -129,12 +133,80 @@ TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
 
   DoubleClickCell(1, 2);
   EXPECT_EQ(headings(), QStringList({"Taons", "X", "Y", "Z", "1"}));
+}
 
-  // On a heading too.
-  QHeaderView* columns = Grid()->horizontalHeader();
-  const QPoint heading(columns->sectionViewportPosition(7) + 5, 5);
-  QTest::mouseDClick(columns->viewport(), Qt::LeftButton, {}, heading);
-  EXPECT_EQ(headings(), QStringList({"Velo", "u(x)", "u(y)", "u(z)", "4"}));
+// A place on the grid: the widget that receives the mouse there and the point in it.
+struct GridPlace {
+  const char* Name;
+  std::function<std::pair<QWidget*, QPoint>(QTableView*)> Locate;
+};
+
+void PrintTo(const GridPlace& place, std::ostream* out) { *out << place.Name; }
+
+class DoubleClickOn : public EditDialogFixture, public ::testing::WithParamInterface<GridPlace> {};
+
+TEST_P(DoubleClickOn, EveryPlaceOfTheGridSwitchesOnce) {
+  ShowDialog();
+  const auto [widget, point] = GetParam().Locate(Grid());
+  ASSERT_NE(widget, nullptr);
+  // A double click arrives as a click followed by the double click.
+  const auto doubleClick = [&, widget = widget, point = point] {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+    Settle();
+  };
+  doubleClick();
+  EXPECT_TRUE(dialog->DialogGridMode());
+  EXPECT_EQ(Cell(0, 0), "Velo");
+  doubleClick();
+  EXPECT_FALSE(dialog->DialogGridMode());
+  EXPECT_EQ(Cell(0, 0), "Taons");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DoubleClickOn,
+    ::testing::Values(
+        GridPlace{"DataCell",
+                  [](QTableView* grid) {
+                    const QModelIndex cell = grid->model()->index(2, 3);
+                    return std::pair<QWidget*, QPoint>(grid->viewport(),
+                                                       grid->visualRect(cell).center());
+                  }},
+        GridPlace{"ColumnHeading",
+                  [](QTableView* grid) {
+                    QHeaderView* columns = grid->horizontalHeader();
+                    return std::pair<QWidget*, QPoint>(
+                        columns->viewport(), QPoint(columns->sectionViewportPosition(7) + 5, 5));
+                  }},
+        GridPlace{"RowHeading",
+                  [](QTableView* grid) {
+                    QHeaderView* rows = grid->verticalHeader();
+                    return std::pair<QWidget*, QPoint>(
+                        rows->viewport(), QPoint(5, rows->sectionViewportPosition(3) + 5));
+                  }},
+        GridPlace{"TopLeftCell",
+                  [](QTableView* grid) {
+                    auto* corner =
+                        grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+                    return std::pair<QWidget*, QPoint>(
+                        corner, corner != nullptr ? corner->rect().center() : QPoint());
+                  }},
+        GridPlace{"BesideTheLastColumn",
+                  [](QTableView* grid) {
+                    QWidget* area = grid->viewport();
+                    return std::pair<QWidget*, QPoint>(area, QPoint(area->width() - 3, 5));
+                  }}),
+    [](const ::testing::TestParamInfo<GridPlace>& info) { return std::string(info.param.Name); });
+
+TEST_F(SlotFields, AClickBesideTheLastColumnLeavesTheSelectionAlone) {
+  PlaceSlot(4, 1, 1, 1);
+  ShowDialog();
+  ClickCell(4, 2);
+  QWidget* area = Grid()->viewport();
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 3, 20));
+  Settle();
+  EXPECT_EQ(dialog->SelectedRow(), 4);
+  EXPECT_TRUE(Grid()->selectionModel()->isSelected(Grid()->model()->index(4, 2)));
 }
 
 class CornerByMode : public EditDialogFixture,
