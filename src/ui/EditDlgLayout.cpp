@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -99,7 +100,10 @@ QCheckBox* AddCheckBox(QWidget* parent, const char* name, const QString& caption
                        const QRect& geometry) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
+  // Wider than the form's width when the caption needs it, so it is not cut off.
+  box->setGeometry(
+      QRect(geometry.topLeft(),
+            QSize(std::max(geometry.width(), box->sizeHint().width()), geometry.height())));
   return box;
 }
 
