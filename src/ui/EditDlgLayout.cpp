@@ -27,8 +27,8 @@ const QColor kBlue(0, 0, 255);
 
 // The grid's mouse handling beyond the view's own: `onDoubleClick` runs for
 // every left double click on the parts it watches (the widgets handle the
-// click as well), and the strip of the cell area beside the last column, which
-// holds no cell, takes no clicks, so that the selection stays.
+// click as well); in the cell area, other buttons and clicks on the strip
+// beside the last column, which holds no cell, leave the selection alone.
 class GridMouse : public QObject {
  public:
   GridMouse(QTableView* grid, std::function<void()> onDoubleClick)
@@ -42,7 +42,9 @@ class GridMouse : public QObject {
       return QObject::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) onDoubleClick_();
-    if (watched == grid_->viewport() && !grid_->indexAt(mouse->position().toPoint()).isValid())
+    // Only the left button selects a cell; the strip beside the last column has none.
+    if (watched == grid_->viewport() && (mouse->button() != Qt::LeftButton ||
+                                         !grid_->indexAt(mouse->position().toPoint()).isValid()))
       return true;
     return QObject::eventFilter(watched, event);
   }

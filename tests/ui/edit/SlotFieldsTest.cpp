@@ -198,16 +198,39 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<GridPlace>& info) { return std::string(info.param.Name); });
 
-TEST_F(SlotFields, AClickBesideTheLastColumnLeavesTheSelectionAlone) {
+struct StrayClick {
+  const char* Name;
+  Qt::MouseButton Button;
+  bool BesideTheLastColumn;  // else on the cell of row 6, column 3
+};
+
+void PrintTo(const StrayClick& click, std::ostream* out) { *out << click.Name; }
+
+class StrayClicks : public EditDialogFixture, public ::testing::WithParamInterface<StrayClick> {};
+
+TEST_P(StrayClicks, LeaveTheSelectedRowAndTheTypedTextAlone) {
   PlaceSlot(4, 1, 1, 1);
   ShowDialog();
   ClickCell(4, 2);
-  QWidget* area = Grid()->viewport();
-  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 3, 20));
+  Type("EditX", "9");
+  QTableView* grid = Grid();
+  QWidget* area = grid->viewport();
+  const QPoint point = GetParam().BesideTheLastColumn
+                           ? QPoint(area->width() - 3, 20)
+                           : grid->visualRect(grid->model()->index(6, 3)).center();
+  QTest::mouseClick(area, GetParam().Button, {}, point);
   Settle();
   EXPECT_EQ(dialog->SelectedRow(), 4);
-  EXPECT_TRUE(Grid()->selectionModel()->isSelected(Grid()->model()->index(4, 2)));
+  EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(4, 2)));
+  EXPECT_EQ(Text("EditX"), "9");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, StrayClicks,
+    ::testing::Values(StrayClick{"LeftBesideTheLastColumn", Qt::LeftButton, true},
+                      StrayClick{"RightOnACell", Qt::RightButton, false},
+                      StrayClick{"MiddleOnACell", Qt::MiddleButton, false}),
+    [](const ::testing::TestParamInfo<StrayClick>& info) { return std::string(info.param.Name); });
 
 class CornerByMode : public EditDialogFixture,
                      public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
