@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -52,6 +53,25 @@ class GridMouse : public QObject {
  private:
   QTableView* grid_;
   std::function<void()> onDoubleClick_;
+};
+
+// The grid is read-only and has no search by typing: a printable character
+// typed into it (a blank too) is dropped. Navigation keys, Tab, Enter and
+// Escape, which type nothing printable, go on to the grid and the dialog.
+class GridTyping : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (!text.isEmpty() &&
+          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
 };
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
@@ -179,6 +199,7 @@ void TEditDlg::BuildGrid() {
   auto* mouse = new GridMouse(davezTable_, [this] { DavezTableDblClick(); });
   for (QWidget* part : {davezTable_->viewport(), columns->viewport(), rows->viewport()})
     part->installEventFilter(mouse);
+  davezTable_->installEventFilter(new GridTyping(davezTable_));
   if (auto* corner =
           davezTable_->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
     corner->installEventFilter(mouse);

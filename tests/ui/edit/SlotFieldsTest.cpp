@@ -117,6 +117,21 @@ TEST_F(SlotFields, SelectingByKeyboardShowsTheNewRowAndDiscardsTypedText) {
   EXPECT_EQ(dialog->SelectedRow(), 6);
 }
 
+TEST_F(SlotFields, CharactersTypedIntoTheGridSelectNothing) {
+  PlaceSlot(3, 0, 0, 0);
+  PlaceSlot(8, 5, 0, 0);
+  state.Table.A[8] = 7;
+  ShowDialog();
+  ClickCell(3, 1);
+  Type("EditX", "2");
+  // The cells of the current column read "0" in row 3 and "7" in row 8.
+  QTest::keyClicks(Grid(), "7 a0");
+  Settle();
+  EXPECT_EQ(dialog->SelectedRow(), 3);
+  EXPECT_EQ(Grid()->currentIndex().row(), 3);
+  EXPECT_EQ(Text("EditX"), "2");
+}
+
 TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
   PlaceSlot(1, 1, 2, 3, 4, 5, 6);
   ShowDialog();
