@@ -112,6 +112,8 @@ class MainForm : public QMainWindow {
   void Guard(F&& handler);
   char Separator() const;
   void ShowPicture();
+  // During a run the drawing area and the listing repaint at display rate.
+  void SetRepaintPaced(bool paced);
   void RedrawView();
   void UpdateCentre();
   void ShowEditDT();
