@@ -122,6 +122,8 @@ class MainForm : public QMainWindow {
   void ShowEditDT();
   void LoadCommentIntoMemo();
   void OpenSteps(const QString& fileName);
+  // Asks for a file name, saves the configuration under it and names it in the start file.
+  void SaveUnderChosenName();
   StepSettings ReadStepSettings() const;
   void AfterStep();
   void StartRun();

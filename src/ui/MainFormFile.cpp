@@ -83,13 +83,17 @@ void MainForm::Save1Click() {
 void MainForm::Saveas1Click() {
   Guard([&] {
     if (state_.DisplayMode) return;
-    const auto chosen = prompts_.SaveFileName(this, ToQt(state_.CurrentFileName));
-    if (!chosen) return;
-    state_.CurrentFileName = chosen->toStdString();
-    fName_->setText(*chosen);
-    WriteConfiguration(state_, state_.CurrentFileName);
-    WriteStartFile(state_);
+    SaveUnderChosenName();
   });
+}
+
+void MainForm::SaveUnderChosenName() {
+  const auto chosen = prompts_.SaveFileName(this, ToQt(state_.CurrentFileName));
+  if (!chosen) return;
+  state_.CurrentFileName = chosen->toStdString();
+  fName_->setText(*chosen);
+  WriteConfiguration(state_, state_.CurrentFileName);
+  WriteStartFile(state_);
 }
 
 void MainForm::Null00Click() {
@@ -103,12 +107,7 @@ void MainForm::Null00Click() {
     null00_->setText("Yes Null");
     SetNull00Colour(QColor(128, 0, 0));
     FillListing();
-    const auto chosen = prompts_.SaveFileName(this, ToQt(state_.CurrentFileName));
-    if (!chosen) return;
-    state_.CurrentFileName = chosen->toStdString();
-    fName_->setText(*chosen);
-    WriteConfiguration(state_, state_.CurrentFileName);
-    WriteStartFile(state_);
+    SaveUnderChosenName();
   });
 }
 
