@@ -129,6 +129,8 @@ class MainForm : public QMainWindow {
   void StartRun();
   void StopRun();
   void SetGoKind(bool ok);
+  // Go's kind, the lamps, the stopped flag and the commands a run locks.
+  void SetRunLook(bool running);
   void SetNull00Colour(QColor colour);
 
   SimulationState& state_;

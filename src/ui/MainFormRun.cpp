@@ -89,15 +89,19 @@ void MainForm::GoClick() {
   if (closeRequested_ && runDepth_ == 0) close();
 }
 
+void MainForm::SetRunLook(bool running) {
+  SetGoKind(!running);
+  shapeRed_->SetBrush(running ? kLampRed : kLampMaroon);
+  shapeLime_->SetBrush(running ? kLampGreen : kLampLime);
+  state_.Stopped = !running;
+  images_->setEnabled(!running);
+  davez1_->setEnabled(!running);
+  spiral1_->setEnabled(!running);
+  null00_->setEnabled(!running);
+}
+
 void MainForm::StartRun() {
-  SetGoKind(false);
-  shapeRed_->SetBrush(kLampRed);
-  shapeLime_->SetBrush(kLampGreen);
-  state_.Stopped = false;
-  images_->setEnabled(false);
-  davez1_->setEnabled(false);
-  spiral1_->setEnabled(false);
-  null00_->setEnabled(false);
+  SetRunLook(true);
   null00_->setText("0");
   SetNull00Colour(kLampMaroon);
 
@@ -116,16 +120,7 @@ void MainForm::StartRun() {
   SetRepaintPaced(runDepth_ > 0);
 }
 
-void MainForm::StopRun() {
-  SetGoKind(true);
-  shapeRed_->SetBrush(kLampMaroon);
-  shapeLime_->SetBrush(kLampLime);
-  state_.Stopped = true;
-  images_->setEnabled(true);
-  davez1_->setEnabled(true);
-  spiral1_->setEnabled(true);
-  null00_->setEnabled(true);
-}
+void MainForm::StopRun() { SetRunLook(false); }
 
 void MainForm::EditDTExit() {
   Guard([&] { state_.Dt = ParseNumber(editDT_->text().toStdString(), Separator()); });
