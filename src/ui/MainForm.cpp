@@ -49,6 +49,12 @@ char MainForm::Separator() const {
   return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
+void MainForm::SetDisplayMode(bool structure) {
+  state_.DisplayMode = structure;
+  go_->setEnabled(!structure);
+  null00_->setEnabled(!structure);
+}
+
 void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
 
 void MainForm::SetRepaintPaced(bool paced) {
@@ -191,10 +197,8 @@ void MainForm::DavezTableDblClick() {
 void MainForm::Spiral1Click() {
   if (!spiral1_->isEnabled()) return;
   Guard([&] {
-    state_.DisplayMode = true;
+    SetDisplayMode(true);
     GenerateFigure(state_);
-    go_->setEnabled(false);
-    null00_->setEnabled(false);
     DrawStructure(state_, surface_);
     ShowPicture();
   });
@@ -203,9 +207,7 @@ void MainForm::Spiral1Click() {
 void MainForm::Davez1Click() {
   if (!davez1_->isEnabled()) return;
   Guard([&] {
-    state_.DisplayMode = false;
-    go_->setEnabled(true);
-    null00_->setEnabled(true);
+    SetDisplayMode(false);
     if (!ReadStartFile(state_)) {
       prompts_.ShowInformation(this, "The start File not found.");
       return;

@@ -114,6 +114,8 @@ class MainForm : public QMainWindow {
   char Separator() const;
   // The key is the shortcut of one of the window's enabled menu commands.
   bool IsWindowShortcut(const QKeyEvent& key) const;
+  // The structure or the particles on show; Go and Null00 act on particles only.
+  void SetDisplayMode(bool structure);
   void ShowPicture();
   // During a run the drawing area and the listing repaint at display rate.
   void SetRepaintPaced(bool paced);

@@ -30,9 +30,7 @@ void MainForm::New1Click() {
   if (!editDialogRunner_) return;
   Guard([&] {
     if (!editDialogRunner_()) return;
-    state_.DisplayMode = false;
-    go_->setEnabled(true);
-    null00_->setEnabled(true);
+    SetDisplayMode(false);
     fName_->setText(ToQt(state_.CurrentFileName));
     state_.TimeCounter = 0;
     lTime_->setText("0");
@@ -56,9 +54,7 @@ void MainForm::OpenFile(const QString& fileName) {
 }
 
 void MainForm::OpenSteps(const QString& fileName) {
-  state_.DisplayMode = false;
-  go_->setEnabled(true);
-  null00_->setEnabled(true);
+  SetDisplayMode(false);
   state_.CurrentFileName = fileName.toStdString();
   fName_->setText(fileName);
   ReadConfiguration(state_, state_.CurrentFileName, false);
