@@ -123,6 +123,8 @@ class MainForm : public QMainWindow {
   void UpdateCentre();
   void ShowEditDT();
   void LoadCommentIntoMemo();
+  // A new or opened configuration: the time back at 0, its picture, listing and EditDT.
+  void ShowFreshConfiguration();
   void OpenSteps(const QString& fileName);
   // Asks for a file name, saves the configuration under it and names it in the start file.
   void SaveUnderChosenName();

@@ -26,18 +26,22 @@ void MainForm::LoadCommentIntoMemo() {
   if (text != comment_->toPlainText()) comment_->setPlainText(text);
 }
 
+void MainForm::ShowFreshConfiguration() {
+  state_.TimeCounter = 0;
+  lTime_->setText("0");
+  DrawParticles(state_, surface_, TaonMode());
+  ShowPicture();
+  FillListing();
+  ShowEditDT();
+}
+
 void MainForm::New1Click() {
   if (!editDialogRunner_) return;
   Guard([&] {
     if (!editDialogRunner_()) return;
     SetDisplayMode(false);
     fName_->setText(ToQt(state_.CurrentFileName));
-    state_.TimeCounter = 0;
-    lTime_->setText("0");
-    DrawParticles(state_, surface_, TaonMode());
-    ShowPicture();
-    FillListing();
-    ShowEditDT();
+    ShowFreshConfiguration();
   });
 }
 
@@ -60,12 +64,7 @@ void MainForm::OpenSteps(const QString& fileName) {
   ReadConfiguration(state_, state_.CurrentFileName, false);
   WriteStartFile(state_);
   LoadSnapshot(state_);
-  state_.TimeCounter = 0;
-  lTime_->setText("0");
-  DrawParticles(state_, surface_, TaonMode());
-  ShowPicture();
-  FillListing();
-  ShowEditDT();
+  ShowFreshConfiguration();
   LoadCommentIntoMemo();
 }
 
