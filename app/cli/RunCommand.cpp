@@ -104,8 +104,7 @@ void CheckWritableFolder(const std::string& target) {
   struct stat existing {};
   if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
     throw IoError(file_io::ErrorMessage(EISDIR, target));
-  auto slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string folder = file_io::DirName(target);
   if (access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(file_io::ErrorMessage(errno, target));
 }
 

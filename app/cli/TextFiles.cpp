@@ -30,13 +30,6 @@ std::string ReadTextFile(const std::string& name) {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // Permission bits for the new file: those of the file it replaces, else the
 // usual 0666 less the umask.
 mode_t NewFileMode(const std::string& target) {
@@ -66,7 +59,7 @@ AtomicTextFile::AtomicTextFile(std::string target)
   struct stat existing {};
   if (stat(written_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
     throw IoError(file_io::ErrorMessage(EISDIR, target_));
-  std::string pattern = FolderOf(written_) + "/.orbenza-XXXXXX";
+  std::string pattern = file_io::DirName(written_) + "/.orbenza-XXXXXX";
   int fd = mkstemp(pattern.data());
   if (fd < 0) throw IoError(file_io::ErrorMessage(errno, target_));
   temporary_ = pattern;

@@ -17,13 +17,6 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 constexpr std::size_t kMaxTempBase = 200;  // keeps the temporary name below NAME_MAX
 
-std::string DirName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -82,6 +75,13 @@ void SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string DirName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 std::string ErrorMessage(int error, const std::string& path) {
   switch (error) {

@@ -8,6 +8,9 @@
 
 namespace orbenza::file_io {
 
+// The folder part of `path`: "." when it names none, "/" for a file in the root.
+std::string DirName(const std::string& path);
+
 // "File not found: <path>", "Access denied: <path>", "Disk full: <path>", or
 // "<system text>: <path>" for the error number `error`.
 std::string ErrorMessage(int error, const std::string& path);
