@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,10 +20,10 @@
 #include <exception>
 
 #include "state/ConfigFiles.h"
-#include "state/NumberText.h"
 #include "structures/Figures.h"
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"
+#include "ui/EditText.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "views/GridText.h"
@@ -44,10 +43,6 @@ void MainForm::SetAfterStepObserver(std::function<void()> observer) {
 }
 
 bool MainForm::TaonMode() const { return taoscope_->isChecked(); }
-
-char MainForm::Separator() const {
-  return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
-}
 
 void MainForm::SetDisplayMode(bool structure) {
   state_.DisplayMode = structure;
@@ -76,12 +71,10 @@ void MainForm::UpdateCentre() {
 }
 
 void MainForm::FillListing() {
-  davezTable_->SetSnapshot(ListingSnapshot(state_, listingMode_), Separator());
+  davezTable_->SetSnapshot(ListingSnapshot(state_, listingMode_), edit_text::LocaleSeparator());
 }
 
-void MainForm::ShowEditDT() {
-  editDT_->setText(QString::fromStdString(FormatNumber(state_.Dt, Separator())));
-}
+void MainForm::ShowEditDT() { editDT_->setText(edit_text::NumberText(state_.Dt)); }
 
 void MainForm::FormPaint() {
   Guard([&] {

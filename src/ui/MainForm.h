@@ -111,7 +111,6 @@ class MainForm : public QMainWindow {
 
   template <class F>
   void Guard(F&& handler);
-  char Separator() const;
   // The key is the shortcut of one of the window's enabled menu commands.
   bool IsWindowShortcut(const QKeyEvent& key) const;
   // The structure or the particles on show; Go and Null00 act on particles only.

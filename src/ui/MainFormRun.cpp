@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "state/NumberText.h"
 #include "ui/DrawArea.h"
+#include "ui/EditText.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
 #include "views/Pictures.h"
@@ -123,7 +123,7 @@ void MainForm::StartRun() {
 void MainForm::StopRun() { SetRunLook(false); }
 
 void MainForm::EditDTExit() {
-  Guard([&] { state_.Dt = ParseNumber(editDT_->text().toStdString(), Separator()); });
+  Guard([&] { state_.Dt = edit_text::TextNumber(editDT_->text()); });
 }
 
 void MainForm::LTimeDblClick() { showTime_ = !showTime_; }
