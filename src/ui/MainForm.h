@@ -111,6 +111,9 @@ class MainForm : public QMainWindow {
 
   template <class F>
   void Guard(F&& handler);
+  // Runs a view command on the state and the picture, then shows the picture.
+  template <class Command, class... Args>
+  void ViewCommand(Command command, Args... args);
   // The key is the shortcut of one of the window's enabled menu commands.
   bool IsWindowShortcut(const QKeyEvent& key) const;
   // The structure or the particles on show; Go and Null00 act on particles only.

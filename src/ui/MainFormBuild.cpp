@@ -144,6 +144,14 @@ QAction* MenuAction(QMenu* menu, const char* name, const QString& caption,
 
 }  // namespace
 
+template <class Command, class... Args>
+void MainForm::ViewCommand(Command command, Args... args) {
+  Guard([&] {
+    command(state_, surface_, TaonMode(), args...);
+    ShowPicture();
+  });
+}
+
 MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& startFilePath,
                    QWidget* parent)
     : QMainWindow(parent), state_(state), prompts_(prompts), surface_(WindowFont()) {
@@ -369,18 +377,9 @@ void MainForm::BuildMenus() {
   connect(spiral1_, &QAction::triggered, this, [this] { Spiral1Click(); });
   connect(showSpin1_, &QAction::triggered, this,
           [this](bool ticked) { Guard([&] { ShowSpinChange(state_.View, ticked); }); });
-  connect(showNumbers1_, &QAction::triggered, this, [this](bool ticked) {
-    Guard([&] {
-      ShowNumbersChange(state_, surface_, TaonMode(), ticked);
-      ShowPicture();
-    });
-  });
-  connect(center1, &QAction::triggered, this, [this] {
-    Guard([&] {
-      MoveToCenter(state_, surface_, TaonMode());
-      ShowPicture();
-    });
-  });
+  connect(showNumbers1_, &QAction::triggered, this,
+          [this](bool ticked) { ViewCommand(ShowNumbersChange, ticked); });
+  connect(center1, &QAction::triggered, this, [this] { ViewCommand(MoveToCenter); });
 
   // The Manager menu is not on the menu bar; its shortcuts act on the whole window.
   auto* manager = new QMenu("Manager", this);
@@ -399,12 +398,8 @@ void MainForm::BuildMenus() {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     const PanDirection direction = pan.direction;
-    connect(action, &QAction::triggered, this, [this, direction] {
-      Guard([&] {
-        PanCommand(state_, surface_, TaonMode(), direction);
-        ShowPicture();
-      });
-    });
+    connect(action, &QAction::triggered, this,
+            [this, direction] { ViewCommand(PanCommand, direction); });
   }
 
   QMenu* help = bar->addMenu("Help");
@@ -436,31 +431,12 @@ void MainForm::ConnectControls() {
       {vazPhi_, RotationButton::VazPhi},   {vazPhi1_, RotationButton::VazPhi1}};
   for (const auto& [button, which] : rotations) {
     const RotationButton rotation = which;
-    connect(button, &QToolButton::clicked, this, [this, rotation] {
-      Guard([&] {
-        RotationButtonClick(state_, surface_, TaonMode(), rotation);
-        ShowPicture();
-      });
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, rotation] { ViewCommand(RotationButtonClick, rotation); });
   }
-  connect(vazStop_, &QToolButton::clicked, this, [this] {
-    Guard([&] {
-      VazStopClick(state_, surface_, TaonMode());
-      ShowPicture();
-    });
-  });
-  connect(vazForvard_, &QToolButton::clicked, this, [this] {
-    Guard([&] {
-      VazForvardClick(state_, surface_, TaonMode());
-      ShowPicture();
-    });
-  });
-  connect(vazBack_, &QToolButton::clicked, this, [this] {
-    Guard([&] {
-      VazBackClick(state_, surface_, TaonMode());
-      ShowPicture();
-    });
-  });
+  connect(vazStop_, &QToolButton::clicked, this, [this] { ViewCommand(VazStopClick); });
+  connect(vazForvard_, &QToolButton::clicked, this, [this] { ViewCommand(VazForvardClick); });
+  connect(vazBack_, &QToolButton::clicked, this, [this] { ViewCommand(VazBackClick); });
   connect(drawArea_, &DrawArea::MousePressed, this, [this](Qt::MouseButton b, QPoint p) {
     Guard([&] {
       MousePress(state_, b == Qt::RightButton ? MouseButton::Right : MouseButton::Other, p.x(),
@@ -468,11 +444,8 @@ void MainForm::ConnectControls() {
     });
   });
   connect(drawArea_, &DrawArea::MouseReleased, this, [this](Qt::MouseButton b, QPoint p) {
-    Guard([&] {
-      MouseRelease(state_, surface_, TaonMode(),
-                   b == Qt::RightButton ? MouseButton::Right : MouseButton::Other, p.x(), p.y());
-      ShowPicture();
-    });
+    ViewCommand(MouseRelease, b == Qt::RightButton ? MouseButton::Right : MouseButton::Other, p.x(),
+                p.y());
   });
 
   fName_->installEventFilter(this);
