@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "state/Errors.h"
+#include "dynamics/FaultFlags.h"
 #include "state/NumberText.h"
 #include "ui/EditDlg.h"
 #include "ui/EditText.h"
@@ -28,8 +28,7 @@ Extended Distance(const std::array<Extended, 3>& a, const std::array<Extended, 3
     sum += difference * difference;
   }
   const Extended distance = std::sqrt(sum);
-  if (std::fetestexcept(FE_INVALID)) throw FloatingPointError("Invalid floating point operation");
-  if (std::fetestexcept(FE_OVERFLOW)) throw FloatingPointError("Floating point overflow");
+  if (const int raised = RaisedFaults()) ThrowFault(raised);
   return distance;
 }
 
