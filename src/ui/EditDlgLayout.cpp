@@ -165,19 +165,18 @@ void TEditDlg::BuildGrid() {
   davezTable_->hideRow(0);
   davezTable_->hideColumn(0);
   QHeaderView* columns = davezTable_->horizontalHeader();
-  columns->setSectionResizeMode(QHeaderView::Fixed);
-  columns->setDefaultSectionSize(55);
-  columns->setMinimumSectionSize(1);
-  columns->setFixedHeight(18);
-  columns->setSectionsClickable(false);
-  columns->setHighlightSections(false);
   QHeaderView* rows = davezTable_->verticalHeader();
-  rows->setSectionResizeMode(QHeaderView::Fixed);
-  rows->setMinimumSectionSize(1);
+  for (QHeaderView* header : {columns, rows}) {
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(1);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+  }
+  // Cells of 55 x 18 pixels; the headings have the same size.
+  columns->setDefaultSectionSize(55);
+  columns->setFixedHeight(18);
   rows->setDefaultSectionSize(18);
   rows->setFixedWidth(55);
-  rows->setSectionsClickable(false);
-  rows->setHighlightSections(false);
   davezTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   davezTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   davezTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
