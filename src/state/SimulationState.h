@@ -34,6 +34,16 @@ struct ParticleTable {
   // A particle occupies the slot. Holds the byte as stored in a file; any
   // non-zero byte counts as true. The program itself writes 0 or 1.
   SlotArray<std::uint8_t> Present;
+
+  // DrawX..Z and NextX..NextUz of `slot` from its position and velocity.
+  void AlignCopies(int slot) {
+    DrawX[slot] = NextX[slot] = X[slot];
+    DrawY[slot] = NextY[slot] = Y[slot];
+    DrawZ[slot] = NextZ[slot] = Z[slot];
+    NextUx[slot] = Ux[slot];
+    NextUy[slot] = Uy[slot];
+    NextUz[slot] = Uz[slot];
+  }
 };
 
 struct SimulationState {

@@ -59,12 +59,7 @@ void LoadSnapshot(SimulationState& state) {
     for (const ArrayField& field : kArrays) {
       (t.*field.values)[slot] = DecodeExtended(At(state, SlotOffset(field.offset, slot)));
     }
-    t.DrawX[slot] = t.NextX[slot] = t.X[slot];
-    t.DrawY[slot] = t.NextY[slot] = t.Y[slot];
-    t.DrawZ[slot] = t.NextZ[slot] = t.Z[slot];
-    t.NextUx[slot] = t.Ux[slot];
-    t.NextUy[slot] = t.Uy[slot];
-    t.NextUz[slot] = t.Uz[slot];
+    t.AlignCopies(slot);
   }
 }
 

@@ -30,16 +30,7 @@ void TEditDlg::TakeOverGlobals() {
 void TEditDlg::AlignCopies() {
   ParticleTable& t = state_.Table;
   for (int slot = 1; slot <= state_.SlotCount && slot <= kSlotCount; ++slot) {
-    if (!state_.IsPresent(slot)) continue;
-    t.DrawX[slot] = t.X[slot];
-    t.DrawY[slot] = t.Y[slot];
-    t.DrawZ[slot] = t.Z[slot];
-    t.NextX[slot] = t.X[slot];
-    t.NextY[slot] = t.Y[slot];
-    t.NextZ[slot] = t.Z[slot];
-    t.NextUx[slot] = t.Ux[slot];
-    t.NextUy[slot] = t.Uy[slot];
-    t.NextUz[slot] = t.Uz[slot];
+    if (state_.IsPresent(slot)) t.AlignCopies(slot);
   }
 }
 
