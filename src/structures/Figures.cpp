@@ -82,21 +82,14 @@ void BuildSquare(ParticleTable& t) {
     t.C[i] = 5;
     t.D[i] = 10;
     t.F[i] = 15;
-  }
-  for (int i = 1; i <= 4; ++i) {
     t.Present[i] = 1;
+    t.X[i] = t.DrawX[i];
+    t.Y[i] = t.DrawY[i];
+    t.Z[i] = t.DrawZ[i];
     t.Ux[i] = 0;
     t.Uy[i] = 0;
     t.Uz[i] = 0;
-    t.NextUx[i] = t.Ux[i];
-    t.NextUy[i] = t.Uy[i];
-    t.NextUz[i] = t.Uz[i];
-    t.X[i] = t.DrawX[i];
-    t.NextX[i] = t.X[i];
-    t.Y[i] = t.DrawY[i];
-    t.NextY[i] = t.Y[i];
-    t.Z[i] = t.DrawZ[i];
-    t.NextZ[i] = t.Z[i];
+    t.AlignCopies(i);
   }
 }
 
