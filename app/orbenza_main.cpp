@@ -1,0 +1,23 @@
+// Orbenza: the main window, then the About box; runs until the main window closes.
+
+#include <QApplication>
+
+#include "state/SimulationState.h"
+#include "ui/AboutBox.h"
+#include "ui/MainForm.h"
+#include "ui/QtPrompts.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Orbenza");
+  QApplication::setApplicationDisplayName("Orbenza");
+
+  orbenza::SimulationState state;
+  orbenza::QtPrompts prompts;
+  orbenza::MainForm mainForm(state, prompts);
+  orbenza::TAboutBox aboutBox(QString::fromStdString(state.StartFilePath), &mainForm);
+  mainForm.SetAboutBox(&aboutBox);
+
+  mainForm.show();
+  return app.exec();
+}

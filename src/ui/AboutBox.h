@@ -1,0 +1,14 @@
+#pragma once
+// The About box: program name, version and where the start file lives.
+
+#include <QDialog>
+
+namespace orbenza {
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+ public:
+  TAboutBox(const QString& startFilePath, QWidget* parent = nullptr);
+};
+
+}  // namespace orbenza

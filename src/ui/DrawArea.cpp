@@ -1,0 +1,29 @@
+#include "ui/DrawArea.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace orbenza {
+
+DrawArea::DrawArea(const QImageSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void DrawArea::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(0, 0, surface_.Image());
+}
+
+void DrawArea::mousePressEvent(QMouseEvent* event) {
+  emit MousePressed(event->button(), event->position().toPoint());
+}
+
+void DrawArea::mouseReleaseEvent(QMouseEvent* event) {
+  emit MouseReleased(event->button(), event->position().toPoint());
+}
+
+}  // namespace orbenza

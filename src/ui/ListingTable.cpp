@@ -1,0 +1,73 @@
+#include "ui/ListingTable.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <utility>
+
+namespace orbenza {
+namespace {
+
+constexpr int kRowHeight = 18;
+constexpr int kInitialColumnWidth = 52;
+
+}  // namespace
+
+ListingTable::ListingTable(QWidget* parent) : QTableView(parent), model_(this) {
+  setModel(&model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setWordWrap(false);
+  // Row 0 and column 0 are the headings: shown by the headers, hidden in the body.
+  setRowHidden(0, true);
+  setColumnHidden(0, true);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(1);
+    header->setHighlightSections(false);
+  }
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  horizontalHeader()->setFixedHeight(kRowHeight);
+  SetDefaultColumnWidth(kInitialColumnWidth);
+
+  corner_ = findChild<QAbstractButton*>();
+  if (corner_) corner_->installEventFilter(this);
+  viewport()->installEventFilter(this);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->viewport()->installEventFilter(this);
+}
+
+void ListingTable::SetSnapshot(GridSnapshot snapshot, char separator) {
+  model_.SetSnapshot(std::move(snapshot), separator);
+  if (corner_) corner_->update();
+}
+
+void ListingTable::SetDefaultColumnWidth(int width) {
+  width = std::max(width, 1);
+  horizontalHeader()->setDefaultSectionSize(width);
+  verticalHeader()->setFixedWidth(width);
+}
+
+int ListingTable::DefaultColumnWidth() const { return horizontalHeader()->defaultSectionSize(); }
+
+bool ListingTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == corner_ && event->type() == QEvent::Paint) {
+    // The corner cell shows the annihilation switch, which the corner button cannot.
+    QPainter painter(corner_);
+    QStyleOptionHeader option;
+    option.initFrom(corner_);
+    option.rect = corner_->rect();
+    option.text = model_.CellText(0, 0);
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && watched != corner_) emit DoubleClicked();
+  return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace orbenza

@@ -1,0 +1,230 @@
+// The main window's paint, resize and timer handling, the structure commands and help.
+
+#include "ui/MainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QWindow>
+#include <exception>
+
+#include "state/ConfigFiles.h"
+#include "state/NumberText.h"
+#include "structures/Figures.h"
+#include "ui/AboutBox.h"
+#include "ui/DrawArea.h"
+#include "ui/HelpWindow.h"
+#include "ui/ListingTable.h"
+#include "views/GridText.h"
+#include "views/Pictures.h"
+#include "views/Projection.h"
+
+namespace orbenza {
+
+void MainForm::SetEditDialogRunner(std::function<bool()> runModalAndReturnTrueOnOk) {
+  editDialogRunner_ = std::move(runModalAndReturnTrueOnOk);
+}
+
+void MainForm::SetAboutBox(QDialog* aboutBox) { aboutBox_ = aboutBox; }
+
+void MainForm::SetAfterStepObserver(std::function<void()> observer) {
+  afterStepObserver_ = std::move(observer);
+}
+
+bool MainForm::TaonMode() const { return taoscope_->isChecked(); }
+
+char MainForm::Separator() const {
+  return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
+}
+
+void MainForm::ShowPicture() { drawArea_->update(); }
+
+void MainForm::RedrawView() {
+  Redraw(state_, surface_, TaonMode());
+  ShowPicture();
+}
+
+void MainForm::UpdateCentre() {
+  const int outerWidth = frameGeometry().width();
+  const int panTop = pan_->y();
+  if (surface_.Width() != outerWidth || surface_.Height() != panTop)
+    surface_.Resize(outerWidth, panTop);
+  SetCentre(state_.View, outerWidth, panTop);
+}
+
+void MainForm::FillListing() {
+  davezTable_->SetSnapshot(ListingSnapshot(state_, listingMode_), Separator());
+}
+
+void MainForm::ShowEditDT() {
+  editDT_->setText(QString::fromStdString(FormatNumber(state_.Dt, Separator())));
+}
+
+void MainForm::FormPaint() {
+  Guard([&] {
+    UpdateCentre();
+    if (state_.DisplayMode) {
+      DrawStructure(state_, surface_);
+    } else {
+      state_.CurrentFileName = state_.StartEntry;
+      DrawParticles(state_, surface_, TaonMode());
+      FillListing();
+    }
+    ShowPicture();
+  });
+}
+
+bool MainForm::event(QEvent* event) {
+  // Only the window system's requests count as the window's paint: the window
+  // shown, re-exposed, or active again after a dialog or message box over it.
+  // The program's own picture updates only repaint the drawing area from the image.
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!exposeWatched_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        exposeWatched_ = true;
+      }
+      FormPaint();
+      break;
+    case QEvent::WindowActivate:
+      FormPaint();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::event(event);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && windowHandle()->isExposed()) FormPaint();
+    return false;
+  }
+  const bool focusOut = event->type() == QEvent::FocusOut;
+  // Leaving a control means moving the focus inside the window, not switching windows.
+  const bool leftControl =
+      focusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+  if (watched == editDT_) {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (text.size() == 1 && text[0].isPrint() && !EditDTKeyPress(text[0])) return true;
+    } else if (leftControl) {
+      EditDTExit();
+    }
+  } else if (watched == comment_) {
+    if (leftControl) CommentExit();
+  } else if (watched == lTime_) {
+    if (event->type() == QEvent::MouseButtonDblClick) LTimeDblClick();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+  // Go is the default button while stopped (Enter) and the cancel button while running (Escape).
+  const int key = event->key();
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    if (goOkKind_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      if (go_->isEnabled()) go_->click();
+      return;
+    }
+    if (!goOkKind_ && key == Qt::Key_Escape) {
+      if (go_->isEnabled()) go_->click();
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::TimerTimer() {
+  Guard([&] {
+    if (!state_.View.SpinOn) return;
+    RedrawView();
+  });
+}
+
+void MainForm::DavezTableDblClick() {
+  Guard([&] {
+    listingMode_ = !listingMode_;
+    FillListing();
+  });
+}
+
+void MainForm::Spiral1Click() {
+  if (!spiral1_->isEnabled()) return;
+  Guard([&] {
+    state_.DisplayMode = true;
+    GenerateFigure(state_);
+    go_->setEnabled(false);
+    null00_->setEnabled(false);
+    DrawStructure(state_, surface_);
+    ShowPicture();
+  });
+}
+
+void MainForm::Davez1Click() {
+  if (!davez1_->isEnabled()) return;
+  Guard([&] {
+    state_.DisplayMode = false;
+    go_->setEnabled(true);
+    null00_->setEnabled(true);
+    if (!ReadStartFile(state_)) {
+      prompts_.ShowInformation(this, "The start File not found.");
+      return;
+    }
+    if (state_.StartEntry.empty()) {
+      GenerateFigure(state_);
+      state_.CurrentFileName = "This is a stabil structur of taons";
+      FillListing();
+      fName_->setText(QString::fromStdString(state_.CurrentFileName));
+      DrawParticles(state_, surface_, TaonMode());
+      ShowPicture();
+      return;
+    }
+    state_.CurrentFileName = state_.StartEntry;
+    fName_->setText(QString::fromStdString(state_.CurrentFileName));
+    if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+      GenerateFigure(state_);
+      return;
+    }
+    LoadSnapshot(state_);
+    DrawParticles(state_, surface_, TaonMode());
+    ShowPicture();
+    FillListing();
+  });
+}
+
+void MainForm::EnglishHelp1Click() {
+  Guard([&] {
+    if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+    helpWindow_->show();
+    helpWindow_->raise();
+  });
+}
+
+void MainForm::RussianHelp1Click() {
+  Guard([&] { prompts_.OpenHelpFile("HlpOrbRu.hlp"); });
+}
+
+void MainForm::PolandHelp1Click() {
+  Guard([&] { prompts_.OpenHelpFile("HlpOrbPl.hlp"); });
+}
+
+void MainForm::About1Click() {
+  Guard([&] {
+    if (!aboutBox_) aboutBox_ = new TAboutBox(QString::fromStdString(state_.StartFilePath), this);
+    aboutBox_->exec();
+  });
+}
+
+}  // namespace orbenza

@@ -1,0 +1,200 @@
+#pragma once
+// The main window: drawing area, listing, commentary, run and view controls,
+// menus, start-up and the file commands. Every handler is named after its
+// control and event and shows an error that ends it through Prompts.
+
+#include <QMainWindow>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "dynamics/Step.h"
+#include "state/ConfigFiles.h"
+#include "state/SimulationState.h"
+#include "ui/DtValidator.h"
+#include "ui/Prompts.h"
+#include "ui/QImageSurface.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace orbenza {
+
+class DrawArea;
+class LampShape;
+class ListingTable;
+class HelpWindow;
+
+class MainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window and runs the start-up with the start file at startFilePath.
+  MainForm(SimulationState& state, Prompts& prompts,
+           const std::string& startFilePath = DefaultStartFilePath(), QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  // File > New shows the editing dialog through this; true when it closed with OK.
+  void SetEditDialogRunner(std::function<bool()> runModalAndReturnTrueOnOk);
+  // The About box shown by Help > About (created on first use when none is set).
+  void SetAboutBox(QDialog* aboutBox);
+  // Taoscope selected.
+  bool TaonMode() const;
+
+  // The window's paint: centre, then the structure, or the particles and the listing.
+  void FormPaint();
+  // Centre, panel layout and a drawing of the current view.
+  void FormResize();
+  void FillListing();
+
+  bool ListingMode() const { return listingMode_; }
+  bool ShowTime() const { return showTime_; }
+  bool CommentChanged() const { return commentChanged_; }
+  bool GoIsOkKind() const { return goOkKind_; }
+  const QImage& Picture() const { return surface_.Image(); }
+  StepEngine& Engine() { return engine_; }
+  // Called after each step of a run, before pending events run (tests use it).
+  void SetAfterStepObserver(std::function<void()> observer);
+
+  // Handlers.
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void Saveas1Click();
+  void Exit1Click();
+  void Null00Click();
+  void CommentChange();
+  void CommentExit();
+  void GoClick();
+  void EditDTExit();
+  void LTimeDblClick();
+  void DavezTableDblClick();
+  void Davez1Click();
+  void Spiral1Click();
+  void TimerTimer();
+  void EnglishHelp1Click();
+  void RussianHelp1Click();
+  void PolandHelp1Click();
+  void About1Click();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  class Host;
+  friend class Host;
+
+  void BuildControls();
+  void BuildPanel();
+  void BuildRunPanel();
+  void BuildMenus();
+  void ConnectControls();
+  void FormCreate(const std::string& startFilePath);
+
+  template <class F>
+  void Guard(F&& handler);
+  char Separator() const;
+  void ShowPicture();
+  void RedrawView();
+  void UpdateCentre();
+  void ShowEditDT();
+  void LoadCommentIntoMemo();
+  StepSettings ReadStepSettings() const;
+  void AfterStep();
+  void StartRun();
+  void StopRun();
+  void SetGoKind(bool ok);
+  void SetNull00Colour(QColor colour);
+
+  SimulationState& state_;
+  Prompts& prompts_;
+  StepEngine engine_;
+  QImageSurface surface_;
+  std::function<bool()> editDialogRunner_;
+  std::function<void()> afterStepObserver_;
+  QDialog* aboutBox_ = nullptr;
+  HelpWindow* helpWindow_ = nullptr;
+
+  bool created_ = false;
+  bool listingMode_ = false;
+  bool showTime_ = false;
+  bool commentChanged_ = false;
+  bool goOkKind_ = true;
+  int runDepth_ = 0;
+  bool runFaulted_ = false;
+  bool closeRequested_ = false;
+  bool exposeWatched_ = false;
+
+  QWidget* client_ = nullptr;
+  DrawArea* drawArea_ = nullptr;
+  QFrame* bevel_ = nullptr;
+  QFrame* pan_ = nullptr;
+  QFrame* panel1_ = nullptr;
+  QLineEdit* fName_ = nullptr;
+  QTabWidget* pageControl_ = nullptr;
+  ListingTable* davezTable_ = nullptr;
+  QPlainTextEdit* comment_ = nullptr;
+  QGroupBox* radioGroup2_ = nullptr;
+  QRadioButton* gravoscope_ = nullptr;
+  QRadioButton* taoscope_ = nullptr;
+  QGroupBox* radioGroup1_ = nullptr;
+  QCheckBox* checkBox1_ = nullptr;
+  QCheckBox* checkBox2_ = nullptr;
+  QCheckBox* checkBox3_ = nullptr;
+  QRadioButton* exponential_ = nullptr;
+  QRadioButton* polyExpon_ = nullptr;
+  QRadioButton* polyExpSum_ = nullptr;
+  QToolButton* null00_ = nullptr;
+  QCheckBox* cool_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QLabel* lTime_ = nullptr;
+  QCheckBox* showList_ = nullptr;
+  QLabel* dtLabel_ = nullptr;
+  QLineEdit* editDT_ = nullptr;
+  QSlider* trackBar_ = nullptr;
+  QToolButton* vazBack_ = nullptr;
+  QToolButton* vazTeta_ = nullptr;
+  QToolButton* vazPsi_ = nullptr;
+  QToolButton* vazPhi_ = nullptr;
+  QToolButton* vazStop_ = nullptr;
+  QToolButton* vazPhi1_ = nullptr;
+  QToolButton* vazForvard_ = nullptr;
+  QToolButton* vazTeta1_ = nullptr;
+  QToolButton* vazPsi1_ = nullptr;
+  LampShape* shapeLime_ = nullptr;
+  LampShape* shapeRed_ = nullptr;
+  QPushButton* go_ = nullptr;
+  QTimer* timer_ = nullptr;
+
+  QMenu* images_ = nullptr;
+  QAction* davez1_ = nullptr;
+  QAction* spiral1_ = nullptr;
+  QAction* showSpin1_ = nullptr;
+  QAction* showNumbers1_ = nullptr;
+};
+
+template <class F>
+void MainForm::Guard(F&& handler) {
+  // No exception leaves a handler: the error ends it and is shown; what was done stays done.
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    prompts_.ShowError(this, QString::fromStdString(error.what()));
+  }
+}
+
+}  // namespace orbenza

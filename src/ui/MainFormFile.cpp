@@ -1,0 +1,118 @@
+// The File menu, the velocity reset and the commentary memo.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "state/ConfigFiles.h"
+#include "ui/CommentText.h"
+#include "ui/MainForm.h"
+#include "views/Pictures.h"
+
+namespace orbenza {
+namespace {
+
+QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void MainForm::LoadCommentIntoMemo() {
+  const auto lines = LoadComment(state_.CurrentFileName);
+  if (!lines) return;
+  const QString text = DecodeCommentLines(*lines);
+  // Setting the same text again is no change of the memo.
+  if (text != comment_->toPlainText()) comment_->setPlainText(text);
+}
+
+void MainForm::New1Click() {
+  if (!editDialogRunner_) return;
+  Guard([&] {
+    if (!editDialogRunner_()) return;
+    state_.DisplayMode = false;
+    go_->setEnabled(true);
+    null00_->setEnabled(true);
+    fName_->setText(ToQt(state_.CurrentFileName));
+    state_.TimeCounter = 0;
+    lTime_->setText("0");
+    DrawParticles(state_, surface_, TaonMode());
+    ShowPicture();
+    FillListing();
+    ShowEditDT();
+  });
+}
+
+void MainForm::Open1Click() {
+  Guard([&] {
+    const auto chosen = prompts_.OpenFileName(this);
+    if (!chosen) return;
+    state_.DisplayMode = false;
+    go_->setEnabled(true);
+    null00_->setEnabled(true);
+    state_.CurrentFileName = chosen->toStdString();
+    fName_->setText(*chosen);
+    ReadConfiguration(state_, state_.CurrentFileName, false);
+    WriteStartFile(state_);
+    LoadSnapshot(state_);
+    state_.TimeCounter = 0;
+    lTime_->setText("0");
+    DrawParticles(state_, surface_, TaonMode());
+    ShowPicture();
+    FillListing();
+    ShowEditDT();
+    LoadCommentIntoMemo();
+  });
+}
+
+void MainForm::Save1Click() {
+  Guard([&] {
+    if (state_.DisplayMode) return;
+    WriteConfiguration(state_, state_.CurrentFileName);
+  });
+}
+
+void MainForm::Saveas1Click() {
+  Guard([&] {
+    if (state_.DisplayMode) return;
+    const auto chosen = prompts_.SaveFileName(this, ToQt(state_.CurrentFileName));
+    if (!chosen) return;
+    state_.CurrentFileName = chosen->toStdString();
+    fName_->setText(*chosen);
+    WriteConfiguration(state_, state_.CurrentFileName);
+    WriteStartFile(state_);
+  });
+}
+
+void MainForm::Null00Click() {
+  Guard([&] {
+    if (state_.DisplayMode || !state_.Stopped) return;
+    auto& t = state_.Table;
+    for (int slot = 1; slot <= state_.SlotCount; ++slot) {
+      t.Ux[slot] = t.Uy[slot] = t.Uz[slot] = 0;
+      t.NextUx[slot] = t.NextUy[slot] = t.NextUz[slot] = 0;
+    }
+    null00_->setText("Yes Null");
+    SetNull00Colour(QColor(128, 0, 0));
+    FillListing();
+    const auto chosen = prompts_.SaveFileName(this, ToQt(state_.CurrentFileName));
+    if (!chosen) return;
+    state_.CurrentFileName = chosen->toStdString();
+    fName_->setText(*chosen);
+    WriteConfiguration(state_, state_.CurrentFileName);
+    WriteStartFile(state_);
+  });
+}
+
+void MainForm::CommentChange() { commentChanged_ = true; }
+
+void MainForm::CommentExit() {
+  Guard([&] {
+    if (!commentChanged_) return;
+    commentChanged_ = false;
+    if (!prompts_.AskYesNo(this, "The text was changed. Save now?")) return;
+    SaveComment(state_.CurrentFileName, EncodeCommentLines(comment_->toPlainText()));
+  });
+}
+
+}  // namespace orbenza

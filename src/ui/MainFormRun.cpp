@@ -1,0 +1,151 @@
+// Run controls: Go/Stop, the lamps, the dt box, the time label, and closing
+// the window while a run is in progress.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "state/NumberText.h"
+#include "ui/DrawArea.h"
+#include "ui/LampShape.h"
+#include "ui/MainForm.h"
+#include "views/Pictures.h"
+
+namespace orbenza {
+namespace {
+
+const QColor kLampMaroon(128, 0, 0);
+const QColor kLampRed(255, 0, 0);
+const QColor kLampLime(0, 255, 0);
+const QColor kLampGreen(0, 128, 0);
+
+}  // namespace
+
+// The window's side of a run: the controls as they stand at each step, and
+// the drawing, listing and event handling after it.
+class MainForm::Host : public RunHost {
+ public:
+  explicit Host(MainForm& form) : form_(form) {}
+  StepSettings CurrentSettings() override { return form_.ReadStepSettings(); }
+  void AfterStep() override { form_.AfterStep(); }
+
+ private:
+  MainForm& form_;
+};
+
+StepSettings MainForm::ReadStepSettings() const {
+  StepSettings settings;
+  settings.Formula.Formula = exponential_->isChecked() ? FormulaKind::E
+                             : polyExpon_->isChecked() ? FormulaKind::PE
+                                                       : FormulaKind::PES;
+  settings.Formula.TaonMode = TaonMode();
+  settings.Formula.Omit16 = checkBox1_->isChecked();
+  settings.Formula.Omit2 = checkBox2_->isChecked();
+  settings.Formula.Omit35 = checkBox3_->isChecked();
+  settings.Cool = cool_->isChecked();
+  return settings;
+}
+
+void MainForm::AfterStep() {
+  if (showTime_) lTime_->setText(QString::number(state_.TimeCounter));
+  DrawParticles(state_, surface_, TaonMode());
+  ShowPicture();
+  if (showList_->isChecked()) FillListing();
+  if (afterStepObserver_) afterStepObserver_();
+  QCoreApplication::processEvents();
+}
+
+void MainForm::SetGoKind(bool ok) {
+  goOkKind_ = ok;
+  go_->setIcon(
+      style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+  go_->setDefault(ok);
+  go_->setText(ok ? "Go" : "Stop");
+}
+
+void MainForm::SetNull00Colour(QColor colour) {
+  QPalette palette = null00_->palette();
+  palette.setColor(QPalette::ButtonText, colour);
+  null00_->setPalette(palette);
+}
+
+void MainForm::GoClick() {
+  Guard([&] {
+    if (state_.Stopped)
+      StartRun();
+    else
+      StopRun();
+  });
+}
+
+void MainForm::StartRun() {
+  SetGoKind(false);
+  shapeRed_->SetBrush(kLampRed);
+  shapeLime_->SetBrush(kLampGreen);
+  state_.Stopped = false;
+  images_->setEnabled(false);
+  davez1_->setEnabled(false);
+  spiral1_->setEnabled(false);
+  null00_->setEnabled(false);
+  null00_->setText("0");
+  SetNull00Colour(kLampMaroon);
+
+  Host host(*this);
+  ++runDepth_;
+  runFaulted_ = false;
+  try {
+    RunLoop(state_, engine_, host, state_.TimeCounter);
+  } catch (...) {
+    // The run is abandoned with its running look; the next click only stops.
+    --runDepth_;
+    runFaulted_ = true;
+    throw;
+  }
+  --runDepth_;
+  if (closeRequested_) close();
+}
+
+void MainForm::StopRun() {
+  SetGoKind(true);
+  shapeRed_->SetBrush(kLampMaroon);
+  shapeLime_->SetBrush(kLampLime);
+  state_.Stopped = true;
+  images_->setEnabled(true);
+  davez1_->setEnabled(true);
+  spiral1_->setEnabled(true);
+  null00_->setEnabled(true);
+  const bool faulted = runFaulted_;
+  runFaulted_ = false;
+  // Inside a run the loop ends after this step and the Go handler closes the window.
+  if (closeRequested_ && faulted && runDepth_ == 0) close();
+}
+
+void MainForm::EditDTExit() {
+  Guard([&] { state_.Dt = ParseNumber(editDT_->text().toStdString(), Separator()); });
+}
+
+void MainForm::LTimeDblClick() { showTime_ = !showTime_; }
+
+void MainForm::Exit1Click() {
+  Guard([&] { close(); });
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  // During a run the window stays; it closes when the run has been stopped.
+  if (runDepth_ > 0 || runFaulted_) {
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace orbenza

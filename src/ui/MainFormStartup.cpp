@@ -1,0 +1,58 @@
+// Start-up of the main window: view defaults, the start file and the first
+// configuration or figure, then the listing and the working defaults.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "state/ConfigFiles.h"
+#include "structures/Figures.h"
+#include "ui/MainForm.h"
+#include "views/Projection.h"
+
+namespace orbenza {
+
+void MainForm::FormCreate(const std::string& startFilePath) {
+  // A failed file operation ends the start-up where it happened; the window
+  // then shows what was set so far.
+  Guard([&] {
+    UpdateCentre();
+    state_.View.Scale = 120;
+    state_.View.Spin = AngleSet{};
+    state_.DisplayMode = true;
+    state_.SlotCount = 60;
+    BuildRotationMatrix(state_.View, state_.View.Spin);
+
+    state_.StartFilePath = startFilePath;
+    if (!ReadStartFile(state_)) {
+      CreateStartFile(state_);
+      GenerateFigure(state_);
+      state_.CurrentFileName = "ThetraSpiral";
+    } else if (state_.StartEntry.empty()) {
+      GenerateFigure(state_);
+      state_.CurrentFileName = "ThetraSpiral";
+    } else {
+      state_.DisplayMode = false;
+      go_->setEnabled(true);
+      state_.CurrentFileName = state_.StartEntry;
+      fName_->setText(QString::fromStdString(state_.CurrentFileName));
+      if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+        GenerateFigure(state_);
+        fName_->setText("The easy square");
+      } else {
+        LoadSnapshot(state_);
+        LoadCommentIntoMemo();
+      }
+    }
+
+    state_.View.ShiftStep = 5;
+    state_.View.ZoomStep = 3;
+    state_.View.AngleStep = 0.01L;
+    FillListing();
+    ShowEditDT();
+    state_.Stopped = true;
+    state_.Dt = 0.001L;
+    state_.AnnDistance = 0.01L;
+  });
+}
+
+}  // namespace orbenza

@@ -1,0 +1,60 @@
+#include "ui/QtPrompts.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace orbenza {
+namespace {
+
+constexpr const char* kFilter = "Taons files (*.orbz)";
+constexpr const char* kSuffix = "orbz";
+
+std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QString& initialName) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setNameFilter(QString::fromLatin1(kFilter));
+  dialog.setDefaultSuffix(QString::fromLatin1(kSuffix));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!initialName.isEmpty()) dialog.selectFile(initialName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.front();
+}
+
+}  // namespace
+
+std::optional<QString> QtPrompts::OpenFileName(QWidget* parent) {
+  return RunFileDialog(parent, QFileDialog::AcceptOpen, QString());
+}
+
+std::optional<QString> QtPrompts::SaveFileName(QWidget* parent, const QString& initialName) {
+  return RunFileDialog(parent, QFileDialog::AcceptSave, initialName);
+}
+
+void QtPrompts::ShowError(QWidget* parent, const QString& message) {
+  QMessageBox::critical(parent, QCoreApplication::applicationName(), message);
+}
+
+void QtPrompts::ShowInformation(QWidget* parent, const QString& message) {
+  QMessageBox::information(parent, QCoreApplication::applicationName(), message, QMessageBox::Ok);
+}
+
+bool QtPrompts::AskYesNo(QWidget* parent, const QString& message) {
+  return QMessageBox::question(parent, QCoreApplication::applicationName(), message,
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtPrompts::OpenHelpFile(const QString& name) {
+  // A bare name, resolved against the current folder; what opens it is the desktop's choice.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+}
+
+}  // namespace orbenza

@@ -1,0 +1,19 @@
+#pragma once
+// The real prompts: Qt's file dialogs and message boxes, and the desktop's
+// handler for help files.
+
+#include "ui/Prompts.h"
+
+namespace orbenza {
+
+class QtPrompts : public Prompts {
+ public:
+  std::optional<QString> OpenFileName(QWidget* parent) override;
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+  void ShowError(QWidget* parent, const QString& message) override;
+  void ShowInformation(QWidget* parent, const QString& message) override;
+  bool AskYesNo(QWidget* parent, const QString& message) override;
+  void OpenHelpFile(const QString& name) override;
+};
+
+}  // namespace orbenza

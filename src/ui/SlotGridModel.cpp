@@ -1,0 +1,52 @@
+#include "ui/SlotGridModel.h"
+
+#include <utility>
+
+namespace orbenza {
+
+SlotGridModel::SlotGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SlotGridModel::SetSnapshot(GridSnapshot snapshot, char separator) {
+  const bool headingsChanged = separator != separator_ || snapshot.Corner != snapshot_.Corner ||
+                               snapshot.Headings != snapshot_.Headings;
+  snapshot_ = std::move(snapshot);
+  separator_ = separator;
+  // Only the change is announced; the view formats the cells it shows when it paints.
+  emit dataChanged(index(0, 0), index(kGridRows - 1, kGridColumns - 1), {Qt::DisplayRole});
+  if (headingsChanged) {
+    emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, kGridRows - 1);
+  }
+}
+
+QString SlotGridModel::CellText(int row, int column) const {
+  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return {};
+  return QString::fromStdString(GridCellText(snapshot_, row, column, separator_));
+}
+
+int SlotGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kGridRows;
+}
+
+int SlotGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kGridColumns;
+}
+
+QVariant SlotGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return CellText(index.row(), index.column());
+  return {};
+}
+
+QVariant SlotGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  // Row 0 and column 0 are the headings; a view may show them as its own headers.
+  return orientation == Qt::Horizontal ? CellText(0, section) : CellText(section, 0);
+}
+
+Qt::ItemFlags SlotGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace orbenza

@@ -1,0 +1,160 @@
+// Controls, resize layout, help and the About box.
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "support/FormFixture.h"
+#include "ui/AboutBox.h"
+#include "ui/LampShape.h"
+#include "ui/ListingTable.h"
+
+namespace orbenza::testing {
+namespace {
+
+class LayoutTest : public FormFixture {};
+
+TEST_F(LayoutTest, WindowAndControlsStartAsLaidOut) {
+  Create();
+  EXPECT_EQ(form->objectName(), "MainForm");
+  EXPECT_EQ(form->windowTitle(), "  << Orbenza >>");
+  const struct {
+    const char* name;
+    QRect geometry;
+  } places[] = {
+      {"FName", {0, 153, 350, 21}},      {"PageControl", {2, 0, 347, 152}},
+      {"Gravoscope", {120, 0, 121, 17}}, {"Taoscope", {240, 0, 105, 17}},
+      {"RadioGroup1", {8, 0, 113, 73}},  {"CheckBox1", {16, 16, 49, 17}},
+      {"CheckBox3", {16, 48, 49, 17}},   {"PolyExpSum", {72, 48, 41, 17}},
+      {"Null00", {8, 78, 25, 25}},       {"Cool", {48, 80, 41, 17}},
+      {"ShowList", {144, 32, 89, 17}},   {"EditDT", {144, 56, 89, 21}},
+      {"TrackBar", {128, 81, 113, 33}},  {"VazBack", {12, 107, 37, 22}},
+      {"VazPhi", {36, 131, 23, 22}},     {"VazPsi1", {84, 155, 23, 22}},
+      {"ShapeLime", {158, 121, 19, 21}}, {"ShapeRed", {182, 121, 19, 21}},
+      {"Go", {139, 148, 86, 29}},        {"Panel1", {352, 0, 243, 182}},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    EXPECT_EQ(Child<QWidget>(place.name)->geometry(), place.geometry);
+  }
+  EXPECT_EQ(Child<QFrame>("Pan")->height(), 182);
+  EXPECT_EQ(Child<QTabWidget>("PageControl")->tabText(0), "Listing");
+  EXPECT_EQ(Child<QTabWidget>("PageControl")->tabText(1), "Commentary");
+  EXPECT_EQ(Child<QTabWidget>("PageControl")->currentIndex(), 0);
+  EXPECT_EQ(Child<QPlainTextEdit>("Comment")->toPlainText(), "No Comment");
+  EXPECT_TRUE(Child<QRadioButton>("Gravoscope")->isChecked());
+  EXPECT_TRUE(Child<QRadioButton>("Exponential")->isChecked());
+  EXPECT_FALSE(Child<QCheckBox>("Cool")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>("ShowList")->isChecked());
+  EXPECT_EQ(Child<QSlider>("TrackBar")->value(), 5);
+  EXPECT_EQ(Child<QSlider>("TrackBar")->maximum(), 10);
+  EXPECT_EQ(Child<QToolButton>("Null00")->toolTip(), "Make null of velocity");
+  EXPECT_EQ(Child<QLabel>("Label1")->text(), "Time:");
+  EXPECT_EQ(Child<LampShape>("ShapeLime")->Brush(), QColor(0, 255, 0));
+  EXPECT_EQ(Child<QPushButton>("Go")->text(), "Go");
+  const QStringList menus = [&] {
+    QStringList titles;
+    for (QAction* a : form->menuBar()->actions()) titles << a->text();
+    return titles;
+  }();
+  EXPECT_EQ(menus, (QStringList{"File", "View", "Help"}));
+}
+
+struct ResizeCase {
+  int clientWidth;
+  int nameWidth, pageWidth, tableWidth, columnWidth;
+};
+
+class ResizeLayout : public FormFixture, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ResizeLayout, WidthsFollowTheLeftOfPanel1) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const ResizeCase c = GetParam();
+  // Through another size first so that every case is a real change.
+  form->resize(c.clientWidth + 37, form->height());
+  form->resize(c.clientWidth, form->height());
+  QApplication::processEvents();
+  QWidget* client = form->centralWidget();
+  ASSERT_EQ(client->width(), c.clientWidth);
+  EXPECT_EQ(Child<QFrame>("Panel1")->x(), c.clientWidth - 243);
+  EXPECT_EQ(Child<QLineEdit>("FName")->width(), c.nameWidth);
+  EXPECT_EQ(Child<QPlainTextEdit>("Comment")->width(), c.nameWidth);
+  EXPECT_EQ(Child<QPlainTextEdit>("Comment")->height(), 123);
+  EXPECT_EQ(Child<QTabWidget>("PageControl")->width(), c.pageWidth);
+  EXPECT_EQ(Child<ListingTable>("DavezTable")->width(), c.tableWidth);
+  EXPECT_EQ(Child<ListingTable>("DavezTable")->DefaultColumnWidth(), c.columnWidth);
+  EXPECT_EQ(Child<QFrame>("Pan")->y(), client->height() - 182);
+  EXPECT_EQ(state.View.CentreY, (client->height() - 182) / 2);
+  EXPECT_EQ(form->Picture().width(), form->frameGeometry().width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ResizeLayout,
+                         ::testing::Values(ResizeCase{595, 350, 347, 345, 52},
+                                           ResizeCase{695, 450, 447, 445, 69}),
+                         [](const auto& info) {
+                           return "Client" + std::to_string(info.param.clientWidth);
+                         });
+
+TEST_F(LayoutTest, EnglishHelpShowsHelpAndChangesNothing) {
+  const std::string config = File("h.orbz");
+  WriteConfig(config, [](SimulationState& s) { PutParticle(s, 1, 1, 2, 3); });
+  WriteStart(config);
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const SimulationState before = state;
+  const QImage picture = form->Picture().copy();
+  QTest::keyClick(form.get(), Qt::Key_F1);
+  auto* help = form->findChild<QDialog*>("HelpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  help->close();
+  QApplication::processEvents();
+  EXPECT_EQ(state.CurrentFileName, before.CurrentFileName);
+  EXPECT_EQ(state.DisplayMode, before.DisplayMode);
+  EXPECT_EQ(state.Dt, before.Dt);
+  EXPECT_EQ(state.View.Scale, before.View.Scale);
+  EXPECT_EQ(state.View.Orientation, before.View.Orientation);
+  EXPECT_EQ(state.Table.X[1], before.Table.X[1]);
+  EXPECT_EQ(form->Picture(), picture);
+  EXPECT_TRUE(prompts.HelpFiles.isEmpty());
+}
+
+TEST_F(LayoutTest, RussianAndPolandHelpAskForTheirFiles) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
+  QTest::keyClick(form.get(), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(prompts.HelpFiles, (QStringList{"HlpOrbRu.hlp", "HlpOrbPl.hlp"}));
+}
+
+TEST_F(LayoutTest, AboutBoxHasItsOkButton) {
+  TAboutBox box("/somewhere/Start.-oz-");
+  EXPECT_EQ(box.objectName(), "AboutBox");
+  EXPECT_EQ(box.windowTitle(), "About");
+  EXPECT_EQ(box.size(), QSize(343, 222));
+  auto* ok = box.findChild<QPushButton*>("OKButton");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->geometry(), QRect(135, 188, 75, 25));
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_TRUE(box.findChild<QLabel*>("StartFile")->text().contains("/somewhere/Start.-oz-"));
+  box.show();
+  ok->click();
+  EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace orbenza::testing

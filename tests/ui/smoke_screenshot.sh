@@ -1,0 +1,66 @@
+#!/bin/sh
+# Starts the program in a fresh X server with an empty configuration folder,
+# takes screenshots until the spiral is seen in the black drawing area, and
+# checks its red and white lines. Usage: smoke_screenshot.sh ORBENZA [SAVE_PNG]
+set -u
+program=$1
+save=${2:-}
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=$(timeout 20 head -n 1 "$work/displayfd")
+if [ -z "$display" ]; then
+  echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
+fi
+
+mkdir -p "$work/config"
+env -u QT_QPA_PLATFORM DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" \
+  XDG_RUNTIME_DIR="$work" "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# Counts pixels of one colour in a region of the screenshot.
+count() {
+  convert "$work/shot.png" -crop "$1" +repage -fill "rgb(1,2,3)" -opaque "$2" \
+    -fill black +opaque "rgb(1,2,3)" -fill white -opaque "rgb(1,2,3)" \
+    -format "%[fx:round(mean*w*h)]" info:
+}
+
+tries=0
+while [ $tries -lt 40 ]; do
+  tries=$((tries + 1))
+  sleep 0.5
+  kill -0 "$app_pid" 2>/dev/null || { echo "orbenza ended early"; cat "$work/app.log"; exit 1; }
+  import -display ":$display" -window root "$work/shot.png" 2>/dev/null || continue
+  # The window is centred on the screen: the spiral's red lines mark where the
+  # drawing area is; inside their bounding box the picture must be mostly black
+  # with the white line through the spiral's axis.
+  area=$(convert "$work/shot.png" -fill black +opaque "rgb(255,0,0)" -format "%@" info: 2>/dev/null)
+  case "$area" in 0x0*|"") continue ;; esac
+  size=${area%%+*}
+  pixels=$(( ${size%x*} * ${size#*x} ))
+  red=$(count "$area" "rgb(255,0,0)")
+  white=$(count "$area" "rgb(255,255,255)")
+  black=$(count "$area" "rgb(0,0,0)")
+  if [ "$red" -gt 200 ] && [ "$white" -gt 20 ] && [ $((black * 2)) -gt "$pixels" ]; then
+    echo "spiral seen in $area: red $red, white $white, black $black pixels"
+    if [ -f "$work/config/orbenza/Start.-oz-" ]; then :; else
+      echo "start file was not created"; exit 1
+    fi
+    [ -n "$save" ] && import -display ":$display" -window "  << Orbenza >>" "$save"
+    exit 0
+  fi
+done
+echo "no spiral on the screen: red ${red:-?}, white ${white:-?}, black ${black:-?}"
+cat "$work/app.log"
+exit 1

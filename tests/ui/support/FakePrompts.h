@@ -1,0 +1,58 @@
+#pragma once
+// Prompts for tests: answers come from scripted queues, and every message shown
+// is recorded. An empty queue or an empty name answers "cancel"; no answer is "No".
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "ui/Prompts.h"
+
+namespace orbenza::testing {
+
+class FakePrompts : public Prompts {
+ public:
+  std::deque<QString> OpenAnswers;
+  std::deque<QString> SaveAnswers;
+  std::deque<bool> YesNoAnswers;
+
+  QStringList Errors;
+  QStringList Informations;
+  QStringList Questions;
+  QStringList HelpFiles;
+  QStringList SaveInitialNames;
+  int OpenCalls = 0;
+  int SaveCalls = 0;
+
+  std::optional<QString> OpenFileName(QWidget*) override {
+    ++OpenCalls;
+    return Next(OpenAnswers);
+  }
+  std::optional<QString> SaveFileName(QWidget*, const QString& initialName) override {
+    ++SaveCalls;
+    SaveInitialNames << initialName;
+    return Next(SaveAnswers);
+  }
+  void ShowError(QWidget*, const QString& message) override { Errors << message; }
+  void ShowInformation(QWidget*, const QString& message) override { Informations << message; }
+  bool AskYesNo(QWidget*, const QString& message) override {
+    Questions << message;
+    if (YesNoAnswers.empty()) return false;
+    const bool answer = YesNoAnswers.front();
+    YesNoAnswers.pop_front();
+    return answer;
+  }
+  void OpenHelpFile(const QString& name) override { HelpFiles << name; }
+
+ private:
+  static std::optional<QString> Next(std::deque<QString>& queue) {
+    if (queue.empty()) return std::nullopt;
+    const QString answer = queue.front();
+    queue.pop_front();
+    if (answer.isEmpty()) return std::nullopt;
+    return std::optional<QString>(std::in_place, answer);
+  }
+};
+
+}  // namespace orbenza::testing

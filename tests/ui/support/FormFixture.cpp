@@ -1,0 +1,57 @@
+#include "support/FormFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <fstream>
+#include <iterator>
+
+namespace orbenza::testing {
+
+void FormFixture::WriteStart(const std::string& entry) const { WriteBytes(StartPath(), entry); }
+
+void FormFixture::WriteConfig(const std::string& path,
+                              const std::function<void(SimulationState&)>& fill) const {
+  SimulationState config;
+  config.SlotCount = 60;
+  config.Dt = 0.001L;
+  config.AnnDistance = 0.01L;
+  fill(config);
+  WriteConfiguration(config, path);
+}
+
+std::string FormFixture::ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FormFixture::WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+QAction* FormFixture::Action(const char* name) const {
+  auto* action = form->findChild<QAction*>(QString::fromLatin1(name));
+  EXPECT_NE(action, nullptr) << name;
+  return action;
+}
+
+void FormFixture::LeaveControl(QWidget* widget) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(widget, &out);
+}
+
+void PutParticle(SimulationState& state, int slot, Extended x, Extended y, Extended z, Extended ux,
+                 Extended uy, Extended uz) {
+  auto& t = state.Table;
+  t.Present[slot] = 1;
+  t.A[slot] = t.B[slot] = t.C[slot] = t.D[slot] = t.F[slot] = 1;
+  t.X[slot] = x;
+  t.Y[slot] = y;
+  t.Z[slot] = z;
+  t.Ux[slot] = ux;
+  t.Uy[slot] = uy;
+  t.Uz[slot] = uz;
+}
+
+}  // namespace orbenza::testing
