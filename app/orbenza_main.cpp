@@ -1,9 +1,11 @@
-// Orbenza: the main window, then the About box; runs until the main window closes.
+// Orbenza: the main window, then the editing dialog, then the About box; runs
+// until the main window closes.
 
 #include <QApplication>
 
 #include "state/SimulationState.h"
 #include "ui/AboutBox.h"
+#include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 #include "ui/QtPrompts.h"
 
@@ -15,6 +17,10 @@ int main(int argc, char* argv[]) {
   orbenza::SimulationState state;
   orbenza::QtPrompts prompts;
   orbenza::MainForm mainForm(state, prompts);
+  // Created once and kept: closing it only hides it.
+  orbenza::TEditDlg editDlg(
+      state, prompts, [&mainForm] { return mainForm.TaonMode(); }, &mainForm);
+  mainForm.SetEditDialogRunner([&editDlg] { return editDlg.exec() == QDialog::Accepted; });
   orbenza::TAboutBox aboutBox(QString::fromStdString(state.StartFilePath), &mainForm);
   mainForm.SetAboutBox(&aboutBox);
 

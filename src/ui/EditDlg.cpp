@@ -1,0 +1,153 @@
+// The editing dialog's grid, slot fields, "&Yes" and the refresh from the state.
+
+#include "ui/EditDlg.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <exception>
+
+#include "state/NumberText.h"
+#include "ui/EditText.h"
+#include "ui/Prompts.h"
+#include "ui/SlotGridModel.h"
+#include "views/GridText.h"
+
+namespace orbenza {
+
+using edit_text::DisplayFileName;
+using edit_text::LocaleSeparator;
+using edit_text::NumberText;
+using edit_text::TextNumber;
+
+void TEditDlg::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+    return;
+  } catch (const std::exception& error) {
+    prompts_.ShowError(this, QString::fromStdString(error.what()));
+  } catch (...) {
+    prompts_.ShowError(this, QStringLiteral("Unknown error"));
+  }
+  // The message box covered the dialog.
+  ScheduleRefresh();
+}
+
+std::array<std::pair<QLineEdit*, SlotArray<Extended>*>, 11> TEditDlg::SlotFields() {
+  ParticleTable& t = state_.Table;
+  return {{{editA_, &t.A},
+           {editB_, &t.B},
+           {editC_, &t.C},
+           {editD_, &t.D},
+           {editF_, &t.F},
+           {editX_, &t.X},
+           {editY_, &t.Y},
+           {editZ_, &t.Z},
+           {editV_, &t.Ux},
+           {editU_, &t.Uy},
+           {editW_, &t.Uz}}};
+}
+
+void TEditDlg::FormPaint() {
+  editFileName_->setText(DisplayFileName(state_.CurrentFileName));
+  ShowSlot();
+  editDT_->setText(NumberText(state_.Dt));
+  editAnn_->setText(NumberText(state_.AnnDistance));
+  yesAnn_->setChecked(state_.AnnEnabled != 0);
+  FillDialogGrid();
+}
+
+void TEditDlg::FillDialogGrid() {
+  const bool taons = taonMode_ ? taonMode_() : true;
+  gridModel_->SetSnapshot(DialogGridSnapshot(state_, dialogGridMode_, taons), LocaleSeparator());
+  // A model that announced a reset has dropped the selection; keep the selected row.
+  const QModelIndex current = davezTable_->currentIndex();
+  if (!current.isValid() || current.row() != selectedRow_) SelectGridRow(selectedRow_);
+}
+
+void TEditDlg::ShowSlot() {
+  const int r = selectedRow_;
+  numberOfTaon_->setText(QString::number(r));
+  for (const auto& [box, values] : SlotFields()) box->setText(NumberText((*values)[r]));
+  vazTrue_->setChecked(state_.IsPresent(r));
+}
+
+void TEditDlg::StoreSlot() {
+  const int n = ParseInteger(numberOfTaon_->text().toStdString());
+  // Each value is stored before the next box is read, so a failing box leaves
+  // the boxes before it stored.
+  for (const auto& [box, values] : SlotFields()) (*values)[n] = TextNumber(box->text());
+  state_.Table.Present[n] = vazTrue_->isChecked() ? 1 : 0;
+  FillDialogGrid();
+}
+
+void TEditDlg::SelectGridRow(int row) {
+  const QModelIndex current = davezTable_->currentIndex();
+  const int column = current.isValid() && current.column() >= 1 ? current.column() : 1;
+  selectingRow_ = true;
+  davezTable_->setCurrentIndex(gridModel_->index(row, column));
+  selectingRow_ = false;
+}
+
+void TEditDlg::DavezTableSelectCell(int row) {
+  Guarded([&] {
+    if (row < 1 || row > kSlotCount) return;
+    selectedRow_ = row;
+    ShowSlot();
+    FillDialogGrid();
+  });
+}
+
+void TEditDlg::DavezTableClick(int row) { DavezTableSelectCell(row); }
+
+void TEditDlg::DavezTableDblClick() {
+  Guarded([&] {
+    dialogGridMode_ = !dialogGridMode_;
+    FillDialogGrid();
+  });
+}
+
+void TEditDlg::SubmitClick() {
+  Guarded([&] { StoreSlot(); });
+}
+
+void TEditDlg::ScheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        refreshPending_ = false;
+        if (!isVisible()) return;
+        // Not through Guarded: a failing refresh must not schedule itself again.
+        try {
+          FormPaint();
+        } catch (const std::exception& error) {
+          prompts_.ShowError(this, QString::fromStdString(error.what()));
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+bool TEditDlg::event(QEvent* event) {
+  // Coming back to the front after another window: refresh once the event that
+  // brought the dialog back has been handled, never while a handler still runs.
+  if (event->type() == QEvent::WindowActivate) ScheduleRefresh();
+  return QDialog::event(event);
+}
+
+void TEditDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = this->screen())
+      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  Guarded([&] { FormPaint(); });
+}
+
+}  // namespace orbenza

@@ -1,0 +1,71 @@
+// Leaving the editing dialog with OK, and Save As.
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "state/ConfigFiles.h"
+#include "ui/EditDlg.h"
+#include "ui/EditText.h"
+#include "ui/Prompts.h"
+
+namespace orbenza {
+
+using edit_text::FileNameText;
+using edit_text::TextNumber;
+
+std::optional<QString> TEditDlg::AskSaveName() {
+  std::optional<QString> name = prompts_.SaveFileName(this, lastSaveName_);
+  // The file dialog covered this one.
+  ScheduleRefresh();
+  if (name) lastSaveName_ = *name;
+  return name;
+}
+
+void TEditDlg::TakeOverGlobals() {
+  state_.Dt = TextNumber(editDT_->text());
+  state_.AnnDistance = TextNumber(editAnn_->text());
+  state_.AnnEnabled = yesAnn_->isChecked() ? 1 : 0;
+}
+
+void TEditDlg::AlignCopies() {
+  ParticleTable& t = state_.Table;
+  for (int slot = 1; slot <= state_.SlotCount && slot <= kSlotCount; ++slot) {
+    if (!state_.IsPresent(slot)) continue;
+    t.DrawX[slot] = t.X[slot];
+    t.DrawY[slot] = t.Y[slot];
+    t.DrawZ[slot] = t.Z[slot];
+    t.NextX[slot] = t.X[slot];
+    t.NextY[slot] = t.Y[slot];
+    t.NextZ[slot] = t.Z[slot];
+    t.NextUx[slot] = t.Ux[slot];
+    t.NextUy[slot] = t.Uy[slot];
+    t.NextUz[slot] = t.Uz[slot];
+  }
+}
+
+void TEditDlg::OKBtnClick() {
+  Guarded([&] {
+    const std::optional<QString> name = AskSaveName();
+    if (!name) return;
+    TakeOverGlobals();
+    const std::string file = FileNameText(*name);
+    WriteConfiguration(state_, file);
+    state_.CurrentFileName = file;
+    WriteStartFile(state_);
+    AlignCopies();
+  });
+  // OK closes the dialog whatever happened above.
+  accept();
+}
+
+void TEditDlg::SaveasClick() {
+  Guarded([&] {
+    const std::optional<QString> name = AskSaveName();
+    if (!name) return;
+    editFileName_->setText(*name);
+    TakeOverGlobals();
+    WriteConfiguration(state_, FileNameText(*name));
+  });
+}
+
+}  // namespace orbenza

@@ -1,0 +1,267 @@
+// The controls of the editing dialog at their places (client area 787 x 449).
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "ui/EditDlg.h"
+#include "ui/EditDlgPictures.h"
+#include "ui/GridCorner.h"
+#include "ui/NumericKeyFilter.h"
+#include "ui/SlotGridModel.h"
+
+namespace orbenza {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kBlue(0, 0, 255);
+
+QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+// A label in its own font: `pixelHeight` high, optionally bold and coloured.
+QLabel* AddStyledLabel(QWidget* parent, const QString& text, int left, int top, int pixelHeight,
+                       bool bold, const QColor& colour = QColor()) {
+  auto* label = new QLabel(text, parent);
+  QFont font = parent->font();
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  label->setFont(font);
+  if (colour.isValid()) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+  }
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* AddEdit(QWidget* parent, const QString& name, const QString& text,
+                   const QRect& geometry) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  edit->setGeometry(geometry);
+  return edit;
+}
+
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption,
+                       const QRect& geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QCheckBox* AddCheckBox(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& geometry) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(geometry);
+  return box;
+}
+
+}  // namespace
+
+TEditDlg::TEditDlg(SimulationState& state, Prompts& prompts, std::function<bool()> taonMode,
+                   QWidget* parent)
+    : QDialog(parent), state_(state), prompts_(prompts), taonMode_(std::move(taonMode)) {
+  setObjectName(QStringLiteral("EditDlg"));
+  setWindowTitle(QStringLiteral(" Editing of gravon's or taon's values"));
+  setModal(true);
+  // A narrow sans-serif close to the metrics the form was laid out for.
+  QFont dialogFont(QStringLiteral("Liberation Sans"));
+  dialogFont.setStyleHint(QFont::SansSerif);
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+  setFixedSize(787, 449);
+
+  keyFilter_ = new NumericKeyFilter(this);
+  BuildGrid();
+  BuildSlotFields();
+  BuildGlobalFields();
+  BuildCalculators();
+  BuildButtons();
+  InstallKeyFilter();
+}
+
+TEditDlg::~TEditDlg() = default;
+
+void TEditDlg::BuildGrid() {
+  gridModel_ = new SlotGridModel(this);
+  davezTable_ = new QTableView(this);
+  davezTable_->setObjectName(QStringLiteral("DavezTable"));
+  davezTable_->setGeometry(252, 2, 530, 250);
+  davezTable_->setModel(gridModel_);
+  // Row 0 and column 0 of the model are the fixed headings, shown by the view's headers.
+  davezTable_->hideRow(0);
+  davezTable_->hideColumn(0);
+  QHeaderView* columns = davezTable_->horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Fixed);
+  columns->setDefaultSectionSize(55);
+  columns->setMinimumSectionSize(1);
+  columns->setFixedHeight(18);
+  columns->setSectionsClickable(false);
+  columns->setHighlightSections(false);
+  QHeaderView* rows = davezTable_->verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(18);
+  rows->setFixedWidth(55);
+  rows->setSectionsClickable(false);
+  rows->setHighlightSections(false);
+  davezTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  davezTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  davezTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  davezTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  davezTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  davezTable_->setTabKeyNavigation(false);
+  ShowCornerCell(davezTable_);
+  // The grid starts with row 1 selected.
+  davezTable_->setCurrentIndex(gridModel_->index(1, 1));
+
+  connect(davezTable_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (!selectingRow_ && current.isValid()) DavezTableSelectCell(current.row());
+          });
+  connect(davezTable_, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { DavezTableClick(index.row()); });
+  connect(davezTable_, &QAbstractItemView::doubleClicked, this, &TEditDlg::DavezTableDblClick);
+  // The headings are cells of the grid too: a double click on them switches as well.
+  connect(columns, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
+  connect(rows, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
+}
+
+void TEditDlg::BuildSlotFields() {
+  numberOfTaon_ = AddStyledLabel(this, QStringLiteral("1"), 232, -3, 16, true);
+  numberOfTaon_->setObjectName(QStringLiteral("NumberOfTaon"));
+  numberOfTaon_->setGeometry(232, -3, 20, 20);
+  AddStyledLabel(this, QStringLiteral("Gravon or Taon"), 128, 0, 13, false, kNavy);
+  AddLabel(this, QStringLiteral("Parametrs"), 128, 24);
+
+  struct Field {
+    QLineEdit** Box;
+    const char* Name;
+    const char* Text;
+    const char* Caption;
+    int CaptionLeft;
+    int Top;
+  };
+  const Field fields[] = {
+      {&editA_, "EditA", "1", "A=", 112, 40},     {&editB_, "EditB", "1", "B=", 112, 64},
+      {&editC_, "EditC", "5", "C=", 112, 88},     {&editD_, "EditD", "10", "D=", 112, 112},
+      {&editF_, "EditF", "15", "F=", 112, 136},   {&editX_, "EditX", "0", "X=", 112, 208},
+      {&editY_, "EditY", "0", "Y=", 112, 232},    {&editZ_, "EditZ", "0", "Z=", 112, 256},
+      {&editV_, "EditV", "0", "u(x)=", 104, 296}, {&editU_, "EditU", "0", "u(y)=", 104, 320},
+      {&editW_, "EditW", "0", "u(z)=", 104, 344},
+  };
+  for (const Field& field : fields) {
+    *field.Box = AddEdit(this, QString::fromLatin1(field.Name), QString::fromLatin1(field.Text),
+                         QRect(128, field.Top, 121, 21));
+    AddLabel(this, QString::fromLatin1(field.Caption), field.CaptionLeft, field.Top + 8);
+  }
+  AddLabel(this, QStringLiteral("Coordinats"), 128, 192);
+  AddLabel(this, QStringLiteral("VeloCity"), 128, 280);
+  vazTrue_ = AddCheckBox(this, "VazTrue", QStringLiteral("There is Gravon or Taon"),
+                         QRect(112, 368, 137, 17));
+}
+
+void TEditDlg::BuildGlobalFields() {
+  AddStyledLabel(this, QStringLiteral("Global parametrs"), 0, 8, 13, false, kNavy);
+  AddLabel(this, QStringLiteral("Differential of time"), 16, 32);
+  AddStyledLabel(this, QStringLiteral("dt ="), 0, 53, 13, false);
+  editDT_ = AddEdit(this, QStringLiteral("EditDT"), QStringLiteral("0,01"), QRect(24, 48, 81, 21));
+  AddLabel(this, QStringLiteral("Annigilation"), 24, 72);
+  editAnn_ =
+      AddEdit(this, QStringLiteral("EditAnn"), QStringLiteral("0,01"), QRect(0, 88, 105, 21));
+  yesAnn_ = AddCheckBox(this, "YesAnn", QStringLiteral("Yes Annigilation"), QRect(0, 112, 97, 17));
+
+  auto* legend = new QLabel(this);
+  legend->setObjectName(QStringLiteral("Image1"));
+  legend->setGeometry(16, 136, 81, 81);
+  legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  legend->setPixmap(GravonLegend(font()));
+
+  AddStyledLabel(this, QStringLiteral("FileName"), 16, 400, 13, false, kNavy);
+  editFileName_ = AddEdit(this, QStringLiteral("EditFileName"), QStringLiteral("EditFileName"),
+                          QRect(8, 419, 593, 24));
+  QFont nameFont = font();
+  nameFont.setPixelSize(13);
+  nameFont.setBold(true);
+  editFileName_->setFont(nameFont);
+  QPalette palette = editFileName_->palette();
+  palette.setColor(QPalette::Text, kBlue);
+  editFileName_->setPalette(palette);
+}
+
+void TEditDlg::BuildCalculators() {
+  auto* serial = AddStyledLabel(
+      this, QStringLiteral("S e r i a l   n u m b e r   o f   g r a v o n s   o r   t a o n s"),
+      296, 256, font().pixelSize(), true);
+  serial->resize(320, serial->height());
+  for (const int left : {296, 504})
+    AddStyledLabel(this, QStringLiteral("*************************************"), left, 336,
+                   font().pixelSize(), true, kBlue);
+
+  using Handler = void (TEditDlg::*)();
+  const Handler calculate[] = {&TEditDlg::Calculate1Click, &TEditDlg::Calculate2Click,
+                               &TEditDlg::Calculate3Click, &TEditDlg::Calculate4Click};
+  const Handler reset[] = {&TEditDlg::Reset1Click, &TEditDlg::Reset2Click, &TEditDlg::Reset3Click,
+                           &TEditDlg::Reset4Click};
+  // Each block's title lies at its origin.
+  const QPoint origins[] = {{296, 272}, {296, 352}, {504, 272}, {504, 352}};
+  for (std::size_t i = 0; i < calculators_.size(); ++i) {
+    const int x = origins[i].x();
+    const int y = origins[i].y();
+    const QString n = QString::number(i + 1);
+    Calculator& calculator = calculators_[i];
+    AddLabel(this, QStringLiteral("Calculation of distance ") + n, x, y);
+    AddLabel(this, QStringLiteral("Result ") + n, x + 128, y);
+    calculator.FirstSlot = AddEdit(this, QStringLiteral("EditFirstSlot") + n, QStringLiteral("0"),
+                                   {x, y + 16, 33, 21});
+    calculator.SecondSlot = AddEdit(this, QStringLiteral("EditSecondSlot") + n, QStringLiteral("0"),
+                                    {x + 40, y + 16, 33, 21});
+    calculator.Result = AddEdit(this, QStringLiteral("EditResult") + n, QStringLiteral("0"),
+                                {x + 80, y + 16, 105, 21});
+    connect(AddButton(this, QStringLiteral("Calculate") + n, QStringLiteral("Calculate ") + n,
+                      {x, y + 40, 73, 25}),
+            &QPushButton::clicked, this, calculate[i]);
+    connect(AddButton(this, QStringLiteral("Reset") + n, QStringLiteral("Reset ") + n,
+                      {x + 80, y + 40, 105, 25}),
+            &QPushButton::clicked, this, reset[i]);
+  }
+}
+
+void TEditDlg::BuildButtons() {
+  submit_ =
+      AddButton(this, QStringLiteral("Submit"), QStringLiteral("&Yes"), QRect(112, 387, 67, 25));
+  submit_->setIcon(YesGlyph());
+  // Enter in a box stores the slot; OK is a click away and asks for a file name.
+  submit_->setDefault(true);
+  saveas_ =
+      AddButton(this, QStringLiteral("Saveas"), QStringLiteral("Save As"), QRect(184, 387, 65, 25));
+  okBtn_ = AddButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"), QRect(623, 418, 75, 26));
+  cancelBtn_ = AddButton(this, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"),
+                         QRect(703, 418, 75, 26));
+  connect(submit_, &QPushButton::clicked, this, &TEditDlg::SubmitClick);
+  connect(saveas_, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
+  connect(okBtn_, &QPushButton::clicked, this, &TEditDlg::OKBtnClick);
+  connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEditDlg::InstallKeyFilter() {
+  for (QLineEdit* box :
+       {editA_, editB_, editX_, editY_, editZ_, editV_, editU_, editW_, editDT_, editAnn_})
+    keyFilter_->Install(box);
+}
+
+}  // namespace orbenza

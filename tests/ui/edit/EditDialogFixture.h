@@ -1,0 +1,80 @@
+#pragma once
+// A fresh state, scripted prompts and an editing dialog on screen, with the
+// configuration folder in a temporary directory of its own.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "state/SimulationState.h"
+#include "ui/EditDlg.h"
+#include "ui/SlotGridModel.h"
+#include "ui/support/FakePrompts.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+  *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+namespace orbenza::testing {
+
+// Sets the default locale for the life of the guard.
+class LocaleGuard {
+ public:
+  explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~LocaleGuard() { QLocale::setDefault(previous_); }
+
+ private:
+  QLocale previous_;
+};
+
+class EditDialogFixture : public ::testing::Test {
+ public:
+  // Lets the dialog handle what its handlers left queued (the refresh after a prompt).
+  static void Settle();
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Puts a particle into `slot` at the position and velocity given.
+  void PlaceSlot(int slot, Extended x, Extended y, Extended z, Extended ux = 0, Extended uy = 0,
+                 Extended uz = 0);
+  // Opens the dialog as File > New does, without its own event loop.
+  void ShowDialog();
+
+  template <typename Widget>
+  Widget* Child(const QString& name) const {
+    Widget* widget = dialog->findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+  QLineEdit* Box(const QString& name) const { return Child<QLineEdit>(name); }
+  QString Text(const QString& boxName) const { return Box(boxName)->text(); }
+  QTableView* Grid() const { return Child<QTableView>(QStringLiteral("DavezTable")); }
+  QString Cell(int row, int column) const { return dialog->GridModel().CellText(row, column); }
+  void ClickButton(const QString& name) const;
+  void ClickCell(int row, int column) const;
+  void DoubleClickCell(int row, int column) const;
+  // Replaces a box's text as the user would: select all, then type.
+  void Type(const QString& boxName, const QString& text) const;
+  QString PathOf(const QString& fileName) const { return folder.filePath(fileName); }
+  QString StartFileText() const;
+
+  QTemporaryDir folder;
+  QByteArray oldConfigHome;
+  SimulationState state;
+  FakePrompts prompts;
+  bool taonMode = true;
+  std::unique_ptr<TEditDlg> dialog;
+};
+
+}  // namespace orbenza::testing
