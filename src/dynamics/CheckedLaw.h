@@ -10,8 +10,7 @@ namespace orbenza::checked {
 
 // InteractionComponent as written; throws FloatingPointError at the first
 // faulting operation. The flags must be clear on entry.
-Extended Component(const SimulationState& state, int i, Axis axis,
-                   const FormulaSettings& settings);
+Extended Component(const SimulationState& state, int i, Axis axis, const FormulaSettings& settings);
 
 // New velocity and position of one slot along the three axes.
 struct Motion {

@@ -45,8 +45,13 @@ inline Extended GroupT1(Extended r, Extended S, Extended constant) {
   const Extended s = law::kS * r;
   const Extended q = law::kQ * r;
   const Extended lnS = std::log(s);
-  const Extended first = -S * law::kS * std::exp(18.0L * lnS) * (19.0L * lnS + 1.0L) *
-                         std::exp(-std::exp(19.0L * lnS) * lnS);
+  // For ln s >= 0.7, s^(-(s^19)) = exp(-(s^19) ln s) with an argument below
+  // -400000 is exactly +0 and s^18 is finite and positive (ln s < 578), so the
+  // first product is a zero whose sign is that of its other factors.
+  const bool firstIsZero = lnS >= 0.7L && lnS < 578.0L;
+  const Extended first = firstIsZero ? -S * law::kS * (19.0L * lnS + 1.0L) * 0.0L
+                                     : -S * law::kS * std::exp(18.0L * lnS) * (19.0L * lnS + 1.0L) *
+                                           std::exp(-std::exp(19.0L * lnS) * lnS);
   const Extended lnQ = std::log(q);
   const Extended qInv = std::exp(-1.0L * lnQ);
   const Extended second =

@@ -7,6 +7,7 @@
 #include "dynamics/FaultFlags.h"
 #include "dynamics/PairTerms.h"
 #include "dynamics/Step.h"
+#include "dynamics/TermBounds.h"
 #include "dynamics/WorkerPool.h"
 
 namespace orbenza {
@@ -50,7 +51,8 @@ struct StepEngine::Impl {
         r(kSide * kSide),
         rInv2(kSide * kSide),
         oneMinusLnR(kSide * kSide),
-        term(kSide * kSide),
+        termOnFirst(kSide * kSide),
+        termOnSecond(kSide * kSide),
         faults(static_cast<std::size_t>(pool.Size())) {}
 
   // Inputs of the step in progress.
@@ -59,15 +61,16 @@ struct StepEngine::Impl {
   Extended cool = 1;
   int present[kSlotCount] = {};
   int presentCount = 0;
-  int pairCount = 0;
 
   WorkerPool pool;
   const Extended pesConstant;
   // Per slot: the G values' parameter terms for B, C, D, F.
   fast::ParamTerms params[kSide][4];
-  // Per pair [i][j]: r (both orders), r^-2, 1 - ln r, and the ordered term of j
-  // acting on i (E: exp(-B[j]/r); PE: r^(B[j]/r); PES: (T1 + T2) + T3).
-  std::vector<Extended> r, rInv2, oneMinusLnR, term;
+  // Per pair of slots i < j, at [i][j]: r, r^-2, 1 - ln r, and the ordered
+  // terms of j acting on i and of i acting on j (E: exp(-B/r); PE: r^(B/r);
+  // PES: (T1 + T2) + T3, with the acting slot's parameters). Each pair writes
+  // only its own entries of row i.
+  std::vector<Extended> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
   checked::Motion motion[kSide];
   std::vector<int> faults;
 
@@ -80,7 +83,8 @@ struct StepEngine::Impl {
   void Work(int participant);
   void SlotTerms(int first, int last);
   void PairTermsOf(int i, int j);
-  void Pairs(long first, long last);
+  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
+  void Pairs(int participant);
   template <FormulaKind kFormula>
   void Integrate(int first, int last);
 };
@@ -91,10 +95,11 @@ void StepEngine::Impl::Work(int participant) {
   const int n = presentCount;
   const int slotFirst = n * participant / parts;
   const int slotLast = n * (participant + 1) / parts;
-  if (n >= 2) SlotTerms(slotFirst, slotLast);
-  pool.Barrier();
-  Pairs(static_cast<long>(pairCount) * participant / parts,
-        static_cast<long>(pairCount) * (participant + 1) / parts);
+  if (settings.Formula.Formula == FormulaKind::PES) {
+    if (n >= 2) SlotTerms(slotFirst, slotLast);
+    pool.Barrier();
+  }
+  Pairs(participant);
   pool.Barrier();
   switch (settings.Formula.Formula) {
     case FormulaKind::E:
@@ -129,17 +134,15 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
   }
 }
 
-void StepEngine::Impl::Pairs(long first, long last) {
-  // Unordered pairs (a, b), a < b, of present slots, numbered row by row.
+void StepEngine::Impl::Pairs(int participant) {
+  // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
+  // dealt out in small blocks in turn, which balances pairs of unequal cost.
+  constexpr long kBlock = 16;
+  const long parts = pool.Size();
   long index = 0;
-  for (int a = 0; a < presentCount - 1 && index < last; ++a) {
-    const long rowLength = presentCount - 1 - a;
-    if (index + rowLength <= first) {
-      index += rowLength;
-      continue;
-    }
-    for (int b = a + 1; b < presentCount && index < last; ++b, ++index) {
-      if (index >= first) PairTermsOf(present[a], present[b]);
+  for (int a = 0; a < presentCount - 1; ++a) {
+    for (int b = a + 1; b < presentCount; ++b, ++index) {
+      if ((index / kBlock) % parts == participant) PairTermsOf(present[a], present[b]);
     }
   }
 }
@@ -152,9 +155,8 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
   const Extended dZ = t.Z[i] - t.Z[j];
   const Extended dist = std::sqrt(dX * dX + dY * dY + dZ * dZ);
   r[At(i, j)] = dist;
-  r[At(j, i)] = dist;
-  Extended& ji = term[At(i, j)];
-  Extended& ij = term[At(j, i)];
+  Extended& ji = termOnFirst[At(i, j)];
+  Extended& ij = termOnSecond[At(i, j)];
   switch (f.Formula) {
     case FormulaKind::E: {
       rInv2[At(i, j)] = std::exp(-2.0L * std::log(dist));
@@ -170,40 +172,96 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
           t.B[j], t.B[i], [dist, lnR](Extended B) { return std::exp(B / dist * lnR); }, ji, ij);
       break;
     }
-    case FormulaKind::PES: {
-      const Extended T1 =
-          f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant);
-      if (f.Omit2 && f.Omit35) {
-        ji = T1 + 0.0L + 0.0L;
-        ij = ji;
-        break;
-      }
-      const Extended inv2 = std::exp(-2.0L * std::log(dist));
-      // G values of the up to eight parameters (B, C, D, F of j, then of i),
-      // each computed once per distinct parameter value.
-      const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
-      const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2],
-                                          &params[j][3], &params[i][0], &params[i][1],
-                                          &params[i][2], &params[i][3]};
-      Extended g[8] = {};
-      for (int k = 0; k < 8; ++k) {
-        const bool used = (k % 4 == 0) ? !f.Omit2 : !f.Omit35;
-        if (!used) continue;
-        int same = -1;
-        for (int m = 0; m < k && same < 0; ++m) {
-          const bool mUsed = (m % 4 == 0) ? !f.Omit2 : !f.Omit35;
-          if (mUsed && SameParameter(values[m], values[k])) same = m;
-        }
-        g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
-      }
-      for (int side = 0; side < 2; ++side) {
-        const Extended* gs = g + 4 * side;
-        const Extended T2 = f.Omit2 ? 0.0L : -gs[0];
-        const Extended T3 = f.Omit35 ? 0.0L : -gs[1] - gs[2] - gs[3];
-        (side == 0 ? ji : ij) = T1 + T2 + T3;
-      }
+    case FormulaKind::PES:
+      PesTerms(i, j, dist, ji, ij);
       break;
+  }
+}
+
+void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij) {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  // T1 depends on r and the mode only: evaluated at most once for the pair.
+  bool haveT1 = false;
+  Extended T1 = 0;
+  const auto groupT1 = [&]() {
+    if (!haveT1) T1 = fast::GroupT1(dist, ModeSign(f), pesConstant);
+    haveT1 = true;
+    return T1;
+  };
+  if (f.Omit2 && f.Omit35) {
+    ji = (f.Omit16 ? 0.0L : groupT1()) + 0.0L + 0.0L;
+    ij = ji;
+    return;
+  }
+  const Extended inv2 = std::exp(-2.0L * std::log(dist));
+  // G of the up to eight parameters (B, C, D, F of j, then of i), each
+  // evaluated on demand and once per distinct parameter value.
+  const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
+  const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2], &params[j][3],
+                                      &params[i][0], &params[i][1], &params[i][2], &params[i][3]};
+  Extended g[8];
+  bool have[8] = {};
+  const auto gOf = [&](int k) {
+    if (!have[k]) {
+      int same = -1;
+      for (int m = 0; m < 8 && same < 0; ++m)
+        if (m != k && have[m] && SameParameter(values[m], values[k])) same = m;
+      g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
+      have[k] = true;
     }
+    return g[k];
+  };
+  const bool boundable = fast::BoundableDistance(dist);
+  const double lnR = boundable ? std::log(static_cast<double>(dist)) : 0.0;
+  const double lnBoundT1 = boundable && !f.Omit16 ? fast::LnBoundT1(dist) : fast::kNoBound;
+  // T3 = (-G(C) - G(D)) - G(F); a G too small to change the difference so far
+  // is left out.
+  const auto groupT3 = [&](int base) {
+    Extended sum = -gOf(base + 1);
+    for (int k = 2; k < 4; ++k) {
+      const bool skip = boundable && std::isfinite(sum) && sum != 0 && !have[base + k] &&
+                        fast::Negligible(fast::LnBoundG(*terms[base + k], dist, lnR), sum);
+      if (!skip) sum = sum - gOf(base + k);
+    }
+    return sum;
+  };
+  for (int side = 0; side < 2; ++side) {
+    const int base = 4 * side;
+    const Extended T2 = f.Omit2 ? 0.0L : -gOf(base);
+    Extended value;
+    if (T2 == 0) {
+      // The sum is decided by T3; T1 + T2 is T1 or a zero.
+      Extended T3 = 0;
+      if (!f.Omit35) T3 = groupT3(base);
+      if (f.Omit16 || !fast::Negligible(lnBoundT1, T3)) {
+        value = ((f.Omit16 ? 0.0L : groupT1()) + T2) + T3;
+      } else {
+        value = T2 + T3;
+      }
+    } else {
+      const Extended sum12 = (f.Omit16 || fast::Negligible(lnBoundT1, T2))
+                                 ? (f.Omit16 ? 0.0L + T2 : T2)
+                                 : groupT1() + T2;
+      if (f.Omit35) {
+        value = sum12 + 0.0L;
+      } else {
+        double lnBoundT3 = fast::kNoBound;
+        if (boundable && std::isfinite(sum12) && sum12 != 0) {
+          lnBoundT3 = 1.0986122886681098;  // ln 3: three terms
+          double largest = -fast::kNoBound;
+          for (int k = 1; k < 4; ++k)
+            largest = std::fmax(largest, fast::LnBoundG(*terms[base + k], dist, lnR));
+          lnBoundT3 += largest;
+        }
+        if (fast::Negligible(lnBoundT3, sum12)) {
+          value = sum12;
+        } else {
+          value = sum12 + groupT3(base);
+        }
+      }
+    }
+    (side == 0 ? ji : ij) = value;
   }
 }
 
@@ -222,17 +280,16 @@ void StepEngine::Impl::Integrate(int first, int last) {
       const Extended dY = t.Y[i] - t.Y[j];
       const Extended dZ = t.Z[i] - t.Z[j];
       const Extended k = PairSign(i, j, f);
-      const Extended dist = r[At(i, j)];
-      const Extended value = term[At(i, j)];
+      const std::size_t u = i < j ? At(i, j) : At(j, i);
+      const Extended dist = r[u];
+      const Extended value = i < j ? termOnFirst[u] : termOnSecond[u];
       if constexpr (kFormula == FormulaKind::E) {
-        const std::size_t u = i < j ? At(i, j) : At(j, i);
         const Extended inv2 = rInv2[u];
         const Extended A = t.A[j], B = t.B[j];
         sx = sx + k * dX / dist * inv2 * A * B * value;
         sy = sy + k * dY / dist * inv2 * A * B * value;
         sz = sz + k * dZ / dist * inv2 * A * B * value;
       } else if constexpr (kFormula == FormulaKind::PE) {
-        const std::size_t u = i < j ? At(i, j) : At(j, i);
         const Extended inv2 = rInv2[u];
         const Extended oml = oneMinusLnR[u];
         const Extended A = t.A[j], B = t.B[j];
@@ -275,7 +332,6 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   m.presentCount = 0;
   for (int i = 1; i <= slots; ++i)
     if (t.Present[i] != 0) m.present[m.presentCount++] = i;
-  m.pairCount = m.presentCount * (m.presentCount - 1) / 2;
 
   {
     FlagScope scope;

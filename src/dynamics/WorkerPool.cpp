@@ -1,9 +1,35 @@
 #include "dynamics/WorkerPool.h"
 
 namespace orbenza {
+namespace {
 
-WorkerPool::WorkerPool(int participants)
-    : size_(participants < 1 ? 1 : participants), barrier_(size_) {
+constexpr int kSpins = 4000;
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits until `value` differs from `old`: spinning first, then sleeping.
+template <typename T>
+T AwaitChange(const std::atomic<T>& value, T old) {
+  for (int spin = 0; spin < kSpins; ++spin) {
+    const T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    Relax();
+  }
+  T now = value.load(std::memory_order_acquire);
+  while (now == old) {
+    value.wait(old, std::memory_order_acquire);
+    now = value.load(std::memory_order_acquire);
+  }
+  return now;
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int participants) : size_(participants < 1 ? 1 : participants) {
   threads_.reserve(static_cast<std::size_t>(size_ - 1));
   for (int p = 1; p < size_; ++p) threads_.emplace_back([this, p] { Work(p); });
 }
@@ -26,17 +52,26 @@ void WorkerPool::Run(Task task, void* context) {
   generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
   task(context, 0);
-  for (int left = pending_.load(std::memory_order_acquire); left != 0;
-       left = pending_.load(std::memory_order_acquire)) {
-    pending_.wait(left, std::memory_order_acquire);
+  for (int left = pending_.load(std::memory_order_acquire); left != 0;)
+    left = AwaitChange(pending_, left);
+}
+
+void WorkerPool::Barrier() {
+  if (size_ == 1) return;
+  const std::uint32_t round = barrierRound_.load(std::memory_order_acquire);
+  if (arrived_.fetch_add(1, std::memory_order_acq_rel) == size_ - 1) {
+    arrived_.store(0, std::memory_order_relaxed);
+    barrierRound_.fetch_add(1, std::memory_order_release);
+    barrierRound_.notify_all();
+    return;
   }
+  AwaitChange(barrierRound_, round);
 }
 
 void WorkerPool::Work(int participant) {
   std::uint32_t seen = 0;
   for (;;) {
-    generation_.wait(seen, std::memory_order_acquire);
-    seen = generation_.load(std::memory_order_acquire);
+    seen = AwaitChange(generation_, seen);
     if (stop_.load(std::memory_order_acquire)) return;
     task_(context_, participant);
     if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();

@@ -1,9 +1,9 @@
 #pragma once
 // A fixed pool of threads that run one task together and are joined before
-// the caller goes on. The calling thread takes part as participant 0.
+// the caller goes on. The calling thread takes part as participant 0. Waits
+// spin briefly before they sleep: the tasks of a step are short.
 
 #include <atomic>
-#include <barrier>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -26,18 +26,17 @@ class WorkerPool {
   void Run(Task task, void* context);
 
   // Within a task: waits until every participant has reached this point.
-  void Barrier() {
-    if (size_ > 1) barrier_.arrive_and_wait();
-  }
+  void Barrier();
 
  private:
   void Work(int participant);
 
   int size_;
-  std::barrier<> barrier_;
   std::vector<std::thread> threads_;
-  std::atomic<std::uint32_t> generation_{0};
-  std::atomic<int> pending_{0};
+  std::atomic<std::uint32_t> generation_{0};  // one more for each Run
+  std::atomic<int> pending_{0};               // workers still in the task
+  std::atomic<int> arrived_{0};               // participants at the barrier
+  std::atomic<std::uint32_t> barrierRound_{0};
   std::atomic<bool> stop_{false};
   Task task_ = nullptr;
   void* context_ = nullptr;

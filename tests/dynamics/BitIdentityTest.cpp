@@ -25,8 +25,8 @@ class Randomiser {
   // Uniform in [lo, hi), with significand bits beyond a double's.
   Extended Uniform(Extended lo, Extended hi) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    const Extended fine = static_cast<Extended>(u(rng_)) +
-                          static_cast<Extended>(u(rng_)) * 1.1102230246251565e-16L;
+    const Extended fine =
+        static_cast<Extended>(u(rng_)) + static_cast<Extended>(u(rng_)) * 1.1102230246251565e-16L;
     return lo + (hi - lo) * fine;
   }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
@@ -63,9 +63,8 @@ class Randomiser {
       if (state.IsPresent(i)) continue;
       ++placed;
       testing::Place(state, i, Uniform(-3, 3), Uniform(-3, 3), Uniform(-3, 3),
-                     kind == Parameters::Differing ? Uniform(0.5L, 2) : 1,
-                     Parameter(kind, 1), Parameter(kind, 5), Parameter(kind, 10),
-                     Parameter(kind, 15));
+                     kind == Parameters::Differing ? Uniform(0.5L, 2) : 1, Parameter(kind, 1),
+                     Parameter(kind, 5), Parameter(kind, 10), Parameter(kind, 15));
       testing::SetVelocity(state, i, Uniform(-0.5L, 0.5L), Uniform(-0.5L, 0.5L),
                            Uniform(-0.5L, 0.5L));
     }
@@ -167,6 +166,31 @@ TEST(BitIdentity, LongRunOfSixtySlots) {
   EXPECT_EQ(run.Run(start, random, settings, 90, 0.08), 90);
 }
 
+TEST(BitIdentity, PesOnALatticeOfSixtySlots) {
+  // Spacing near the range of the groups: the pairs span both the distances
+  // where (2)' dominates and those where its p^e has underflowed.
+  const auto engines = Engines();
+  SideBySide run(engines);
+  Randomiser random(31);
+  for (Parameters kind : {Parameters::Differing, Parameters::Defaults}) {
+    SimulationState start = random.Configuration(kSlotCount, kind);
+    ParticleTable& t = start.Table;
+    for (int i = 1; i <= kSlotCount; ++i) {
+      const int n = i - 1;
+      t.X[i] = t.NextX[i] = 1.1L * (n % 4) + random.Uniform(-0.05L, 0.05L);
+      t.Y[i] = t.NextY[i] = 1.1L * ((n / 4) % 4) + random.Uniform(-0.05L, 0.05L);
+      t.Z[i] = t.NextZ[i] = 1.1L * (n / 16) + random.Uniform(-0.05L, 0.05L);
+    }
+    start.Dt = 0.001L;
+    StepSettings settings = random.Settings();
+    settings.Formula.Formula = FormulaKind::PES;
+    settings.Formula.Omit16 = settings.Formula.Omit2 = settings.Formula.Omit35 = false;
+    EXPECT_EQ(run.Run(start, random, settings, 4, 0), 4);
+    settings.Formula.Omit2 = true;
+    EXPECT_EQ(run.Run(start, random, settings, 2, 0), 2);
+  }
+}
+
 TEST(BitIdentity, PublicComponentIsTheEnginesValue) {
   Randomiser random(5);
   for (int config = 0; config < 12; ++config) {
@@ -177,9 +201,9 @@ TEST(BitIdentity, PublicComponentIsTheEnginesValue) {
     for (int i = 1; i <= kSlotCount; ++i) {
       if (!start.IsPresent(i)) continue;
       for (Axis a : {Axis::X, Axis::Y, Axis::Z}) {
-        EXPECT_TRUE(testing::SameBits(InteractionComponent(start, i, a, settings.Formula),
-                                      reference::InteractionComponent(start, i, a,
-                                                                      settings.Formula)));
+        EXPECT_TRUE(
+            testing::SameBits(InteractionComponent(start, i, a, settings.Formula),
+                              reference::InteractionComponent(start, i, a, settings.Formula)));
       }
     }
   }

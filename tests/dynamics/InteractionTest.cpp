@@ -117,7 +117,8 @@ TEST(InteractionComponent, NoPartnerGivesZero) {
   Place(state, 6, 1, 2, 3);
   state.Table.Present[6] = 0;  // an absent slot at the same place is never read
   for (FormulaKind f : {FormulaKind::E, FormulaKind::PE, FormulaKind::PES}) {
-    for (Axis a : {Axis::X, Axis::Y, Axis::Z}) EXPECT_EQ(InteractionComponent(state, 5, a, Settings(f)), 0);
+    for (Axis a : {Axis::X, Axis::Y, Axis::Z})
+      EXPECT_EQ(InteractionComponent(state, 5, a, Settings(f)), 0);
   }
   state.SlotCount = 0;
   EXPECT_EQ(InteractionComponent(state, 5, Axis::X, Settings(FormulaKind::PES)), 0);

@@ -57,11 +57,11 @@ inline bool SameDynamics(const SimulationState& a, const SimulationState& b) {
   if (a.TimeCounter != b.TimeCounter) return false;
   for (int i = 1; i <= kSlotCount; ++i) {
     if (s.Present[i] != t.Present[i]) return false;
-    const Extended lhs[] = {s.X[i],     s.Y[i],     s.Z[i],      s.Ux[i],     s.Uy[i],
-                            s.Uz[i],    s.NextX[i], s.NextY[i],  s.NextZ[i],  s.NextUx[i],
+    const Extended lhs[] = {s.X[i],      s.Y[i],      s.Z[i],     s.Ux[i],    s.Uy[i],
+                            s.Uz[i],     s.NextX[i],  s.NextY[i], s.NextZ[i], s.NextUx[i],
                             s.NextUy[i], s.NextUz[i], s.DrawX[i], s.DrawY[i], s.DrawZ[i]};
-    const Extended rhs[] = {t.X[i],     t.Y[i],     t.Z[i],      t.Ux[i],     t.Uy[i],
-                            t.Uz[i],    t.NextX[i], t.NextY[i],  t.NextZ[i],  t.NextUx[i],
+    const Extended rhs[] = {t.X[i],      t.Y[i],      t.Z[i],     t.Ux[i],    t.Uy[i],
+                            t.Uz[i],     t.NextX[i],  t.NextY[i], t.NextZ[i], t.NextUx[i],
                             t.NextUy[i], t.NextUz[i], t.DrawX[i], t.DrawY[i], t.DrawZ[i]};
     for (int k = 0; k < 15; ++k)
       if (!SameBits(lhs[k], rhs[k])) return false;

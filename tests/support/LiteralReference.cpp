@@ -58,8 +58,8 @@ Extended InteractionComponent(const SimulationState& state, int i, Axis axis,
       sum = sum + (k * d / r) * Power(r, -2) * t.A[j] * t.B[j] * std::exp(-t.B[j] / r);
     }
     if (settings.Formula == FormulaKind::PE) {
-      sum = sum - (k * d / r) * Power(r, -2) * t.A[j] * t.B[j] * Power(r, t.B[j] / r) *
-                      (1 - std::log(r));
+      sum = sum -
+            (k * d / r) * Power(r, -2) * t.A[j] * t.B[j] * Power(r, t.B[j] / r) * (1 - std::log(r));
     }
     if (settings.Formula == FormulaKind::PES) {
       Extended g1 = settings.Omit16 ? 0 : T1(r, settings);
