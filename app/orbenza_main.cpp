@@ -1,6 +1,8 @@
 // Orbenza: the main window, then the editing dialog, then the About box; runs
 // until the main window closes.
 
+#include <signal.h>
+
 #include <QApplication>
 
 #include "state/SimulationState.h"
@@ -10,6 +12,8 @@
 #include "ui/QtPrompts.h"
 
 int main(int argc, char* argv[]) {
+  // A file size limit makes a write fail with a message instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orbenza");
   QApplication::setApplicationDisplayName("Orbenza");
