@@ -53,15 +53,31 @@ constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 
 const Hostile kHostile[] = {
-    {"NaN_position", "Exponential", [](SimulationState& s) { Square(s), s.Table.X[2] = kNaN; },
+    {"NaN_position", "Exponential",
+     [](SimulationState& s) {
+       Square(s);
+       s.Table.X[2] = kNaN;
+     },
      nullptr, ""},
     {"infinite_velocity", "Exponential",
-     [](SimulationState& s) { Square(s), s.Table.Uy[3] = -kInf; }, nullptr,
-     "Invalid floating point operation"},
-    {"infinite_Dt", "Exponential", [](SimulationState& s) { Square(s), s.Dt = kInf; }, nullptr,
-     "Invalid floating point operation"},
+     [](SimulationState& s) {
+       Square(s);
+       s.Table.Uy[3] = -kInf;
+     },
+     nullptr, "Invalid floating point operation"},
+    {"infinite_Dt", "Exponential",
+     [](SimulationState& s) {
+       Square(s);
+       s.Dt = kInf;
+     },
+     nullptr, "Invalid floating point operation"},
     {"NaN_annihilation_distance", "Exponential",
-     [](SimulationState& s) { Square(s), s.AnnDistance = kNaN, s.AnnEnabled = 1; }, nullptr, ""},
+     [](SimulationState& s) {
+       Square(s);
+       s.AnnDistance = kNaN;
+       s.AnnEnabled = 1;
+     },
+     nullptr, ""},
     {"signalling_NaN_parameter", "PolyExpSum", Square,
      [](SimulationState& s) { PutBytes(s, At(record_offset::A, 1), 0xA000000000000001u, 0x7FFF); },
      ""},
