@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "QtPrinting.h"
 #include "state/ConfigFiles.h"
 #include "state/ExtendedCodec.h"
 #include "support/FormFixture.h"
