@@ -1,4 +1,6 @@
-# A Debian package of the installed tree: cpack -G DEB in the build folder.
+# A Debian package of the installed tree: the "package" target, or cpack -G DEB in the
+# build folder.
+set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orbenza")
 set(CPACK_PACKAGE_VENDOR "Orbenza developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Experiments with a small 3-D system of interacting particles")

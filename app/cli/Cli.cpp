@@ -37,12 +37,12 @@ int UsageFailure(const std::string& message, const std::string& usage) {
 }
 
 int RunSubcommand(const Command& command, const std::vector<std::string>& args) {
-  std::vector<OptionSpec> specs = command.Options;
-  specs.push_back({"help", 'h', false});
+  std::vector<OptionDef> defs = command.Options;
+  defs.push_back({"help", 'h', false});
   const std::string usage = "Usage: " + command.Usage;
   ParsedArgs parsed;
   try {
-    parsed = ParseOptions(args, specs);
+    parsed = ParseOptions(args, defs);
     if (parsed.Has("help")) {
       std::cout << usage << "\n\n" << command.Help;
       return kExitSuccess;

@@ -17,7 +17,7 @@ struct Command {
   std::string Name;
   std::string Usage;                // e.g. "orbenza-cli show CONFIG.orbz"
   std::string Help;                 // what it does and its options, for --help
-  std::vector<OptionSpec> Options;  // besides --help
+  std::vector<OptionDef> Options;  // besides --help
   // Carries out the command; returns the exit code. Throws UsageError,
   // IoError, TableError; prints its own output.
   int (*Execute)(const ParsedArgs& args);

@@ -14,22 +14,22 @@ std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
 
 namespace {
 
-const OptionSpec* FindLong(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const auto& spec : specs)
-    if (spec.Long == name) return &spec;
+const OptionDef* FindLong(const std::vector<OptionDef>& defs, const std::string& name) {
+  for (const auto& def : defs)
+    if (def.Long == name) return &def;
   return nullptr;
 }
 
-const OptionSpec* FindShort(const std::vector<OptionSpec>& specs, char name) {
-  for (const auto& spec : specs)
-    if (spec.Short != 0 && spec.Short == name) return &spec;
+const OptionDef* FindShort(const std::vector<OptionDef>& defs, char name) {
+  for (const auto& def : defs)
+    if (def.Short != 0 && def.Short == name) return &def;
   return nullptr;
 }
 
 }  // namespace
 
 ParsedArgs ParseOptions(const std::vector<std::string>& args,
-                        const std::vector<OptionSpec>& specs) {
+                        const std::vector<OptionDef>& defs) {
   ParsedArgs parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -42,7 +42,7 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionDef* def = nullptr;
     std::optional<std::string> attached;
     std::string shown;
     if (arg[1] == '-') {
@@ -51,24 +51,24 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args,
         attached = name.substr(eq + 1);
         name.resize(eq);
       }
-      spec = FindLong(specs, name);
+      def = FindLong(defs, name);
       shown = "--" + name;
     } else {
-      spec = FindShort(specs, arg[1]);
+      def = FindShort(defs, arg[1]);
       if (arg.size() > 2) attached = arg.substr(2);
       shown = arg.substr(0, 2);
     }
-    if (spec == nullptr) throw UsageError("unknown option '" + shown + "'");
-    if (!spec->TakesValue) {
+    if (def == nullptr) throw UsageError("unknown option '" + shown + "'");
+    if (!def->TakesValue) {
       if (attached) throw UsageError("option '" + shown + "' takes no value");
-      parsed.Set(spec->Long, "");
+      parsed.Set(def->Long, "");
       continue;
     }
     if (!attached) {
       if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value");
       attached = args[++i];
     }
-    parsed.Set(spec->Long, *attached);
+    parsed.Set(def->Long, *attached);
   }
   return parsed;
 }

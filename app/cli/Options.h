@@ -20,7 +20,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct OptionDef {
   std::string Long;  // without the leading "--"
   char Short = 0;    // 0: no short form
   bool TakesValue = false;
@@ -43,7 +43,7 @@ class ParsedArgs {
 
 // Throws UsageError for an unknown option or a missing value. A lone "-" is a
 // positional argument.
-ParsedArgs ParseOptions(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs);
+ParsedArgs ParseOptions(const std::vector<std::string>& args, const std::vector<OptionDef>& defs);
 
 // A whole decimal number in [low, high]; `what` names the option in the message.
 std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t high,

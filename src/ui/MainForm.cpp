@@ -47,7 +47,12 @@ char MainForm::Separator() const {
   return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
-void MainForm::ShowPicture() { drawArea_->update(); }
+void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
+
+void MainForm::SetRepaintPaced(bool paced) {
+  drawArea_->SetRepaintPaced(paced);
+  davezTable_->SetRepaintPaced(paced);
+}
 
 void MainForm::RedrawView() {
   Redraw(state_, surface_, TaonMode());
@@ -81,6 +86,9 @@ void MainForm::FormPaint() {
       FillListing();
     }
     ShowPicture();
+    // The window's paint shows the last drawing and refill at once, also during a run.
+    drawArea_->FlushRepaint();
+    davezTable_->FlushRepaint();
   });
 }
 

@@ -70,6 +70,9 @@ class MainForm : public QMainWindow {
   // Handlers.
   void New1Click();
   void Open1Click();
+  // Open's steps for a file chosen elsewhere (the command line): the configuration,
+  // the start file naming it, the picture, listing, EditDT and commentary.
+  void OpenFile(const QString& fileName);
   void Save1Click();
   void Saveas1Click();
   void Exit1Click();
@@ -109,10 +112,13 @@ class MainForm : public QMainWindow {
   void Guard(F&& handler);
   char Separator() const;
   void ShowPicture();
+  // During a run the drawing area and the listing repaint at display rate.
+  void SetRepaintPaced(bool paced);
   void RedrawView();
   void UpdateCentre();
   void ShowEditDT();
   void LoadCommentIntoMemo();
+  void OpenSteps(const QString& fileName);
   StepSettings ReadStepSettings() const;
   void AfterStep();
   void StartRun();

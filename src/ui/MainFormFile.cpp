@@ -47,22 +47,30 @@ void MainForm::Open1Click() {
   Guard([&] {
     const auto chosen = prompts_.OpenFileName(this);
     if (!chosen) return;
-    state_.DisplayMode = false;
-    go_->setEnabled(true);
-    null00_->setEnabled(true);
-    state_.CurrentFileName = chosen->toStdString();
-    fName_->setText(*chosen);
-    ReadConfiguration(state_, state_.CurrentFileName, false);
-    WriteStartFile(state_);
-    LoadSnapshot(state_);
-    state_.TimeCounter = 0;
-    lTime_->setText("0");
-    DrawParticles(state_, surface_, TaonMode());
-    ShowPicture();
-    FillListing();
-    ShowEditDT();
-    LoadCommentIntoMemo();
+    OpenSteps(*chosen);
   });
+}
+
+void MainForm::OpenFile(const QString& fileName) {
+  Guard([&] { OpenSteps(fileName); });
+}
+
+void MainForm::OpenSteps(const QString& fileName) {
+  state_.DisplayMode = false;
+  go_->setEnabled(true);
+  null00_->setEnabled(true);
+  state_.CurrentFileName = fileName.toStdString();
+  fName_->setText(fileName);
+  ReadConfiguration(state_, state_.CurrentFileName, false);
+  WriteStartFile(state_);
+  LoadSnapshot(state_);
+  state_.TimeCounter = 0;
+  lTime_->setText("0");
+  DrawParticles(state_, surface_, TaonMode());
+  ShowPicture();
+  FillListing();
+  ShowEditDT();
+  LoadCommentIntoMemo();
 }
 
 void MainForm::Save1Click() {

@@ -101,15 +101,18 @@ void MainForm::StartRun() {
   Host host(*this);
   ++runDepth_;
   runFaulted_ = false;
+  SetRepaintPaced(true);
   try {
     RunLoop(state_, engine_, host, state_.TimeCounter);
   } catch (...) {
     // The run is abandoned with its running look; the next click only stops.
     --runDepth_;
     runFaulted_ = true;
+    SetRepaintPaced(runDepth_ > 0);
     throw;
   }
   --runDepth_;
+  SetRepaintPaced(runDepth_ > 0);
   if (closeRequested_) close();
 }
 

@@ -32,7 +32,8 @@ update-mime-database "$work/prefix/share/mime" >/dev/null 2>&1 || true
 check "MIME database knows *.orbz" "grep -q 'application/x-orbenza:\*\.orbz' '$work/prefix/share/mime/globs2'"
 check "MIME comment" "grep -q '<comment>Orbenza configuration</comment>' '$work/prefix/share/mime/packages/orbenza.xml'"
 
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+# Plain cpack, as the package target runs it: the Debian package is the default.
+(cd "$build" && cpack -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/deb/*.deb | head -n 1)
 dpkg-deb -c "$deb" >"$work/contents"
 for f in "${expected[@]}"; do

@@ -1,0 +1,44 @@
+// Help > About: the program's version from the build and where this window's start file is.
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include "support/FormFixture.h"
+
+namespace orbenza::testing {
+namespace {
+
+class AboutBoxTest : public FormFixture {};
+
+TEST_F(AboutBoxTest, ShowsTheVersionAndTheStartFileOfTheWindow) {
+  Create();
+  QString version;
+  QString startFile;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      // Whatever dialog came up, close it so the test ends.
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+          dialog->reject();
+      return;
+    }
+    shown = box->objectName() == "AboutBox";
+    if (auto* label = box->findChild<QLabel*>("Version")) version = label->text();
+    if (auto* label = box->findChild<QLabel*>("StartFile")) startFile = label->text();
+    box->reject();
+  });
+  form->About1Click();
+
+  ASSERT_TRUE(shown);
+  EXPECT_THAT(version.toStdString(), ::testing::MatchesRegex("Version [0-9]+\\.[0-9]+\\.[0-9]+"));
+  EXPECT_TRUE(startFile.contains(QString::fromStdString(StartPath()))) << startFile.toStdString();
+}
+
+}  // namespace
+}  // namespace orbenza::testing
