@@ -77,7 +77,8 @@ void WriteAll(int fd, std::string_view content) {
 
 // Overwrites the existing file `target` where it is, for a writable file in a
 // folder that takes no new file. The space for the new content is reserved
-// first, so a full disk or a file size limit fails before any byte changes.
+// first (where the file system can), so a full disk or a file size limit fails
+// before any byte changes.
 void OverwriteInPlace(const std::string& target, std::string_view content,
                       const std::string& path) {
   const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
