@@ -81,7 +81,12 @@ bool ListingTable::eventFilter(QObject* watched, QEvent* event) {
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
     return true;
   }
-  if (event->type() == QEvent::MouseButtonDblClick && watched != corner_) emit DoubleClicked();
+  // The cells, the headings and the corner cell take double clicks; the scroll
+  // bars, whose events pass through here too, do not.
+  const bool onGrid = watched == viewport() || watched == corner_ ||
+                      watched == horizontalHeader()->viewport() ||
+                      watched == verticalHeader()->viewport();
+  if (event->type() == QEvent::MouseButtonDblClick && onGrid) emit DoubleClicked();
   return QTableView::eventFilter(watched, event);
 }
 
