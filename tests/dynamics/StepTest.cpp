@@ -335,6 +335,47 @@ TEST(Step, CallersFlagsAreLeftAlone) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+TEST(Step, AnnihilationLeavesTheCallersFlagsAlone) {
+  SimulationState state = EmptyState();
+  state.AnnEnabled = 1;
+  state.AnnDistance = 0.01L;  // the differences tested below are inexact
+  Place(state, 1, 1.0L / 3);
+  Place(state, 2, 0.7L);
+  Place(state, 4, 0.1L);
+  StepEngine engine(1);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  std::int32_t count = 0;
+  engine.Step(state, NoInteraction(), count);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(Step, FaultInAWorkersShareIsReported) {
+  // Only the last present slot overflows, in its position update: with several
+  // threads it is integrated by a worker, not by the calling thread.
+  for (int threads : {1, 2, 3, 4}) {
+    SCOPED_TRACE(threads);
+    SimulationState state = EmptyState();
+    state.Dt = 1e4000L;
+    Place(state, 1, 0);
+    Place(state, 2, 5);
+    Place(state, 3, 10);
+    Place(state, 6, 20);
+    SetVelocity(state, 6, 1e1000L);
+    const SimulationState before = state;
+    StepEngine engine(threads);
+    std::int32_t count = 7;
+    try {
+      engine.Step(state, NoInteraction(), count);
+      ADD_FAILURE() << "no fault";
+    } catch (const FloatingPointError& e) {
+      EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+    EXPECT_TRUE(testing::SameDynamics(state, before));
+  }
+}
+
 TEST(StepEngine, ThreadCount) {
   EXPECT_EQ(StepEngine(3).Threads(), 3);
   const int defaults = StepEngine(0).Threads();
