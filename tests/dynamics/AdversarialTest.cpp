@@ -250,6 +250,32 @@ bool Agree(const std::vector<std::unique_ptr<StepEngine>>& engines, const Simula
   std::int32_t literalCount = 0;
   std::vector<std::int32_t> counts(engines.size(), 0);
   StepSettings settings = random.Settings();
+  // The public component, evaluated one operation at a time, against the literal law.
+  for (int i = 1; i <= kSlotCount; ++i) {
+    if (!start.IsPresent(i)) continue;
+    for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const Extended expected = reference::InteractionComponent(start, i, axis, settings.Formula);
+      const int raised = RaisedFaults();
+      std::string message;
+      Extended value = 0;
+      try {
+        value = InteractionComponent(start, i, axis, settings.Formula);
+      } catch (const FloatingPointError& fault) {
+        message = fault.what();
+      }
+      SCOPED_TRACE("component of slot " + std::to_string(i) + " axis " +
+                   std::to_string(static_cast<int>(axis)));
+      if (raised == 0) {
+        EXPECT_EQ(message, "");
+        EXPECT_TRUE(testing::SameBits(value, expected));
+      } else {
+        EXPECT_NE(message, "");
+        EXPECT_NE(Kinds(raised).find(message + ";"), std::string::npos) << message;
+      }
+      if (::testing::Test::HasFailure()) return false;
+    }
+  }
   for (int step = 0; step < steps; ++step) {
     if (random.Chance(0.3)) settings = random.Settings();
     SCOPED_TRACE("step " + std::to_string(step) + " formula " +

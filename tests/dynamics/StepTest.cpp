@@ -337,21 +337,46 @@ TEST(Step, SeveralFaultsNameTheFirstInWrittenOrder) {
     FormulaKind formula;
     bool omit16;
     Extended dt;
-    Extended ux1;                   // velocity of slot 1, which sits at the origin
+    Extended ux1;  // velocity of slot 1, which sits at the origin
     std::vector<Partner> partners;
     const char* message;
   };
   const Case cases[] = {
-      {"overflowing partner before a coinciding one", FormulaKind::E, false, 0.001L,
-       0, {{2, 1, 0, -20000}, {3, 0, 0, 1}}, overflow},
-      {"coinciding partner before an overflowing one", FormulaKind::E, false, 0.001L,
-       0, {{2, 0, 0, 1}, {3, 1, 0, -20000}}, invalid},
-      {"(1+6)' overflows before (2)' divides by zero", FormulaKind::PES, false, 0.001L,
-       0, {{2, 1e300L, 0, 0}}, overflow},
-      {"(2)' divides by zero with (1+6)' omitted", FormulaKind::PES, true, 0.001L,
-       0, {{2, 1e300L, 0, 0}}, divide},
-      {"slot 1's position overflows before slot 3's law fails", FormulaKind::E, false, 1e4000L,
-       1e1000L, {{2, 1e3000L, 0, 1}, {3, 5, 7, 1}, {4, 5, 7, 1}}, overflow},
+      {"overflowing partner before a coinciding one",
+       FormulaKind::E,
+       false,
+       0.001L,
+       0,
+       {{2, 1, 0, -20000}, {3, 0, 0, 1}},
+       overflow},
+      {"coinciding partner before an overflowing one",
+       FormulaKind::E,
+       false,
+       0.001L,
+       0,
+       {{2, 0, 0, 1}, {3, 1, 0, -20000}},
+       invalid},
+      {"(1+6)' overflows before (2)' divides by zero",
+       FormulaKind::PES,
+       false,
+       0.001L,
+       0,
+       {{2, 1e300L, 0, 0}},
+       overflow},
+      {"(2)' divides by zero with (1+6)' omitted",
+       FormulaKind::PES,
+       true,
+       0.001L,
+       0,
+       {{2, 1e300L, 0, 0}},
+       divide},
+      {"slot 1's position overflows before slot 3's law fails",
+       FormulaKind::E,
+       false,
+       1e4000L,
+       1e1000L,
+       {{2, 1e3000L, 0, 1}, {3, 5, 7, 1}, {4, 5, 7, 1}},
+       overflow},
   };
   for (const Case& c : cases) {
     for (int threads : {1, 3}) {
