@@ -63,6 +63,16 @@ Extended GPowerEdge(Extended P) {
   });
 }
 
+// G(P) at r, as written.
+Extended LiteralG(Extended P, Extended r) {
+  using reference::Power;
+  const Extended p = (1.029L / P) * r;
+  const Extended w = 2.5L - Power(p, 20);
+  const Extended e = Power((0.1029L / P) * r, -1) * w;
+  return Power(p, e) * ((1 - std::log(p)) * w * Power(r, -2) * Power(0.1029L / P, -1) -
+                        std::log(p) * Power(p, 18) * (205.8L / P));
+}
+
 class Hostile {
  public:
   explicit Hostile(unsigned seed) : rng_(seed) {
@@ -346,7 +356,7 @@ TEST(Adversarial, EdgeDistancesAgreeWithTheLiteralStep) {
     Extended r;
     Extended B, C, D, F;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"r just below 0.5", std::nextafter(0.5L, 0.0L), 1, 5, 10, 15},
       {"r at 0.5", 0.5L, 1, 5, 10, 15},
       {"r just above 0.5", std::nextafter(0.5L, 1.0L), 1, 5, 10, 15},
@@ -367,6 +377,21 @@ TEST(Adversarial, EdgeDistancesAgreeWithTheLiteralStep) {
       {"tiny D beside a dominant (2)'", 1, 1, 5, 1e-261L, 15},
       {"equal parameters", 0.75L, 10, 10, 10, 10},
   };
+  // (2)' cancelled by (3-:-5)' to the last places, G(C) = -G(B) with G(D) zero,
+  // and G(F) at and around the size where it starts to change the sum.
+  for (Extended r : {1.0L, 2.0L, 0.55L}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const Extended gB = LiteralG(r, r);
+    const Extended C = Edge(1.029L * r, 1e6L, [&](Extended P) { return LiteralG(P, r) + gB > 0; });
+    cases.push_back({"(2)' cancelled by (3-:-5)'", r, r, C, 1e6L, 1e6L});
+    const Extended ulp = std::nextafter(std::fabs(gB), 1e4000L) - std::fabs(gB);
+    for (Extended factor : {1.0L / 64, 0.25L, 0.5L, 1.0L, 4.0L}) {
+      const Extended F = Edge(1.2L * r, 1e6L,
+                              [&](Extended P) { return std::fabs(LiteralG(P, r)) > factor * ulp; });
+      cases.push_back({"G(F) near the last place of the sum", r, r, C, 1e6L, F});
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+  }
   std::vector<std::unique_ptr<StepEngine>> engines;
   for (int threads : {1, 2, 0}) engines.push_back(std::make_unique<StepEngine>(threads));
   for (const Case& c : cases) {
