@@ -40,7 +40,6 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orbenza");
-  QApplication::setApplicationDisplayName("Orbenza");
 
   orbenza::SimulationState state;
   orbenza::QtPrompts prompts;

@@ -4,9 +4,15 @@
 #include <QPainter>
 
 namespace orbenza {
+namespace {
+
+// Repaints of the picture during a run: at most about 60 a second.
+constexpr int kRepaintIntervalMs = 16;
+
+}  // namespace
 
 DrawArea::DrawArea(const QImageSurface& surface, QWidget* parent)
-    : QWidget(parent), surface_(surface) {
+    : QWidget(parent), surface_(surface), pacer_([this] { update(); }, kRepaintIntervalMs, this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
 }

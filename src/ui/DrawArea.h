@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/QImageSurface.h"
+#include "ui/RepaintPacer.h"
 
 namespace orbenza {
 
@@ -12,6 +13,14 @@ class DrawArea : public QWidget {
   Q_OBJECT
  public:
   DrawArea(const QImageSurface& surface, QWidget* parent);
+
+  // The picture in the surface changed: repaint, at display rate while paced
+  // (during a run the picture is drawn at every step).
+  void ShowPicture() { pacer_.Request(); }
+  void SetRepaintPaced(bool paced) { pacer_.SetPaced(paced); }
+  void FlushRepaint() { pacer_.Flush(); }
+  bool RepaintPaced() const { return pacer_.Paced(); }
+  bool RepaintPending() const { return pacer_.Pending(); }
 
  signals:
   void MousePressed(Qt::MouseButton button, QPoint position);
@@ -24,6 +33,7 @@ class DrawArea : public QWidget {
 
  private:
   const QImageSurface& surface_;
+  RepaintPacer pacer_;
 };
 
 }  // namespace orbenza

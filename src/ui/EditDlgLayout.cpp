@@ -1,12 +1,18 @@
 // The controls of the editing dialog at their places (client area 787 x 449).
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "ui/EditDlg.h"
 #include "ui/EditDlgPictures.h"
@@ -19,6 +25,54 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
+
+// The grid's mouse handling beyond the view's own: `onDoubleClick` runs for
+// every left double click on the parts it watches (the widgets handle the
+// click as well); in the cell area, other buttons and clicks on the strip
+// beside the last column, which holds no cell, leave the selection alone.
+class GridMouse : public QObject {
+ public:
+  GridMouse(QTableView* grid, std::function<void()> onDoubleClick)
+      : QObject(grid), grid_(grid), onDoubleClick_(std::move(onDoubleClick)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+      return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) onDoubleClick_();
+    // Only the left button selects a cell; the strip beside the last column has none.
+    if (watched == grid_->viewport() && (mouse->button() != Qt::LeftButton ||
+                                         !grid_->indexAt(mouse->position().toPoint()).isValid()))
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTableView* grid_;
+  std::function<void()> onDoubleClick_;
+};
+
+// The grid is read-only and has no search by typing: a printable character
+// typed into it (a blank too) is dropped. Navigation keys, Tab, Enter and
+// Escape, which type nothing printable, go on to the grid and the dialog.
+class GridTyping : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (!text.isEmpty() &&
+          std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -58,7 +112,9 @@ QPushButton* AddButton(QWidget* parent, const QString& name, const QString& capt
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // A button that has the focus is the one Enter presses; with the focus
+  // elsewhere, Enter presses the dialog's default button.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -66,7 +122,10 @@ QCheckBox* AddCheckBox(QWidget* parent, const char* name, const QString& caption
                        const QRect& geometry) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
+  // Wider than the form's width when the caption needs it, so it is not cut off.
+  box->setGeometry(
+      QRect(geometry.topLeft(),
+            QSize(std::max(geometry.width(), box->sizeHint().width()), geometry.height())));
   return box;
 }
 
@@ -135,10 +194,15 @@ void TEditDlg::BuildGrid() {
           });
   connect(davezTable_, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { DavezTableClick(index.row()); });
-  connect(davezTable_, &QAbstractItemView::doubleClicked, this, &TEditDlg::DavezTableDblClick);
-  // The headings are cells of the grid too: a double click on them switches as well.
-  connect(columns, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
-  connect(rows, &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DavezTableDblClick);
+  // A double click anywhere on the grid switches it: on a data cell, a heading,
+  // the top-left cell or the strip beside the last column.
+  auto* mouse = new GridMouse(davezTable_, [this] { DavezTableDblClick(); });
+  for (QWidget* part : {davezTable_->viewport(), columns->viewport(), rows->viewport()})
+    part->installEventFilter(mouse);
+  davezTable_->installEventFilter(new GridTyping(davezTable_));
+  if (auto* corner =
+          davezTable_->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    corner->installEventFilter(mouse);
 }
 
 void TEditDlg::BuildSlotFields() {

@@ -13,10 +13,15 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kInitialColumnWidth = 52;
+// Repaints of the cells during a run: at most about 30 a second.
+constexpr int kRepaintIntervalMs = 33;
 
 }  // namespace
 
-ListingTable::ListingTable(QWidget* parent) : QTableView(parent), model_(this) {
+ListingTable::ListingTable(QWidget* parent)
+    : QTableView(parent),
+      model_(this),
+      pacer_([this] { RepaintCells(); }, kRepaintIntervalMs, this) {
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,6 +47,16 @@ ListingTable::ListingTable(QWidget* parent) : QTableView(parent), model_(this) {
 
 void ListingTable::SetSnapshot(GridSnapshot snapshot, char separator) {
   model_.SetSnapshot(std::move(snapshot), separator);
+}
+
+void ListingTable::dataChanged(const QModelIndex&, const QModelIndex&, const QList<int>&) {
+  // A refill changes every cell; the repaint of them all is paced.
+  pacer_.Request();
+}
+
+void ListingTable::RepaintCells() {
+  QTableView::dataChanged(model_.index(0, 0), model_.index(kGridRows - 1, kGridColumns - 1),
+                          {Qt::DisplayRole});
   if (corner_) corner_->update();
 }
 
@@ -66,7 +81,12 @@ bool ListingTable::eventFilter(QObject* watched, QEvent* event) {
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
     return true;
   }
-  if (event->type() == QEvent::MouseButtonDblClick && watched != corner_) emit DoubleClicked();
+  // The cells, the headings and the corner cell take double clicks; the scroll
+  // bars, whose events pass through here too, do not.
+  const bool onGrid = watched == viewport() || watched == corner_ ||
+                      watched == horizontalHeader()->viewport() ||
+                      watched == verticalHeader()->viewport();
+  if (event->type() == QEvent::MouseButtonDblClick && onGrid) emit DoubleClicked();
   return QTableView::eventFilter(watched, event);
 }
 

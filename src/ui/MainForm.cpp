@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <exception>
 
 #include "state/ConfigFiles.h"
@@ -47,7 +49,12 @@ char MainForm::Separator() const {
   return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
-void MainForm::ShowPicture() { drawArea_->update(); }
+void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
+
+void MainForm::SetRepaintPaced(bool paced) {
+  drawArea_->SetRepaintPaced(paced);
+  davezTable_->SetRepaintPaced(paced);
+}
 
 void MainForm::RedrawView() {
   Redraw(state_, surface_, TaonMode());
@@ -81,6 +88,9 @@ void MainForm::FormPaint() {
       FillListing();
     }
     ShowPicture();
+    // The window's paint shows the last drawing and refill at once, also during a run.
+    drawArea_->FlushRepaint();
+    davezTable_->FlushRepaint();
   });
 }
 
@@ -110,11 +120,19 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) FormPaint();
     return false;
   }
+  if (event->type() == QEvent::ShortcutOverride &&
+      IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+    // The window's shortcuts win over the text controls' own keys (Ctrl+arrows).
+    event->ignore();
+    return true;
+  }
   const bool focusOut = event->type() == QEvent::FocusOut;
-  // Leaving a control means moving the focus inside the window, not switching windows.
-  const bool leftControl =
-      focusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+  // Leaving a control means moving the focus to another control of the window,
+  // not switching windows, opening a menu or the menu bar taking the keys.
+  const Qt::FocusReason reason =
+      focusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+  const bool leftControl = focusOut && reason != Qt::ActiveWindowFocusReason &&
+                           reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
   if (watched == editDT_) {
     if (event->type() == QEvent::KeyPress) {
       const QString text = static_cast<QKeyEvent*>(event)->text();
@@ -130,11 +148,21 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  const auto actions = findChildren<QAction*>();
+  return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+    return action->isEnabled() && action->shortcuts().contains(pressed);
+  });
+}
+
 void MainForm::keyPressEvent(QKeyEvent* event) {
-  // Go is the default button while stopped (Enter) and the cancel button while running (Escape).
+  // Go is the default button while stopped (Enter) and the cancel button while running
+  // (Escape); like every focused button it is also pressed by Enter when it has the focus.
   const int key = event->key();
   if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-    if (goOkKind_ && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (goOkKind_ || go_->hasFocus())) {
       if (go_->isEnabled()) go_->click();
       return;
     }
@@ -223,6 +251,12 @@ void MainForm::PolandHelp1Click() {
 void MainForm::About1Click() {
   Guard([&] {
     if (!aboutBox_) aboutBox_ = new TAboutBox(QString::fromStdString(state_.StartFilePath), this);
+    // In the middle of the screen, wherever the main window is.
+    if (const QScreen* place = screen()) {
+      QRect frame = aboutBox_->frameGeometry();
+      frame.moveCenter(place->availableGeometry().center());
+      aboutBox_->move(frame.topLeft());
+    }
     aboutBox_->exec();
   });
 }

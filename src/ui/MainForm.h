@@ -19,6 +19,7 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -111,7 +112,11 @@ class MainForm : public QMainWindow {
   template <class F>
   void Guard(F&& handler);
   char Separator() const;
+  // The key is the shortcut of one of the window's enabled menu commands.
+  bool IsWindowShortcut(const QKeyEvent& key) const;
   void ShowPicture();
+  // During a run the drawing area and the listing repaint at display rate.
+  void SetRepaintPaced(bool paced);
   void RedrawView();
   void UpdateCentre();
   void ShowEditDT();
@@ -139,7 +144,6 @@ class MainForm : public QMainWindow {
   bool commentChanged_ = false;
   bool goOkKind_ = true;
   int runDepth_ = 0;
-  bool runFaulted_ = false;
   bool closeRequested_ = false;
   bool exposeWatched_ = false;
 

@@ -13,12 +13,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +59,25 @@ class ClientArea : public QWidget {
  private:
   std::function<void()> onResize_;
 };
+
+// Narrower spacing for controls whose captions only just fit: tabs a small margin
+// wider than their captions, so that the page control's two tabs end before the
+// mode buttons beside them, and a check box caption close to its box.
+class CompactStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 6;
+    if (metric == PM_CheckBoxLabelSpacing) return 2;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+void UseCompactStyle(QWidget* widget) {
+  auto* style = new CompactStyle;
+  style->setParent(widget);
+  widget->setStyle(style);
+}
 
 // A small wire-frame tetrahedron on black.
 QIcon WindowIcon() {
@@ -150,6 +171,8 @@ void MainForm::BuildControls() {
 
   drawArea_ = new DrawArea(surface_, client_);
   drawArea_->setObjectName("DrawArea");
+  // The picture is no control: a click on it leaves the focus where it is.
+  drawArea_->setFocusPolicy(Qt::NoFocus);
   bevel_ = Make<QFrame>(drawArea_, "Bevel", 0, 0, 4, 4);
   bevel_->hide();
 
@@ -185,6 +208,7 @@ void MainForm::BuildPanel() {
   pageControl_->addTab(listingSheet, "Listing");
   pageControl_->addTab(commentarySheet, "Commentary");
   pageControl_->setCurrentIndex(0);
+  UseCompactStyle(pageControl_->tabBar());
 
   davezTable_ = new ListingTable(listingSheet);
   davezTable_->setObjectName("DavezTable");
@@ -242,7 +266,16 @@ void MainForm::BuildRunPanel() {
 
   cool_ = Make<QCheckBox>(panel1_, "Cool", 48, 80, 41, 17);
   cool_->setText("Cool");
-  cool_->setStyleSheet("QCheckBox { color: white; background-color: black; }");
+  {
+    // White caption on a black ground; the box itself keeps its own colours.
+    QPalette palette = cool_->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    cool_->setPalette(palette);
+    cool_->setBackgroundRole(QPalette::Window);
+    cool_->setAutoFillBackground(true);
+  }
+  UseCompactStyle(cool_);
 
   const QFont bold13 = PixelFont("Liberation Sans", 13, true, QFont::SansSerif);
   label1_ = new QLabel("Time:", panel1_);
@@ -281,14 +314,14 @@ void MainForm::BuildRunPanel() {
   // The Wingdings glyphs of the original buttons, as Unicode arrows in the same places.
   vazBack_ = ArrowButton(panel1_, "VazBack", 12, 107, 37, 22, QString::fromUtf8("\u2B08"), 19);
   vazTeta_ = ArrowButton(panel1_, "VazTeta", 60, 107, 23, 22, QString::fromUtf8("\u21E7"), 19);
-  vazPsi_ = ArrowButton(panel1_, "VazPsi", 84, 107, 23, 22, QString::fromUtf8("\u2B09"), 19);
+  vazPsi_ = ArrowButton(panel1_, "VazPsi", 84, 107, 23, 22, QString::fromUtf8("\u2B01"), 19);
   vazPhi_ = ArrowButton(panel1_, "VazPhi", 36, 131, 23, 22, QString::fromUtf8("\u21E6"), 16);
   vazStop_ = ArrowButton(panel1_, "VazStop", 60, 131, 23, 22, QString(), 19);
   vazPhi1_ = ArrowButton(panel1_, "VazPhi1", 84, 131, 23, 22, QString::fromUtf8("\u21E8"), 16);
   vazForvard_ =
       ArrowButton(panel1_, "VazForvard", 12, 155, 37, 22, QString::fromUtf8("\u2B0B"), 19);
   vazTeta1_ = ArrowButton(panel1_, "VazTeta1", 60, 155, 23, 22, QString::fromUtf8("\u21E9"), 19);
-  vazPsi1_ = ArrowButton(panel1_, "VazPsi1", 84, 155, 23, 22, QString::fromUtf8("\u2B0A"), 19);
+  vazPsi1_ = ArrowButton(panel1_, "VazPsi1", 84, 155, 23, 22, QString::fromUtf8("\u2B03"), 19);
 
   shapeLime_ = new LampShape(Qt::green, panel1_);
   shapeLime_->setObjectName("ShapeLime");
@@ -442,6 +475,7 @@ void MainForm::ConnectControls() {
     });
   });
 
+  fName_->installEventFilter(this);
   editDT_->installEventFilter(this);
   comment_->installEventFilter(this);
   lTime_->installEventFilter(this);

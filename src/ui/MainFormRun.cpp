@@ -84,6 +84,9 @@ void MainForm::GoClick() {
     else
       StopRun();
   });
+  // A request to end the program made during the run takes effect once no run
+  // is in progress any more: stopped, or abandoned by a fault.
+  if (closeRequested_ && runDepth_ == 0) close();
 }
 
 void MainForm::StartRun() {
@@ -100,17 +103,17 @@ void MainForm::StartRun() {
 
   Host host(*this);
   ++runDepth_;
-  runFaulted_ = false;
+  SetRepaintPaced(true);
   try {
     RunLoop(state_, engine_, host, state_.TimeCounter);
   } catch (...) {
     // The run is abandoned with its running look; the next click only stops.
     --runDepth_;
-    runFaulted_ = true;
+    SetRepaintPaced(runDepth_ > 0);
     throw;
   }
   --runDepth_;
-  if (closeRequested_) close();
+  SetRepaintPaced(runDepth_ > 0);
 }
 
 void MainForm::StopRun() {
@@ -122,10 +125,6 @@ void MainForm::StopRun() {
   davez1_->setEnabled(true);
   spiral1_->setEnabled(true);
   null00_->setEnabled(true);
-  const bool faulted = runFaulted_;
-  runFaulted_ = false;
-  // Inside a run the loop ends after this step and the Go handler closes the window.
-  if (closeRequested_ && faulted && runDepth_ == 0) close();
 }
 
 void MainForm::EditDTExit() {
@@ -139,8 +138,8 @@ void MainForm::Exit1Click() {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
-  // During a run the window stays; it closes when the run has been stopped.
-  if (runDepth_ > 0 || runFaulted_) {
+  // During a run the window stays; it closes when the run has ended.
+  if (runDepth_ > 0) {
     closeRequested_ = true;
     event->ignore();
     return;

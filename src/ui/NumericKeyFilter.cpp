@@ -32,21 +32,23 @@ bool NumericKeyFilter::IsAccepted(QChar c) {
 }
 
 bool NumericKeyFilter::AcceptsKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const bool control =
+      modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
   switch (event.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-    case Qt::Key_Backspace:
     case Qt::Key_Delete:
       return true;
+    case Qt::Key_Backspace:
+      // Ctrl+Backspace types the control character DEL, not a backspace.
+      return !control;
     default:
       break;
   }
-  const Qt::KeyboardModifiers modifiers = event.modifiers();
-  const bool control =
-      modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
   // Ctrl with a letter types a control character (Ctrl+V is 0x16).
   if (control && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) return false;
   const QString text = event.text();

@@ -10,10 +10,16 @@ namespace {
 
 QRgb ToQRgb(Rgb c) { return qRgb(c.R, c.G, c.B); }
 
+// Glyphs in the font colour alone, as a bitmap font draws them: no blended edges.
+QFont Unblended(QFont font) {
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
 }  // namespace
 
 QImageSurface::QImageSurface(QFont font)
-    : image_(1, 1, QImage::Format_RGB32), font_(std::move(font)) {
+    : image_(1, 1, QImage::Format_RGB32), font_(Unblended(std::move(font))) {
   image_.fill(Qt::black);
 }
 
@@ -21,6 +27,8 @@ void QImageSurface::Resize(int width, int height) {
   image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image_.fill(Qt::black);
 }
+
+void QImageSurface::SetFont(const QFont& font) { font_ = Unblended(font); }
 
 void QImageSurface::FillRect(int left, int top, int right, int bottom) {
   left = std::max(left, 0);
@@ -45,7 +53,14 @@ void QImageSurface::TextOut(int x, int y, const std::string& text) {
   const QFontMetrics metrics(font_);
   QPainter painter(&image_);
   painter.setFont(font_);
-  const QRect box(x, y, metrics.horizontalAdvance(s), metrics.height());
+  const int width = metrics.horizontalAdvance(s), height = metrics.height();
+  // A box that misses the area is not drawn; this also keeps its right and
+  // bottom edges within int for corners far outside.
+  if (x >= image_.width() || y >= image_.height() || static_cast<qint64>(x) + width <= 0 ||
+      static_cast<qint64>(y) + height <= 0) {
+    return;
+  }
+  const QRect box(x, y, width, height);
   const Rgb b = BrushColor();
   painter.fillRect(box, QColor(b.R, b.G, b.B));
   const Rgb f = FontColor();

@@ -15,7 +15,8 @@ class QImageSurface : public DrawSurface {
   // Makes the area width x height (black); the pen, brush and font colours stay.
   void Resize(int width, int height);
   const QImage& Image() const { return image_; }
-  void SetFont(const QFont& font) { font_ = font; }
+  // Text is drawn without antialiasing, whatever the font's own strategy.
+  void SetFont(const QFont& font);
 
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }

@@ -15,18 +15,23 @@ Wide CeilDiv(Wide n, Wide d) { return -FloorDiv(-n, d); }
 
 // A line walked along its major axis: step i (0 <= i < major) lies at
 // major coordinate a0 + sa*i and minor coordinate b0 + sb*m(i), with
-// m(i) = floor((2*i*minor + major - 1) / (2*major)), that is i*minor/major
-// rounded to nearest with halves towards the start. This is the pixel
-// sequence of the classic integer line algorithm whose error term starts at
-// 2*minor - major and steps the minor axis when it is positive.
+// m(i) = floor((2*i*minor + bias) / (2*major)), that is i*minor/major rounded
+// to nearest. A step that lies exactly halfway between two pixels takes the
+// one with the smaller minor coordinate (the upper one of a flat line, the
+// left one of a steep line), whichever way the line is drawn: bias is
+// major - 1 when the minor coordinate grows (halves stay towards the start)
+// and major when it falls (halves move away from the start). So a line drawn
+// back over a segment covers the same pixels and adds the end pixel.
 struct AxisWalk {
   std::int64_t a0, sa, major;  // major axis: start, direction (+1/-1), length
   std::int64_t b0, sb, minor;  // minor axis: start, direction, length
   std::int64_t aSize, bSize;   // the area's extent along each axis
+
+  Wide Bias() const { return sb > 0 ? major - 1 : major; }
 };
 
 Wide MinorOffset(const AxisWalk& w, Wide i) {
-  return FloorDiv(2 * i * w.minor + w.major - 1, 2 * static_cast<Wide>(w.major));
+  return FloorDiv(2 * i * w.minor + w.Bias(), 2 * static_cast<Wide>(w.major));
 }
 
 // Range of steps whose coordinate start + dir*t lies in [0, size).
@@ -56,14 +61,14 @@ void WalkClipped(const AxisWalk& w, Plot plot) {
   if (w.minor == 0) {
     if (mLo > 0 || mHi < 0) return;
   } else {
-    // m(i) >= k  <=>  i >= (2*major*k - major + 1) / (2*minor)
-    // m(i) <= k  <=>  i <  (2*major*(k+1) - major + 1) / (2*minor)
+    // m(i) >= k  <=>  i >= (2*major*k - bias) / (2*minor)
+    // m(i) <= k  <=>  i <  (2*major*(k+1) - bias) / (2*minor)
     const Wide twoMinor = 2 * static_cast<Wide>(w.minor);
     mLo = std::max<Wide>(mLo, 0);
     mHi = std::min<Wide>(mHi, w.minor);
     if (mLo > mHi) return;
-    first = std::max(first, CeilDiv(2 * w.major * mLo - w.major + 1, twoMinor));
-    last = std::min(last, CeilDiv(2 * w.major * (mHi + 1) - w.major + 1, twoMinor) - 1);
+    first = std::max(first, CeilDiv(2 * w.major * mLo - w.Bias(), twoMinor));
+    last = std::min(last, CeilDiv(2 * w.major * (mHi + 1) - w.Bias(), twoMinor) - 1);
   }
 
   for (Wide i = first; i <= last; ++i) {

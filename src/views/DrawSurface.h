@@ -43,8 +43,10 @@ class DrawSurface {
 
   // The pen position; LineTo covers its start pixel and not its end pixel and
   // leaves the pen at the end. Implemented once, in DrawSurface.cpp: one pixel
-  // per step along the longer axis, the other coordinate rounded to nearest
-  // with halves towards the start (the classic integer line algorithm). The
+  // per step along the longer axis, the other coordinate rounded to nearest;
+  // exactly halfway the pixel with the smaller coordinate is taken (upper for
+  // a flat line, left for a steep one), so a line covers the same pixels in
+  // either direction apart from its end pixel. The
   // line is clipped to the area before it is walked, so SetPixel only receives
   // pixels inside the area and a line of any length costs at most the area's
   // width or height in steps.

@@ -24,7 +24,9 @@ void BuildRotationMatrix(ViewState& view, const AngleSet& angles) {
 bool RoundToInt32(Extended v, std::int32_t& out) {
   if (!std::isfinite(v)) return false;
   Extended whole = std::floor(v);
-  const Extended fraction = v - whole;  // exact: v and floor(v) share their leading bits
+  // Exact, except for v in (-0.5, 0): there it rounds to a value of at least
+  // 0.5 and whole = -1, which still gives 0.
+  const Extended fraction = v - whole;
   if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
   if (whole < std::numeric_limits<std::int32_t>::min() ||
       whole > std::numeric_limits<std::int32_t>::max()) {

@@ -2,28 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "Slots.h"
 #include "dynamics/Step.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace orbenza {
 namespace {
@@ -38,11 +19,11 @@ TEST(StepEngine, StepsWithoutHeapAllocation) {
     StepSettings settings;
     settings.Formula.Formula = f;
     engine.Step(state, settings, count);
-    gAllocations = 0;
-    gCounting = true;
+    testing::gAllocations = 0;
+    testing::gCountAllocations = true;
     for (int n = 0; n < 3; ++n) engine.Step(state, settings, count);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0) << static_cast<int>(f);
+    testing::gCountAllocations = false;
+    EXPECT_EQ(testing::gAllocations.load(), 0) << static_cast<int>(f);
   }
 }
 

@@ -17,7 +17,8 @@ std::vector<PixelPos> ReferenceLine(std::int64_t x0, std::int64_t y0, std::int64
   std::int64_t err = 2 * dy - dx;
   for (std::int64_t i = 0; i < dx && i < maxPixels; ++i) {
     out.push_back(steep ? PixelPos{b, a} : PixelPos{a, b});
-    if (err > 0) {
+    // Exactly halfway (err == 0) the pixel with the smaller minor coordinate.
+    if (err > 0 || (err == 0 && sb < 0)) {
       b += sb;
       err -= 2 * dx;
     }

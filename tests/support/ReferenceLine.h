@@ -1,7 +1,8 @@
 #pragma once
 // A plain, unclipped integer line walk to check the surface's line drawing
 // against: the classic error-term algorithm, one pixel per step of the major
-// axis, start pixel included and end pixel excluded.
+// axis, start pixel included and end pixel excluded; a step exactly halfway
+// between two pixels takes the one with the smaller minor coordinate.
 
 #include <cstdint>
 #include <limits>

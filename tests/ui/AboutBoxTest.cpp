@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "support/FormFixture.h"
@@ -38,6 +40,27 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndTheStartFileOfTheWindow) {
   ASSERT_TRUE(shown);
   EXPECT_THAT(version.toStdString(), ::testing::MatchesRegex("Version [0-9]+\\.[0-9]+\\.[0-9]+"));
   EXPECT_TRUE(startFile.contains(QString::fromStdString(StartPath()))) << startFile.toStdString();
+}
+
+// The box comes up in the middle of the screen, wherever the main window is
+// (give or take the window frame, unknown before the box is first shown).
+TEST_F(AboutBoxTest, IsCentredOnTheScreen) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->move(0, 0);
+  QPoint boxCentre;
+  QPoint screenCentre;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    boxCentre = box->frameGeometry().center();
+    screenCentre = box->screen()->availableGeometry().center();
+    box->close();
+  });
+  form->About1Click();
+  ASSERT_FALSE(screenCentre.isNull());
+  EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 8);
 }
 
 }  // namespace

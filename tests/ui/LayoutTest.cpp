@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -68,6 +71,65 @@ TEST_F(LayoutTest, WindowAndControlsStartAsLaidOut) {
     return titles;
   }();
   EXPECT_EQ(menus, (QStringList{"File", "View", "Help"}));
+}
+
+// The eight arrows in the arrangement of their symbol-font glyphs: zoom out and in
+// on the left, the Teta, Phi and Psi pairs around the stop button.
+TEST_F(LayoutTest, ViewButtonsShowTheirArrows) {
+  Create();
+  const struct {
+    const char* name;
+    const char* glyph;
+    int pixels;
+  } buttons[] = {
+      {"VazBack", "\u2B08", 19},     // north east
+      {"VazTeta", "\u21E7", 19},     // up
+      {"VazPsi", "\u2B01", 19},      // north west
+      {"VazPhi", "\u21E6", 16},      // left
+      {"VazStop", "", 19},           // no caption
+      {"VazPhi1", "\u21E8", 16},     // right
+      {"VazForvard", "\u2B0B", 19},  // south west
+      {"VazTeta1", "\u21E9", 19},    // down
+      {"VazPsi1", "\u2B03", 19},     // south west
+  };
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(button.name);
+    auto* widget = Child<QToolButton>(button.name);
+    EXPECT_EQ(widget->text(), QString::fromUtf8(button.glyph));
+    EXPECT_EQ(widget->font().pixelSize(), button.pixels);
+  }
+}
+
+// What the user sees of the panel: the tabs end before the mode buttons begin,
+// and "Cool" shows its box and its whole caption, white on black.
+TEST_F(LayoutTest, TabsAndCoolAreFullyVisible) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* tabs = Child<QTabWidget>("PageControl")->tabBar();
+  auto* pan = Child<QFrame>("Pan");
+  const int tabsRight = tabs->mapTo(pan, tabs->tabRect(tabs->count() - 1).topRight()).x();
+  EXPECT_LT(tabsRight, Child<QRadioButton>("Gravoscope")->x());
+
+  auto* cool = Child<QCheckBox>("Cool");
+  ASSERT_FALSE(cool->isChecked());
+  QStyleOptionButton option;
+  option.initFrom(cool);
+  option.text = cool->text();
+  const QRect text = cool->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, cool);
+  EXPECT_LE(text.left() + cool->fontMetrics().horizontalAdvance(cool->text()), cool->width());
+  const QImage look = cool->grab().toImage();
+  int box = 0, caption = 0, ground = 0;
+  for (int y = 0; y < look.height(); ++y)
+    for (int x = 0; x < look.width(); ++x) {
+      const int grey = qGray(look.pixel(x, y));
+      if (grey > 200 && x < 16) ++box;
+      if (grey > 120 && x >= 16) ++caption;
+      if (grey < 40) ++ground;
+    }
+  EXPECT_GT(box, 50);
+  EXPECT_GT(caption, 20);
+  EXPECT_GT(ground, look.width() * look.height() / 3);
 }
 
 struct ResizeCase {

@@ -1,5 +1,10 @@
 // The listing grid: headings, rows and number text in both separators.
 
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
 #include "support/FormFixture.h"
 #include "ui/CommentText.h"
 
@@ -71,6 +76,35 @@ TEST_F(ListingTest, HeadingsAndRowsFollowTheTable) {
   state.AnnEnabled = 0;
   form->FillListing();
   EXPECT_EQ(Listing().CellText(0, 0), "=A= false");
+}
+
+// Where a double click lands on the grid and whether it switches the listing:
+// anywhere on the cells and the headings, the corner cell included, but not on
+// the scroll bars, which belong to the grid's frame.
+TEST_F(ListingTest, DoubleClickOnTheGridSwitchesPositionsAndVelocities) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto* table = Child<ListingTable>("DavezTable");
+  const struct {
+    const char* place;
+    QWidget* widget;
+    bool switches;
+  } places[] = {
+      {"cell", table->viewport(), true},
+      {"column heading", table->horizontalHeader()->viewport(), true},
+      {"row heading", table->verticalHeader()->viewport(), true},
+      {"corner cell", table->findChild<QAbstractButton*>(), true},
+      {"scroll bar", table->horizontalScrollBar(), false},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.place);
+    ASSERT_NE(place.widget, nullptr);
+    const bool before = form->ListingMode();
+    QTest::mouseDClick(place.widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(form->ListingMode(), before != place.switches);
+    EXPECT_EQ(Listing().CellText(0, 6), form->ListingMode() ? "u(x)" : "X");
+  }
 }
 
 TEST(CommentText, DecodesUtf8OrLatin1AndEncodesUtf8) {

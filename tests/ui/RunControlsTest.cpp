@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +152,23 @@ TEST_F(RunControlsTest, EnterStartsAndEscapeStops) {
   EXPECT_EQ(state.TimeCounter, 2);
 }
 
+// A focused button is pressed by Enter whatever its kind: Enter on the focused
+// Stop button stops the run.
+TEST_F(RunControlsTest, EnterOnTheFocusedStopButtonStops) {
+  StartMoving();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* go = Child<QPushButton>("Go");
+  go->setFocus(Qt::TabFocusReason);
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter == 2) QTest::keyClick(go, Qt::Key_Return);
+    if (state.TimeCounter == 10) QTimer::singleShot(0, go, &QPushButton::click);
+  });
+  QTest::keyClick(go, Qt::Key_Return);
+  EXPECT_TRUE(state.Stopped);
+  EXPECT_EQ(state.TimeCounter, 2);
+}
+
 TEST_F(RunControlsTest, TimeLabelFollowsTheCountOnlyWhenAsked) {
   StartMoving();
   auto* label = Child<QLabel>("LTime");
@@ -178,6 +198,44 @@ TEST_F(RunControlsTest, ExitDuringARunTakesEffectWhenTheRunStops) {
   EXPECT_GE(state.TimeCounter, 4);
   EXPECT_FALSE(form->isVisible());
 }
+
+// A run abandoned by a fault is no run in progress: a request to end the program
+// made before the fault or after it closes the window once the handler is done.
+struct FaultExitCase {
+  const char* name;
+  bool exitDuringTheRun;
+};
+
+class ExitAndFault : public RunControlsTest, public ::testing::WithParamInterface<FaultExitCase> {};
+
+TEST_P(ExitAndFault, WindowClosesOnceTheFaultHasEndedTheRun) {
+  StartMoving();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const bool exitDuringTheRun = GetParam().exitDuringTheRun;
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter != 2) return;
+    if (exitDuringTheRun) Action("Exit1")->trigger();
+    // Slot 2 on top of slot 1, with an interaction: the next step divides by zero.
+    auto& t = state.Table;
+    t.A[2] = 1;
+    t.X[2] = t.NextX[2] = t.DrawX[2] = t.X[1];
+  });
+  Child<QPushButton>("Go")->click();
+  ASSERT_EQ(prompts.Errors.size(), 1);
+  EXPECT_EQ(state.TimeCounter, 2);
+  EXPECT_FALSE(state.Stopped);
+  if (!exitDuringTheRun) {
+    EXPECT_TRUE(form->isVisible());
+    Action("Exit1")->trigger();
+  }
+  EXPECT_FALSE(form->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, ExitAndFault,
+                         ::testing::Values(FaultExitCase{"ExitThenFault", true},
+                                           FaultExitCase{"FaultThenExit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunControlsTest, ClosingWithoutARunClosesAndSavesNothing) {
   StartMoving();
@@ -243,6 +301,48 @@ TEST_F(RunControlsTest, LeavingTheDtBoxSetsDtOrReportsTheText) {
   EXPECT_EQ(prompts.Errors, QStringList{"'1.2.3' is not a valid floating point value"});
   EXPECT_EQ(state.Dt, 0.5L);
 }
+
+// Leaving a control means giving the focus to another control of the window;
+// switching to another window, opening a menu or the menu bar taking the keys
+// leaves nothing.
+struct LeaveCase {
+  const char* name;
+  Qt::FocusReason reason;
+  bool leaves;
+};
+
+class LeavingAControl : public RunControlsTest, public ::testing::WithParamInterface<LeaveCase> {
+ protected:
+  static void FocusOut(QWidget* widget, Qt::FocusReason reason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(widget, &out);
+  }
+};
+
+TEST_P(LeavingAControl, TakesTheDtAndOffersTheCommentary) {
+  Create();
+  const LeaveCase c = GetParam();
+  auto* edit = Child<QLineEdit>("EditDT");
+  edit->setText("0.5");
+  FocusOut(edit, c.reason);
+  EXPECT_EQ(state.Dt, c.leaves ? 0.5L : 0.001L);
+
+  auto* memo = Child<QPlainTextEdit>("Comment");
+  memo->setPlainText("typed");
+  FocusOut(memo, c.reason);
+  EXPECT_EQ(prompts.Questions.size(), c.leaves ? 1 : 0);
+  EXPECT_EQ(form->CommentChanged(), !c.leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, LeavingAControl,
+                         ::testing::Values(LeaveCase{"Tab", Qt::TabFocusReason, true},
+                                           LeaveCase{"Mouse", Qt::MouseFocusReason, true},
+                                           LeaveCase{"Other", Qt::OtherFocusReason, true},
+                                           LeaveCase{"OtherWindow", Qt::ActiveWindowFocusReason,
+                                                     false},
+                                           LeaveCase{"Menu", Qt::PopupFocusReason, false},
+                                           LeaveCase{"MenuBar", Qt::MenuBarFocusReason, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunControlsTest, DtBoxReadsTheCommaOfTheLocale) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

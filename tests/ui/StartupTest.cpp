@@ -105,5 +105,22 @@ TEST_F(StartupTest, ShortConfigurationIsReportedAndEndsTheStartUp) {
   EXPECT_EQ(state.View.ShiftStep, 0);
 }
 
+TEST_F(StartupTest, StartFileThatCannotBeCreatedIsReportedAndEndsTheStartUp) {
+  const std::string startPath = File("no-such-folder/Start.-oz-");
+  form = std::make_unique<MainForm>(state, prompts, startPath);
+  ASSERT_EQ(prompts.Errors.size(), 1);
+  EXPECT_TRUE(prompts.Errors.front().contains(QString::fromStdString(startPath)));
+  // Bound and tried, then nothing more: no figure, no listing defaults, no working values.
+  EXPECT_TRUE(state.DisplayMode);
+  EXPECT_EQ(state.SlotCount, 60);
+  EXPECT_EQ(state.View.Scale, 120);
+  EXPECT_EQ(state.CurrentFileName, "");
+  EXPECT_EQ(state.View.ShiftStep, 0);
+  EXPECT_EQ(state.Dt, 0);
+  EXPECT_FALSE(Child<QPushButton>("Go")->isEnabled());
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), "File Name");
+  EXPECT_EQ(Child<QLineEdit>("EditDT")->text(), "0");
+}
+
 }  // namespace
 }  // namespace orbenza::testing

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QExposeEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -152,6 +154,34 @@ TEST_F(ViewCommandsTest, HiddenManagerShortcutsPanThePicture) {
   }
 }
 
+// The window's shortcuts come first, whichever control has the focus: the text
+// boxes, the memo and the grid do not keep Ctrl+arrows for moving their cursor.
+TEST_F(ViewCommandsTest, ShortcutsWorkWhateverControlHasTheFocus) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const struct {
+    const char* name;
+    int page;
+  } controls[] = {{"FName", 0}, {"EditDT", 0}, {"DavezTable", 0}, {"Comment", 1}};
+  Extended shiftX = 0;
+  for (const auto& control : controls) {
+    SCOPED_TRACE(control.name);
+    Child<QTabWidget>("PageControl")->setCurrentIndex(control.page);
+    auto* widget = Child<QWidget>(control.name);
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Left, Qt::ControlModifier);
+    shiftX -= 5;
+    EXPECT_EQ(state.View.ShiftX, shiftX);
+    QTest::keyClick(widget, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(state.View.ShiftY, 5);
+    QTest::keyClick(widget, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(state.View.ShiftY, 0);
+  }
+  EXPECT_TRUE(prompts.Questions.isEmpty());
+}
+
 TEST_F(ViewCommandsTest, MenuShortcutsReachTheirCommands) {
   Create();
   form->show();
@@ -165,6 +195,30 @@ TEST_F(ViewCommandsTest, MenuShortcutsReachTheirCommands) {
   EXPECT_EQ(state.View.Scale, 120);
   QTest::keyClick(form.get(), Qt::Key_F5);
   EXPECT_FALSE(state.DisplayMode);
+}
+
+// The picture is no control: pressing a mouse button on it leaves the focus
+// where it was, so neither the dt box nor the memo is left.
+TEST_F(ViewCommandsTest, ClickOnThePictureKeepsTheFocus) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* area = form->findChild<QWidget*>("DrawArea");
+  ASSERT_NE(area, nullptr);
+  auto* edit = Child<QLineEdit>("EditDT");
+  edit->setFocus(Qt::TabFocusReason);
+  edit->setText("0.5");
+  QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(state.Dt, 0.001L);
+
+  Child<QTabWidget>("PageControl")->setCurrentIndex(1);
+  auto* memo = Child<QPlainTextEdit>("Comment");
+  memo->setFocus(Qt::TabFocusReason);
+  memo->setPlainText("typed");
+  QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_TRUE(memo->hasFocus());
+  EXPECT_TRUE(prompts.Questions.isEmpty());
 }
 
 TEST_F(ViewCommandsTest, RightDragUpwardsZoomsIn) {

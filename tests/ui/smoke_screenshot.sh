@@ -57,6 +57,16 @@ while [ $tries -lt 40 ]; do
     if [ -f "$work/config/orbenza/Start.-oz-" ]; then :; else
       echo "start file was not created"; exit 1
     fi
+    # The caption the window system shows is the window's own, nothing appended
+    # (checked where the X utilities are installed).
+    if command -v xprop >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1; then
+      window=$(xwininfo -display ":$display" -root -children |
+               sed -n 's/^ *\(0x[0-9a-f]*\) "  << Orbenza >>.*/\1/p' | head -n 1)
+      caption=$(xprop -display ":$display" -id "${window:-0}" _NET_WM_NAME 2>&1)
+      if [ "$caption" != '_NET_WM_NAME(UTF8_STRING) = "  << Orbenza >>"' ]; then
+        echo "window caption: $caption"; exit 1
+      fi
+    fi
     [ -n "$save" ] && import -display ":$display" -window "  << Orbenza >>" "$save"
     exit 0
   fi

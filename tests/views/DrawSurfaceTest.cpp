@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "support/PixelSurface.h"
 #include "support/ReferenceLine.h"
@@ -64,6 +65,54 @@ TEST(LineTo, OfZeroLengthDrawsNothing) {
   PixelSurface s = DrawLine(10, 10, 4, 4, 4, 4);
   EXPECT_EQ(s.Count(kRed), 0);
   EXPECT_EQ(s.PixelWrites(), 0);
+}
+
+struct TieLine {
+  const char* Name;
+  int X0, Y0, X1, Y1;
+  std::vector<PixelPos> Pixels;
+};
+
+void PrintTo(const TieLine& c, std::ostream* os) { *os << c.Name; }
+
+class HalfwaySteps : public testing::TestWithParam<TieLine> {};
+
+// A step exactly halfway between two pixels takes the upper one of a flat line
+// and the left one of a steep line, in whichever direction the line is drawn.
+TEST_P(HalfwaySteps, TakeTheUpperOrLeftPixel) {
+  const TieLine& c = GetParam();
+  ExpectExactly(DrawLine(10, 10, c.X0, c.Y0, c.X1, c.Y1), c.Pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightWays, HalfwaySteps,
+    testing::Values(TieLine{"FlatDownRight", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+                    TieLine{"FlatUpLeft", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+                    TieLine{"FlatUpRight", 0, 1, 4, 0, {{0, 1}, {1, 1}, {2, 0}, {3, 0}}},
+                    TieLine{"FlatDownLeft", 4, 0, 0, 1, {{4, 0}, {3, 0}, {2, 0}, {1, 1}}},
+                    TieLine{"SteepDownRight", 0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+                    TieLine{"SteepUpLeft", 1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
+                    TieLine{"SteepDownLeft", 1, 0, 0, 4, {{1, 0}, {1, 1}, {0, 2}, {0, 3}}},
+                    TieLine{"SteepUpRight", 0, 4, 1, 0, {{0, 4}, {0, 3}, {0, 2}, {1, 1}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LineTo, DrawnBackOverASegmentAddsOnlyTheEndPixel) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-20, 60);
+  for (int n = 0; n < 2000; ++n) {
+    const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+    if (x0 == x1 && y0 == y1) continue;
+    SCOPED_TRACE(testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
+    PixelSurface there = DrawLine(41, 29, x0, y0, x1, y1);
+    PixelSurface back = DrawLine(41, 29, x1, y1, x0, y0);
+    // Both ends covered: the line there and back, and each way with its end pixel.
+    PixelSurface both = there;
+    both.LineTo(x0, y0);
+    there.SetPixel(x1, y1, kRed);
+    back.SetPixel(x0, y0, kRed);
+    ASSERT_TRUE(there == back);
+    ASSERT_TRUE(both == back);
+  }
 }
 
 TEST(LineTo, ClippedEqualsTheUnclippedWalkOnRandomLines) {

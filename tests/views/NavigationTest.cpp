@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -128,6 +129,49 @@ TEST_F(Navigation, LeftoverSpinReachesTheOrientationWithItsOwnButton) {
   RotationButtonClick(state_, surface_, true, RotationButton::VazPhi);
   EXPECT_EQ(state_.View.Orientation, (AngleSet{0.01L, 0, 0.3L + 0.01L}));
   EXPECT_EQ(state_.View.Spin, AngleSet{});
+}
+
+// The particle view is drawn with the orientation that already holds the turn:
+// a quarter turn brings the point 60 pixels below the centre.
+TEST_F(Navigation, ParticleViewIsDrawnWithTheNewOrientation) {
+  struct Case {
+    const char* Name;
+    Extended X, Y;  // the point, at z = 0
+    std::function<void(SimulationState&, PixelSurface&)> Turn;
+  };
+  const Case cases[] = {
+      {"VazTeta1", 0, 1,
+       [](SimulationState& s, PixelSurface& p) {
+         RotationButtonClick(s, p, true, RotationButton::VazTeta1);
+       }},
+      {"VazPsi", 1, 0,
+       [](SimulationState& s, PixelSurface& p) {
+         RotationButtonClick(s, p, true, RotationButton::VazPsi);
+       }},
+      {"LeftDragDown", 0, 1,
+       [](SimulationState& s, PixelSurface& p) {
+         MousePress(s, MouseButton::Other, 10, 10);
+         MouseRelease(s, p, true, MouseButton::Other, 10, 11);
+       }},
+      {"RightDragRight", 1, 0,
+       [](SimulationState& s, PixelSurface& p) {
+         MousePress(s, MouseButton::Right, 10, 10);
+         MouseRelease(s, p, true, MouseButton::Right, 11, 10);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SimulationState s = test::StartedState(kW, kH);
+    PixelSurface surface(kW, kH);
+    s.Table.Present[2] = 1;
+    s.Table.DrawX[2] = c.X;
+    s.Table.DrawY[2] = c.Y;
+    s.View.AngleStep = std::acos(-1.0L) / 2;
+    c.Turn(s, surface);
+    EXPECT_EQ(s.Table.ScreenX[2], 200);
+    EXPECT_EQ(s.Table.ScreenY[2], 210);
+    EXPECT_EQ(surface.Pixel(200, 210), kLime);
+  }
 }
 
 TEST_F(Navigation, VazStopClearsSpinAndRedraws) {

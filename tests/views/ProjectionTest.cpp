@@ -142,16 +142,19 @@ constexpr Extended kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ScreenRange,
-    testing::Values(RangeCase{"Max", kInt32Max, true, std::numeric_limits<std::int32_t>::max()},
-                    RangeCase{"BelowMaxHalf", kInt32Max - 0.5L, true, 2147483646},
-                    RangeCase{"AboveMaxHalf", kInt32Max + 0.5L, false, 0},
-                    RangeCase{"Min", kInt32Min, true, std::numeric_limits<std::int32_t>::min()},
-                    RangeCase{"BelowMinHalf", kInt32Min - 0.5L, true,
-                              std::numeric_limits<std::int32_t>::min()},
-                    RangeCase{"BelowMin", kInt32Min - 1, false, 0},
-                    RangeCase{"Huge", 1e30L, false, 0},
-                    RangeCase{"Infinite", std::numeric_limits<Extended>::infinity(), false, 0},
-                    RangeCase{"NaN", std::numeric_limits<Extended>::quiet_NaN(), false, 0}),
+    testing::Values(
+        RangeCase{"Max", kInt32Max, true, std::numeric_limits<std::int32_t>::max()},
+        RangeCase{"BelowMaxHalf", kInt32Max - 0.5L, true, 2147483646},
+        RangeCase{"AboveMaxHalf", kInt32Max + 0.5L, false, 0},
+        RangeCase{"Min", kInt32Min, true, std::numeric_limits<std::int32_t>::min()},
+        RangeCase{"BelowMinHalf", kInt32Min - 0.5L, true, std::numeric_limits<std::int32_t>::min()},
+        RangeCase{"BelowMin", kInt32Min - 1, false, 0},
+        RangeCase{"JustBelowZero", -1e-30L, true, 0}, RangeCase{"MinusHalf", -0.5L, true, 0},
+        RangeCase{"JustAboveMinusHalf", -0.5L + 0x1p-65L, true, 0},
+        RangeCase{"JustBelowMinusHalf", -0.5L - 0x1p-64L, true, -1},
+        RangeCase{"MinusOneAndAHalf", -1.5L, true, -2}, RangeCase{"Huge", 1e30L, false, 0},
+        RangeCase{"Infinite", std::numeric_limits<Extended>::infinity(), false, 0},
+        RangeCase{"NaN", std::numeric_limits<Extended>::quiet_NaN(), false, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProjectPoint, IsNotPlacedWhenOnlyTheScreenYIsOutOfRange) {

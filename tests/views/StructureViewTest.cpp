@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,60 @@ TEST_F(StructureView, DrawsTheThreeWhiteSegmentsAndTheRestRed) {
       if (surface_.Pixel(static_cast<int>(p.X), static_cast<int>(p.Y)) == want) ++matching;
     }
     EXPECT_GT(matching, static_cast<int>(pixels.size() * 8 / 10));
+  }
+}
+
+// The frame as a list of steps: a pen ('W' white, 'R' red) and polylines. A
+// polyline is a move to its first point and lines to the others; "-2-3-1"
+// starts with a line from where the pen already is.
+constexpr const char* kFrameSteps[] = {"W 1-2",
+                                       "R -3-1",
+                                       "R 1-4 2-4-3-4",
+                                       "R 1-5 2-5-3-5",
+                                       "R 1-6 2-6-5",
+                                       "R 1-7 2-7-6",
+                                       "R 2-8 6-8-7-8",
+                                       "R 2-9 6-9-8-9",
+                                       "W 2-10",
+                                       "R 8-10-9-10",
+                                       "R 2-11 8-11-10-11",
+                                       "R 2-12 10-12-11-12",
+                                       "R 2-13 10-13-12-13",
+                                       "R 10-14 12-14-13-14",
+                                       "R 10-15 12-15-14-15",
+                                       "W 10-16",
+                                       "R 14-16-15-16",
+                                       "R 10-17 14-17-16-17",
+                                       "R 10-18 16-18-17-18",
+                                       "R 10-19 16-19-18-19"};
+
+TEST_F(StructureView, DrawsTheStepsInOrderWithTheirPens) {
+  DrawStructure(state_, surface_);
+  PixelSurface want(kW, kH, kBlack);
+  for (const char* step : kFrameSteps) {
+    SCOPED_TRACE(step);
+    std::istringstream in(step);
+    char pen = 0;
+    in >> pen;
+    want.SetPenColor(pen == 'W' ? kWhite : kRed);
+    std::string polyline;
+    while (in >> polyline) {
+      std::istringstream points(polyline);
+      bool first = polyline[0] != '-';
+      if (!first) points.get();
+      for (int k = 0; points >> k; points.get()) {
+        const test::PixelPos p = Screen(k);
+        if (first) {
+          want.MoveTo(static_cast<int>(p.X), static_cast<int>(p.Y));
+        } else {
+          want.LineTo(static_cast<int>(p.X), static_cast<int>(p.Y));
+        }
+        first = false;
+      }
+    }
+  }
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(surface_.Pixel(x, y), want.Pixel(x, y)) << x << "," << y;
   }
 }
 

@@ -74,6 +74,14 @@ TEST_P(KeyFilter, ClipboardShortcutsAreDiscardedInFilteredBoxes) {
   EXPECT_EQ(box->text(), GetParam().Filtered ? "1" : "15");
 }
 
+TEST_P(KeyFilter, CtrlBackspaceTypesNoBackspaceInFilteredBoxes) {
+  box->setText("12,5");
+  box->end(false);
+  QTest::keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+  // The box's own Ctrl+Backspace deletes the word before the cursor.
+  EXPECT_EQ(box->text(), GetParam().Filtered ? "12,5" : "12,");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boxes, KeyFilter,
     ::testing::Values(BoxCase{"EditA", true}, BoxCase{"EditB", true}, BoxCase{"EditX", true},

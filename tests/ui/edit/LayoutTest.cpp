@@ -1,6 +1,7 @@
 // The dialog's window and the places, sizes and captions of its controls.
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -24,6 +25,7 @@ struct Control {
   const char* Name;
   QRect Geometry;
   const char* Caption;  // button or check box caption; nullptr for edit boxes and pictures
+  bool WidensForCaption = false;  // may be wider than the form's width to show its caption
 };
 
 class Controls : public EditDialogFixture, public ::testing::WithParamInterface<Control> {};
@@ -33,7 +35,13 @@ TEST_P(Controls, StandWhereTheFormPutsThem) {
   QWidget* widget = Child<QWidget>(c.Name);
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->parentWidget(), dialog.get());
-  EXPECT_EQ(widget->geometry(), c.Geometry);
+  if (c.WidensForCaption) {
+    EXPECT_EQ(widget->pos(), c.Geometry.topLeft());
+    EXPECT_EQ(widget->height(), c.Geometry.height());
+    EXPECT_GE(widget->width(), c.Geometry.width());
+  } else {
+    EXPECT_EQ(widget->geometry(), c.Geometry);
+  }
   if (c.Caption != nullptr) {
     EXPECT_EQ(qobject_cast<QAbstractButton*>(widget)->text(), c.Caption);
   }
@@ -46,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Control{"EditF", {128, 136, 121, 21}, nullptr},
                       Control{"EditX", {128, 208, 121, 21}, nullptr},
                       Control{"EditW", {128, 344, 121, 21}, nullptr},
-                      Control{"VazTrue", {112, 368, 137, 17}, "There is Gravon or Taon"},
+                      Control{"VazTrue", {112, 368, 137, 17}, "There is Gravon or Taon", true},
                       Control{"Submit", {112, 387, 67, 25}, "&Yes"},
                       Control{"Saveas", {184, 387, 65, 25}, "Save As"},
                       Control{"EditDT", {24, 48, 81, 21}, nullptr},
                       Control{"EditAnn", {0, 88, 105, 21}, nullptr},
-                      Control{"YesAnn", {0, 112, 97, 17}, "Yes Annigilation"},
+                      Control{"YesAnn", {0, 112, 97, 17}, "Yes Annigilation", true},
                       Control{"Image1", {16, 136, 81, 81}, nullptr},
                       Control{"EditFileName", {8, 419, 593, 24}, nullptr},
                       Control{"OKBtn", {623, 418, 75, 26}, "OK"},
@@ -62,6 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Control{"Calculate4", {504, 392, 73, 25}, "Calculate 4"},
                       Control{"Reset1", {376, 312, 105, 25}, "Reset 1"}),
     [](const ::testing::TestParamInfo<Control>& info) { return std::string(info.param.Name); });
+
+TEST_F(Layout, CheckBoxCaptionsAreShownWhole) {
+  ShowDialog();
+  for (const QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_LE(box->sizeHint().width(), box->width());
+    // Nothing else stands where the widened box reaches.
+    for (const QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == box || !other->isVisible()) continue;
+      EXPECT_FALSE(other->geometry().intersects(box->geometry()))
+          << other->objectName().toStdString();
+    }
+  }
+}
 
 TEST_F(Layout, GridHasFixedHeadingsAndReadOnlyCells) {
   ShowDialog();

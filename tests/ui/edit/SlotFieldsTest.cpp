@@ -1,12 +1,16 @@
 // Selecting a row, storing a slot with "&Yes", the grid's headings and the
 // refresh from the state.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "EditDialogFixture.h"
 
@@ -113,6 +117,21 @@ TEST_F(SlotFields, SelectingByKeyboardShowsTheNewRowAndDiscardsTypedText) {
   EXPECT_EQ(dialog->SelectedRow(), 6);
 }
 
+TEST_F(SlotFields, CharactersTypedIntoTheGridSelectNothing) {
+  PlaceSlot(3, 0, 0, 0);
+  PlaceSlot(8, 5, 0, 0);
+  state.Table.A[8] = 7;
+  ShowDialog();
+  ClickCell(3, 1);
+  Type("EditX", "2");
+  // The cells of the current column read "0" in row 3 and "7" in row 8.
+  QTest::keyClicks(Grid(), "7 a0");
+  Settle();
+  EXPECT_EQ(dialog->SelectedRow(), 3);
+  EXPECT_EQ(Grid()->currentIndex().row(), 3);
+  EXPECT_EQ(Text("EditX"), "2");
+}
+
 TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
   PlaceSlot(1, 1, 2, 3, 4, 5, 6);
   ShowDialog();
@@ -129,13 +148,104 @@ TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
 
   DoubleClickCell(1, 2);
   EXPECT_EQ(headings(), QStringList({"Taons", "X", "Y", "Z", "1"}));
-
-  // On a heading too.
-  QHeaderView* columns = Grid()->horizontalHeader();
-  const QPoint heading(columns->sectionViewportPosition(7) + 5, 5);
-  QTest::mouseDClick(columns->viewport(), Qt::LeftButton, {}, heading);
-  EXPECT_EQ(headings(), QStringList({"Velo", "u(x)", "u(y)", "u(z)", "4"}));
 }
+
+// A place on the grid: the widget that receives the mouse there and the point in it.
+struct GridPlace {
+  const char* Name;
+  std::function<std::pair<QWidget*, QPoint>(QTableView*)> Locate;
+};
+
+void PrintTo(const GridPlace& place, std::ostream* out) { *out << place.Name; }
+
+class DoubleClickOn : public EditDialogFixture, public ::testing::WithParamInterface<GridPlace> {};
+
+TEST_P(DoubleClickOn, EveryPlaceOfTheGridSwitchesOnce) {
+  ShowDialog();
+  const auto [widget, point] = GetParam().Locate(Grid());
+  ASSERT_NE(widget, nullptr);
+  // A double click arrives as a click followed by the double click.
+  const auto doubleClick = [&, widget = widget, point = point] {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+    Settle();
+  };
+  doubleClick();
+  EXPECT_TRUE(dialog->DialogGridMode());
+  EXPECT_EQ(Cell(0, 0), "Velo");
+  doubleClick();
+  EXPECT_FALSE(dialog->DialogGridMode());
+  EXPECT_EQ(Cell(0, 0), "Taons");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DoubleClickOn,
+    ::testing::Values(
+        GridPlace{"DataCell",
+                  [](QTableView* grid) {
+                    const QModelIndex cell = grid->model()->index(2, 3);
+                    return std::pair<QWidget*, QPoint>(grid->viewport(),
+                                                       grid->visualRect(cell).center());
+                  }},
+        GridPlace{"ColumnHeading",
+                  [](QTableView* grid) {
+                    QHeaderView* columns = grid->horizontalHeader();
+                    return std::pair<QWidget*, QPoint>(
+                        columns->viewport(), QPoint(columns->sectionViewportPosition(7) + 5, 5));
+                  }},
+        GridPlace{"RowHeading",
+                  [](QTableView* grid) {
+                    QHeaderView* rows = grid->verticalHeader();
+                    return std::pair<QWidget*, QPoint>(
+                        rows->viewport(), QPoint(5, rows->sectionViewportPosition(3) + 5));
+                  }},
+        GridPlace{"TopLeftCell",
+                  [](QTableView* grid) {
+                    auto* corner =
+                        grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+                    return std::pair<QWidget*, QPoint>(
+                        corner, corner != nullptr ? corner->rect().center() : QPoint());
+                  }},
+        GridPlace{"BesideTheLastColumn",
+                  [](QTableView* grid) {
+                    QWidget* area = grid->viewport();
+                    return std::pair<QWidget*, QPoint>(area, QPoint(area->width() - 3, 5));
+                  }}),
+    [](const ::testing::TestParamInfo<GridPlace>& info) { return std::string(info.param.Name); });
+
+struct StrayClick {
+  const char* Name;
+  Qt::MouseButton Button;
+  bool BesideTheLastColumn;  // else on the cell of row 6, column 3
+};
+
+void PrintTo(const StrayClick& click, std::ostream* out) { *out << click.Name; }
+
+class StrayClicks : public EditDialogFixture, public ::testing::WithParamInterface<StrayClick> {};
+
+TEST_P(StrayClicks, LeaveTheSelectedRowAndTheTypedTextAlone) {
+  PlaceSlot(4, 1, 1, 1);
+  ShowDialog();
+  ClickCell(4, 2);
+  Type("EditX", "9");
+  QTableView* grid = Grid();
+  QWidget* area = grid->viewport();
+  const QPoint point = GetParam().BesideTheLastColumn
+                           ? QPoint(area->width() - 3, 20)
+                           : grid->visualRect(grid->model()->index(6, 3)).center();
+  QTest::mouseClick(area, GetParam().Button, {}, point);
+  Settle();
+  EXPECT_EQ(dialog->SelectedRow(), 4);
+  EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(4, 2)));
+  EXPECT_EQ(Text("EditX"), "9");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, StrayClicks,
+    ::testing::Values(StrayClick{"LeftBesideTheLastColumn", Qt::LeftButton, true},
+                      StrayClick{"RightOnACell", Qt::RightButton, false},
+                      StrayClick{"MiddleOnACell", Qt::MiddleButton, false}),
+    [](const ::testing::TestParamInfo<StrayClick>& info) { return std::string(info.param.Name); });
 
 class CornerByMode : public EditDialogFixture,
                      public ::testing::WithParamInterface<std::pair<bool, const char*>> {};

@@ -1,0 +1,184 @@
+#include "WindowBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "dynamics/Step.h"
+
+namespace orbenza::bench {
+namespace {
+
+constexpr Extended kDt = 1e-9L;
+
+template <class T>
+T& Control(MainForm& form, const char* name) {
+  T* control = form.findChild<T*>(QString::fromLatin1(name));
+  if (!control) {
+    std::fprintf(stderr, "The main window has no control %s\n", name);
+    std::abort();
+  }
+  return *control;
+}
+
+// The settings that the window's controls give once PES and Taoscope are chosen.
+StepSettings PesTaonSettings() {
+  StepSettings settings;
+  settings.Formula.Formula = FormulaKind::PES;
+  settings.Formula.TaonMode = true;
+  return settings;
+}
+
+void EngineAlone(benchmark::State& bench, const SimulationState& start, int threads) {
+  SimulationState state = start;
+  const StepSettings settings = PesTaonSettings();
+  StepEngine engine(threads);
+  std::int32_t count = 0;
+  for (auto _ : bench) {
+    engine.Step(state, settings, count);
+    benchmark::DoNotOptimize(state.Table.Ux[1]);
+  }
+  const auto iterations = static_cast<std::int64_t>(bench.iterations());
+  bench.counters["steps_per_second"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
+  bench.counters["threads"] = engine.Threads();
+}
+
+// One benchmark iteration is one step of the window's run: the step, the
+// drawing, the listing when ticked and the event handling. Each call of the
+// benchmark presses Go once; the after-step hook counts the iterations and,
+// when the framework has enough, queues the click that stops the run.
+void WindowRun(benchmark::State& bench, MainForm& form, const QuietPrompts& prompts,
+               bool showListing) {
+  Control<QCheckBox>(form, "ShowList").setChecked(showListing);
+  auto& go = Control<QPushButton>(form, "Go");
+  const qsizetype messagesBefore = prompts.Messages.size();
+  bool finished = false;
+  form.SetAfterStepObserver([&] {
+    if (finished) return;
+    if (bench.KeepRunning()) return;
+    finished = true;
+    QTimer::singleShot(0, &go, &QPushButton::click);
+  });
+  go.click();
+  form.SetAfterStepObserver({});
+  if (prompts.Messages.size() != messagesBefore) {
+    bench.SkipWithError(qPrintable(prompts.Messages.back()));
+    return;
+  }
+  if (!finished) {
+    bench.SkipWithError("the run stopped before the benchmark had its steps");
+    return;
+  }
+  const auto iterations = static_cast<std::int64_t>(bench.iterations());
+  bench.counters["steps_per_second"] =
+      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
+  bench.counters["threads"] = form.Engine().Threads();
+}
+
+}  // namespace
+
+SimulationState WindowConfiguration() {
+  SimulationState state;
+  state.SlotCount = kSlotCount;
+  state.Dt = kDt;
+  state.AnnDistance = 0.01L;
+  ParticleTable& t = state.Table;
+  for (int i = 1; i <= kSlotCount; ++i) {
+    const int n = i - 1;
+    const Extended jitter = static_cast<Extended>((n * 37) % 11) / 100;
+    const Extended u = static_cast<Extended>(n) / kSlotCount;
+    const Extended v = static_cast<Extended>(n % 7) / 10 - 0.3L;
+    t.Present[i] = 1;
+    t.A[i] = 0.8L + 0.4L * u;
+    t.B[i] = 0.8L + 0.7L * u;
+    t.C[i] = 4 + 2 * u;
+    t.D[i] = 9 + 2 * u;
+    t.F[i] = 14 + 2 * u;
+    t.X[i] = t.NextX[i] = 1.1L * (n % 4) + jitter;
+    t.Y[i] = t.NextY[i] = 1.1L * ((n / 4) % 4) - jitter;
+    t.Z[i] = t.NextZ[i] = 1.1L * (n / 16) + jitter / 2;
+    t.Ux[i] = t.NextUx[i] = v;
+    t.Uy[i] = t.NextUy[i] = -v;
+    t.Uz[i] = t.NextUz[i] = v / 2;
+  }
+  return state;
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.error_occurred || run.iterations == 0) continue;
+    const double seconds =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    if (run.run_type == Run::RT_Iteration)
+      secondsPerStep_[run.run_name.function_name].push_back(seconds);
+    else if (run.aggregate_name == "median")
+      medians_[run.run_name.function_name] = seconds;
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+std::string RatioReporter::Ratios() const {
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  };
+  // The framework's median of the repetitions where it reports one, else ours.
+  std::map<std::string, double> perStep = medians_;
+  for (const auto& [name, times] : secondsPerStep_) perStep.try_emplace(name, median(times));
+  double engine = 0;
+  for (const auto& [name, seconds] : perStep)
+    if (name.rfind("Engine/", 0) == 0) engine = seconds;
+  std::string report = "\nSteps per second, medians (" +
+                       std::to_string(std::thread::hardware_concurrency()) +
+                       " hardware threads):\n";
+  for (const auto& [name, seconds] : perStep) {
+    char line[160];
+    if (engine > 0 && name.rfind("Window/", 0) == 0) {
+      std::snprintf(line, sizeof line, "  %-40s %9.0f  %6.1f%% of the engine alone\n", name.c_str(),
+                    1 / seconds, 100 * engine / seconds);
+    } else {
+      std::snprintf(line, sizeof line, "  %-40s %9.0f\n", name.c_str(), 1 / seconds);
+    }
+    report += line;
+  }
+  return report;
+}
+
+void RegisterWindowBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts) {
+  Control<QRadioButton>(form, "PolyExpSum").setChecked(true);
+  Control<QRadioButton>(form, "Taoscope").setChecked(true);
+  for (const char* group : {"CheckBox1", "CheckBox2", "CheckBox3"})
+    Control<QCheckBox>(form, group).setChecked(false);
+  Control<QCheckBox>(form, "Cool").setChecked(false);
+  state.Dt = kDt;
+
+  const int threads = form.Engine().Threads();
+  const std::string suffix = "/PES/threads:" + std::to_string(threads);
+  const SimulationState start = state;
+  const std::string engine = "Engine" + suffix;
+  benchmark::RegisterBenchmark(
+      engine.c_str(), [start, threads](auto& bench) { EngineAlone(bench, start, threads); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  for (const bool showListing : {true, false}) {
+    const std::string name =
+        std::string("Window") + suffix + (showListing ? "/listing:ticked" : "/listing:clear");
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&form, &prompts, showListing](auto& bench) {
+                                   WindowRun(bench, form, prompts, showListing);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
+}  // namespace orbenza::bench

@@ -1,0 +1,56 @@
+// The window benchmark's own entry point: a headless application with a
+// temporary configuration folder whose start file names the benchmark's
+// configuration, the real main window shown on it, then the benchmarks.
+//
+//   build/release/bench/window/orbenza_window_bench --benchmark_repetitions=10
+//   and --benchmark_enable_random_interleaving=true so that the benchmarks
+//   alternate and share the machine's changing load alike.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "WindowBench.h"
+#include "state/ConfigFiles.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir configFolder;
+  if (!configFolder.isValid()) {
+    std::fprintf(stderr, "No temporary folder: %s\n", qPrintable(configFolder.errorString()));
+    return 1;
+  }
+  qputenv("XDG_CONFIG_HOME", configFolder.path().toLocal8Bit());
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Orbenza");
+  QApplication::setQuitOnLastWindowClosed(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  using namespace orbenza;
+  SimulationState config = bench::WindowConfiguration();
+  config.CurrentFileName = configFolder.filePath("window-bench.orbz").toStdString();
+  config.StartFilePath = DefaultStartFilePath();
+  WriteConfiguration(config, config.CurrentFileName);
+  WriteStartFile(config);
+
+  SimulationState state;
+  bench::QuietPrompts prompts;
+  MainForm form(state, prompts);
+  form.show();
+  QCoreApplication::processEvents();
+  if (state.DisplayMode || !prompts.Messages.isEmpty()) {
+    std::fprintf(stderr, "The main window did not open the benchmark's configuration\n");
+    return 1;
+  }
+
+  bench::RegisterWindowBenchmarks(form, state, prompts);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fprintf(stderr, "%s", reporter.Ratios().c_str());
+  return 0;
+}
