@@ -3,6 +3,8 @@
 // opened at start-up as File > Open opens it; anything else prints the usage and
 // ends with exit code 1.
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +30,8 @@ bool IsFileArgument(const char* argument) { return argument[0] != '\0' && argume
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A file size limit makes a write fail with a message instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   // Checked before Qt sees the arguments, so a bad call opens no window.
   if (argc > 2 || (argc == 2 && !IsFileArgument(argv[1]))) {
     std::fputs(kUsage, stderr);

@@ -56,6 +56,11 @@ case "${1:-run}" in
     LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 1800 -LE release-only
+    # The fuzz targets (clang, libFuzzer), each for a short fixed time on a copy of
+    # its seed corpus; a crash or a failed check fails the command.
+    CXX=clang++ configure_and_build build/fuzz RelWithDebInfo -DORBENZA_FUZZ=ON \
+      -DORBENZA_BUILD_UI=OFF -DORBENZA_BUILD_BENCH=OFF -DORBENZA_BUILD_TESTS=OFF
+    (mkdir -p build/fuzz/findings && cd build/fuzz/findings && "$here/fuzz/run.sh" "$here/build/fuzz" 20)
     ;;
   bench)
     configure_and_build build/release Release

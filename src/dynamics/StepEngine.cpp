@@ -379,7 +379,10 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
     t.DrawZ[i] = t.NextZ[i];
   }
 
-  if (state.AnnEnabled != 0) Annihilate(state);
+  if (state.AnnEnabled != 0) {
+    FlagScope scope;  // the coordinate differences leave the caller's flags alone too
+    Annihilate(state);
+  }
   state.TimeCounter = count;
 }
 

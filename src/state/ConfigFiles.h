@@ -6,7 +6,8 @@
 // system's text for other errors. A folder given as a file name counts as a file that
 // cannot be opened. Writes replace the target atomically (temporary file in the same
 // folder, flushed, then renamed over it; a symbolic link is followed and stays), so a
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. A writable file in a folder the user
+// may not write is overwritten in place, its new size reserved first.
 
 #include <optional>
 #include <string>

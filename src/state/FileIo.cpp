@@ -39,17 +39,18 @@ std::string ResolveLinks(const std::string& path) {
 }
 
 // Creates a new, empty file beside `target`; permission 0666 less the umask.
-int CreateTemporary(const std::string& target, std::string& tempPath, const std::string& path) {
+// Returns -1 with errno set when the folder takes no new file.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
   std::random_device random;
   const std::string prefix =
       DirName(target) + "/." + BaseName(target).substr(0, kMaxTempBase) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = prefix + std::to_string(random()) + ".tmp";
     const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) Fail(errno, path);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  Fail(EEXIST, path);
+  errno = EEXIST;
+  return -1;
 }
 
 void WriteAll(int fd, std::string_view content) {
@@ -65,6 +66,34 @@ void WriteAll(int fd, std::string_view content) {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
+}
+
+// Overwrites the existing file `target` where it is, for a writable file in a
+// folder that takes no new file. The space for the new content is reserved
+// first (where the file system can), so a full disk or a file size limit fails
+// before any byte changes.
+void OverwriteInPlace(const std::string& target, std::string_view content,
+                      const std::string& path) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) Fail(errno, path);
+  int error = 0;
+  try {
+    struct stat before {};
+    if (fstat(fd, &before) != 0) throw std::system_error(errno, std::generic_category());
+    const off_t size = static_cast<off_t>(content.size());
+    if (size > 0 && fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+      const int reserveError = errno;
+      if (ftruncate(fd, before.st_size) != 0) errno = 0;  // drops what was reserved, if anything
+      throw std::system_error(reserveError, std::generic_category());
+    }
+    WriteAll(fd, content);
+    if (ftruncate(fd, size) != 0) throw std::system_error(errno, std::generic_category());
+    if (fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
+  } catch (const std::system_error& e) {
+    error = e.code().value();
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) Fail(error, path);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -140,7 +169,13 @@ void ReplaceFile(const std::string& path, std::string_view content) {
   if (exists && access(target.c_str(), W_OK) != 0) Fail(errno, path);
 
   std::string tempPath;
-  const int fd = CreateTemporary(target, tempPath, path);
+  const int fd = CreateTemporary(target, tempPath);
+  if (fd < 0) {
+    // A writable file in a folder the user may not change is written where it is.
+    if (exists && (errno == EACCES || errno == EPERM))
+      return OverwriteInPlace(target, content, path);
+    Fail(errno, path);
+  }
   int error = 0;
   try {
     if (exists) {

@@ -25,7 +25,9 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
 // `content`: a temporary file in the same folder is written, flushed to disk and
 // renamed over the target. The target keeps its permission bits; a new file gets
 // 0666 less the umask. On failure the temporary file is removed and the old file
-// stays as it was.
+// stays as it was. A writable file in a folder that takes no new file (no write
+// permission on the folder) is overwritten in place instead, after its new size
+// has been reserved, so a full disk still leaves it as it was.
 void ReplaceFile(const std::string& path, std::string_view content);
 
 // Creates the folder and its missing parents (permission 0700 less the umask).

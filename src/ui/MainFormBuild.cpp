@@ -224,6 +224,11 @@ void MainForm::BuildPanel() {
 
   comment_ = Make<QPlainTextEdit>(commentarySheet, "Comment", 0, 0, 341, 123);
   comment_->setPlainText("No Comment");
+  // Lines wrap at the memo's width, so no horizontal scroll bar is needed, and the
+  // vertical one stays: scroll bars shown only as needed made a memo narrower than
+  // them (a very narrow window) show and hide them in turn for ever, and the window hung.
+  comment_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   const QFont modeFont = PixelFont("Liberation Serif", 19, true, QFont::Serif);
   radioGroup2_ = Make<QGroupBox>(pan_, "RadioGroup2", 120, 0, 225, 17);

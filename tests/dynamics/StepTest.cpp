@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Slots.h"
 #include "state/Errors.h"
@@ -320,6 +321,98 @@ TEST(Step, FaultOrderFollowsSlotsThenAxesThenPartners) {
   }
 }
 
+// Configurations that raise several kinds of fault in one step: the message
+// names the kind of the first faulting operation in the written order, not the
+// highest-ranking kind among the flags.
+TEST(Step, SeveralFaultsNameTheFirstInWrittenOrder) {
+  const char* invalid = "Invalid floating point operation";
+  const char* divide = "Floating point division by zero";
+  const char* overflow = "Floating point overflow";
+  struct Partner {
+    int slot;
+    Extended x, y, B;
+  };
+  struct Case {
+    const char* name;
+    FormulaKind formula;
+    bool omit16;
+    Extended dt;
+    Extended ux1;  // velocity of slot 1, which sits at the origin
+    std::vector<Partner> partners;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"overflowing partner before a coinciding one",
+       FormulaKind::E,
+       false,
+       0.001L,
+       0,
+       {{2, 1, 0, -20000}, {3, 0, 0, 1}},
+       overflow},
+      {"coinciding partner before an overflowing one",
+       FormulaKind::E,
+       false,
+       0.001L,
+       0,
+       {{2, 0, 0, 1}, {3, 1, 0, -20000}},
+       invalid},
+      {"(1+6)' overflows before (2)' divides by zero",
+       FormulaKind::PES,
+       false,
+       0.001L,
+       0,
+       {{2, 1e300L, 0, 0}},
+       overflow},
+      {"(2)' divides by zero with (1+6)' omitted",
+       FormulaKind::PES,
+       true,
+       0.001L,
+       0,
+       {{2, 1e300L, 0, 0}},
+       divide},
+      {"slot 1's position overflows before slot 3's law fails",
+       FormulaKind::E,
+       false,
+       1e4000L,
+       1e1000L,
+       {{2, 1e3000L, 0, 1}, {3, 5, 7, 1}, {4, 5, 7, 1}},
+       overflow},
+  };
+  for (const Case& c : cases) {
+    for (int threads : {1, 3}) {
+      SCOPED_TRACE(std::string(c.name) + " threads " + std::to_string(threads));
+      SimulationState state = EmptyState();
+      state.Dt = c.dt;
+      Place(state, 1, 0);
+      SetVelocity(state, 1, c.ux1);
+      for (const Partner& p : c.partners) Place(state, p.slot, p.x, p.y, 0, 1, p.B);
+      const SimulationState before = state;
+      StepSettings settings;
+      settings.Formula.Formula = c.formula;
+      settings.Formula.Omit16 = c.omit16;
+      // The step raises more than one kind, so the flags alone cannot name it.
+      SimulationState literal = state;
+      std::int32_t literalCount = 0;
+      int raised = 0;
+      try {
+        reference::Step(literal, settings, literalCount);
+      } catch (const reference::StepFault& fault) {
+        raised = fault.raised;
+      }
+      EXPECT_NE(raised & (raised - 1), 0) << raised;
+      StepEngine engine(threads);
+      std::int32_t count = 0;
+      try {
+        engine.Step(state, settings, count);
+        ADD_FAILURE() << "no fault";
+      } catch (const FloatingPointError& e) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
+      EXPECT_TRUE(testing::SameDynamics(state, before));
+    }
+  }
+}
+
 TEST(Step, CallersFlagsAreLeftAlone) {
   SimulationState state = EmptyState();
   Place(state, 1, 0);
@@ -333,6 +426,47 @@ TEST(Step, CallersFlagsAreLeftAlone) {
   engine.Step(state, settings, count);  // underflows quietly
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(Step, AnnihilationLeavesTheCallersFlagsAlone) {
+  SimulationState state = EmptyState();
+  state.AnnEnabled = 1;
+  state.AnnDistance = 0.01L;  // the differences tested below are inexact
+  Place(state, 1, 1.0L / 3);
+  Place(state, 2, 0.7L);
+  Place(state, 4, 0.1L);
+  StepEngine engine(1);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  std::int32_t count = 0;
+  engine.Step(state, NoInteraction(), count);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(Step, FaultInAWorkersShareIsReported) {
+  // Only the last present slot overflows, in its position update: with several
+  // threads it is integrated by a worker, not by the calling thread.
+  for (int threads : {1, 2, 3, 4}) {
+    SCOPED_TRACE(threads);
+    SimulationState state = EmptyState();
+    state.Dt = 1e4000L;
+    Place(state, 1, 0);
+    Place(state, 2, 5);
+    Place(state, 3, 10);
+    Place(state, 6, 20);
+    SetVelocity(state, 6, 1e1000L);
+    const SimulationState before = state;
+    StepEngine engine(threads);
+    std::int32_t count = 7;
+    try {
+      engine.Step(state, NoInteraction(), count);
+      ADD_FAILURE() << "no fault";
+    } catch (const FloatingPointError& e) {
+      EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+    EXPECT_TRUE(testing::SameDynamics(state, before));
+  }
 }
 
 TEST(StepEngine, ThreadCount) {

@@ -100,9 +100,10 @@ void Step(SimulationState& state, const StepSettings& settings, std::int32_t& co
       t.NextUy[i] = t.Uy[i];
       t.NextUz[i] = t.Uz[i];
     }
-    throw FloatingPointError(raised & FE_DIVBYZERO ? "Floating point division by zero"
-                             : raised & FE_INVALID ? "Invalid floating point operation"
-                                                   : "Floating point overflow");
+    throw StepFault(raised & FE_DIVBYZERO ? "Floating point division by zero"
+                    : raised & FE_INVALID ? "Invalid floating point operation"
+                                          : "Floating point overflow",
+                    raised);
   }
 
   for (int i = 1; i <= state.SlotCount; ++i) {
