@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "ui/NumericKeyFilter.h"
+
 namespace orbenza {
 namespace {
 
@@ -12,10 +14,8 @@ qsizetype OtherCharacters(const QString& text) {
 
 }  // namespace
 
-bool EditDTKeyPress(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('\b') ||
-         c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.');
-}
+// The dt box takes the characters of the other numeric boxes.
+bool EditDTKeyPress(QChar c) { return NumericKeyFilter::IsAccepted(c); }
 
 DtValidator::DtValidator(QLineEdit* edit) : QValidator(edit), accepted_(edit->text()) {
   connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
