@@ -51,8 +51,6 @@ void QImageSurface::SetPixel(int x, int y, Rgb c) {
 void QImageSurface::TextOut(int x, int y, const std::string& text) {
   const QString s = QString::fromStdString(text);
   const QFontMetrics metrics(font_);
-  QPainter painter(&image_);
-  painter.setFont(font_);
   const int width = metrics.horizontalAdvance(s), height = metrics.height();
   // A box that misses the area is not drawn; this also keeps its right and
   // bottom edges within int for corners far outside.
@@ -60,6 +58,8 @@ void QImageSurface::TextOut(int x, int y, const std::string& text) {
       static_cast<qint64>(y) + height <= 0) {
     return;
   }
+  QPainter painter(&image_);
+  painter.setFont(font_);
   const QRect box(x, y, width, height);
   const Rgb b = BrushColor();
   painter.fillRect(box, QColor(b.R, b.G, b.B));
