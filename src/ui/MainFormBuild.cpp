@@ -469,8 +469,7 @@ void MainForm::FormResize() {
   panel1_->setGeometry(left, 0, kPanel1Width, kPanHeight);
 
   fName_->resize(std::max(left - 2, 0), fName_->height());
-  comment_->resize(comment_->width(), pageControl_->height() - 29);
-  comment_->resize(std::max(left - 2, 0), comment_->height());
+  comment_->resize(std::max(left - 2, 0), pageControl_->height() - 29);
   pageControl_->resize(std::max(left - 5, 0), pageControl_->height());
   davezTable_->resize(std::max(left - 7, 0), davezTable_->height());
   davezTable_->SetDefaultColumnWidth((left - 35) / 6);
