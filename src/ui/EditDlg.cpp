@@ -64,7 +64,7 @@ void TEditDlg::FormPaint() {
 void TEditDlg::FillDialogGrid() {
   const bool taons = taonMode_ ? taonMode_() : true;
   gridModel_->SetSnapshot(DialogGridSnapshot(state_, dialogGridMode_, taons), LocaleSeparator());
-  // A model that announced a reset has dropped the selection; keep the selected row.
+  // The grid's current row stays the selected slot.
   const QModelIndex current = davezTable_->currentIndex();
   if (!current.isValid() || current.row() != selectedRow_) SelectGridRow(selectedRow_);
 }
