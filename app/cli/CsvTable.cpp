@@ -12,11 +12,7 @@ namespace orbenza::cli {
 namespace {
 
 // The value columns after slot and present, in header order.
-using ValueArray = SlotArray<Extended> ParticleTable::*;
-constexpr std::array<ValueArray, 11> kValueColumns = {
-    &ParticleTable::A,  &ParticleTable::B,  &ParticleTable::C, &ParticleTable::D,
-    &ParticleTable::F,  &ParticleTable::X,  &ParticleTable::Y, &ParticleTable::Z,
-    &ParticleTable::Ux, &ParticleTable::Uy, &ParticleTable::Uz};
+constexpr const auto& kValueColumns = kStoredSlotValues;
 constexpr std::size_t kColumnCount = 2 + kValueColumns.size();
 
 std::string_view Trim(std::string_view text) {
@@ -149,7 +145,7 @@ std::string FormatTable(const SimulationState& state) {
     text += std::to_string(slot);
     text += ',';
     text += std::to_string(state.Table.Present[slot]);
-    for (ValueArray column : kValueColumns) {
+    for (const auto column : kValueColumns) {
       text += ',';
       text += FormatExact((state.Table.*column)[slot]);
     }

@@ -50,9 +50,7 @@ int ExecuteShow(const ParsedArgs& args) {
     if (!state.IsPresent(slot)) continue;
     ++present;
     Row row = {std::to_string(slot)};
-    for (const SlotArray<Extended>* column :
-         {&t.A, &t.B, &t.C, &t.D, &t.F, &t.X, &t.Y, &t.Z, &t.Ux, &t.Uy, &t.Uz})
-      row.push_back(FormatNumber((*column)[slot], '.'));
+    for (const auto column : kStoredSlotValues) row.push_back(FormatNumber((t.*column)[slot], '.'));
     rows.push_back(row);
   }
   text += "Present      " + std::to_string(present) + " of " + std::to_string(state.SlotCount) +

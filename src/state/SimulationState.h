@@ -5,6 +5,7 @@
 // sets the defaults. One instance, owned by the application and passed by
 // reference to whatever reads or writes it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,12 @@ struct ParticleTable {
     NextUz[slot] = Uz[slot];
   }
 };
+
+// The slot values that a configuration file stores, in the file's order.
+inline constexpr std::array<SlotArray<Extended> ParticleTable::*, 11> kStoredSlotValues = {
+    &ParticleTable::A,  &ParticleTable::B,  &ParticleTable::C, &ParticleTable::D,
+    &ParticleTable::F,  &ParticleTable::X,  &ParticleTable::Y, &ParticleTable::Z,
+    &ParticleTable::Ux, &ParticleTable::Uy, &ParticleTable::Uz};
 
 struct SimulationState {
   ParticleTable Table;
