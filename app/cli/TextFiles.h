@@ -24,7 +24,6 @@ class AtomicTextFile {
 
   void Write(std::string_view text);
   void Commit();
-  const std::string& Target() const { return target_; }
 
  private:
   void Fail(int error);
