@@ -4,23 +4,10 @@
 #include <limits>
 
 namespace orbenza {
+namespace {
 
-void BuildRotationMatrix(ViewState& view, const AngleSet& angles) {
-  const Extended cT = std::cos(angles.Teta), sT = std::sin(angles.Teta);
-  const Extended cS = std::cos(angles.Psi), sS = std::sin(angles.Psi);
-  const Extended cF = std::cos(angles.Phi), sF = std::sin(angles.Phi);
-  auto& m = view.Rotation.m;
-  m[0][0] = cS * cF;
-  m[0][1] = -cS * sF;
-  m[0][2] = sS;
-  m[1][0] = sT * sS * cF + cT * sF;
-  m[1][1] = -sT * sS * sF + cT * cF;
-  m[1][2] = -sT * cS;
-  m[2][0] = -cT * sS * cF + sT * sF;
-  m[2][1] = cT * sS * sF + sT * cF;
-  m[2][2] = cT * cS;
-}
-
+// Nearest integer, halves to even, independent of the rounding mode. False when
+// v is not finite or the result lies outside the int32 range.
 bool RoundToInt32(Extended v, std::int32_t& out) {
   if (!std::isfinite(v)) return false;
   Extended whole = std::floor(v);
@@ -36,6 +23,8 @@ bool RoundToInt32(Extended v, std::int32_t& out) {
   return true;
 }
 
+// The screen part of ProjectPoint for an already turned point: fills Sx, Sy and
+// OnScreen of `p` from p.Xr and p.Zr.
 void MapToScreen(const ViewState& view, Projected& p) {
   const Extended sx = view.CentreX + p.Xr * view.Scale / 2 + view.ShiftX;
   const Extended sy = view.CentreY + p.Zr * view.Scale / 2 + view.ShiftY;
@@ -43,6 +32,24 @@ void MapToScreen(const ViewState& view, Projected& p) {
   p.OnScreen = RoundToInt32(sx, ix) && RoundToInt32(sy, iy);
   p.Sx = p.OnScreen ? ix : 0;
   p.Sy = p.OnScreen ? iy : 0;
+}
+
+}  // namespace
+
+void BuildRotationMatrix(ViewState& view, const AngleSet& angles) {
+  const Extended cT = std::cos(angles.Teta), sT = std::sin(angles.Teta);
+  const Extended cS = std::cos(angles.Psi), sS = std::sin(angles.Psi);
+  const Extended cF = std::cos(angles.Phi), sF = std::sin(angles.Phi);
+  auto& m = view.Rotation.m;
+  m[0][0] = cS * cF;
+  m[0][1] = -cS * sF;
+  m[0][2] = sS;
+  m[1][0] = sT * sS * cF + cT * sF;
+  m[1][1] = -sT * sS * sF + cT * cF;
+  m[1][2] = -sT * cS;
+  m[2][0] = -cT * sS * cF + sT * sF;
+  m[2][1] = cT * sS * sF + sT * cF;
+  m[2][2] = cT * cS;
 }
 
 Projected ProjectPoint(const ViewState& view, Extended x, Extended y, Extended z) {

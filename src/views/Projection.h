@@ -18,14 +18,6 @@ struct Projected {
 // sx = CentreX + xr*Scale/2 + ShiftX; sy = CentreY + zr*Scale/2 + ShiftY.
 Projected ProjectPoint(const ViewState& view, Extended x, Extended y, Extended z);
 
-// Steps 2 and 3 of ProjectPoint for an already turned point: fills Sx, Sy and
-// OnScreen of `p` from p.Xr and p.Zr.
-void MapToScreen(const ViewState& view, Projected& p);
-
-// Nearest integer, halves to even, independent of the rounding mode. False when
-// v is not finite or the result lies outside the int32 range.
-bool RoundToInt32(Extended v, std::int32_t& out);
-
 // CentreX = half the window's outer width, CentreY = half the top of the bottom
 // panel, each rounded to nearest, halves to even.
 void SetCentre(ViewState& view, int outerWidth, int panelTop);
