@@ -93,13 +93,6 @@ QIcon WindowIcon() {
   return QIcon(pixmap);
 }
 
-QFont WindowFont() {
-  QFont font("Liberation Sans");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
 QFont PixelFont(const QString& family, int pixels, bool bold, QFont::StyleHint hint) {
   QFont font(family);
   font.setStyleHint(hint);
@@ -107,6 +100,8 @@ QFont PixelFont(const QString& family, int pixels, bool bold, QFont::StyleHint h
   font.setBold(bold);
   return font;
 }
+
+QFont WindowFont() { return PixelFont("Liberation Sans", 11, false, QFont::SansSerif); }
 
 void SetTextColour(QWidget* widget, QColor colour) {
   QPalette palette = widget->palette();
