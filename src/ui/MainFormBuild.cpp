@@ -319,7 +319,7 @@ void MainForm::BuildRunPanel() {
   trackBar_->setValue(5);
   trackBar_->setToolTip("Amplitude");
 
-  // The Wingdings glyphs of the original buttons, as Unicode arrows in the same places.
+  // Arrows on the zoom and rotation buttons; the middle one, which stops the spin, is blank.
   vazBack_ = ArrowButton(panel1_, "VazBack", 12, 107, 37, 22, QString::fromUtf8("\u2B08"), 19);
   vazTeta_ = ArrowButton(panel1_, "VazTeta", 60, 107, 23, 22, QString::fromUtf8("\u21E7"), 19);
   vazPsi_ = ArrowButton(panel1_, "VazPsi", 84, 107, 23, 22, QString::fromUtf8("\u2B01"), 19);
