@@ -49,18 +49,19 @@ case "${1:-run}" in
   test)
     configure_and_build build/release Release
     ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
-    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    # Tests labelled release-only (packaging, the real X server, long runs) run once, above.
-    configure_and_build build/asan RelWithDebInfo -DORBENZA_SANITIZE=ON -DORBENZA_BUILD_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp":print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 1800 -LE release-only
     # The fuzz targets (clang, libFuzzer), each for a short fixed time on a copy of
     # its seed corpus; a crash or a failed check fails the command.
     CXX=clang++ configure_and_build build/fuzz RelWithDebInfo -DORBENZA_FUZZ=ON \
       -DORBENZA_BUILD_UI=OFF -DORBENZA_BUILD_BENCH=OFF -DORBENZA_BUILD_TESTS=OFF
     (mkdir -p build/fuzz/findings && cd build/fuzz/findings && "$here/fuzz/run.sh" "$here/build/fuzz" 20)
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer, last,
+    # so the command closes with the test summary. Tests labelled release-only
+    # (packaging, the real X server, long runs) run once, above.
+    configure_and_build build/asan RelWithDebInfo -DORBENZA_SANITIZE=ON -DORBENZA_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions="$here/tests/sanitizer/lsan.supp":print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 1800 -LE release-only
     ;;
   bench)
     configure_and_build build/release Release
