@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/Colours.h"
 #include "ui/EditDlg.h"
 #include "ui/EditDlgPictures.h"
 #include "ui/GridCorner.h"
@@ -22,9 +23,6 @@
 
 namespace orbenza {
 namespace {
-
-const QColor kNavy(0, 0, 128);
-const QColor kBlue(0, 0, 255);
 
 // The grid's mouse handling beyond the view's own: `onDoubleClick` runs for
 // every left double click on the parts it watches (the widgets handle the
@@ -208,7 +206,7 @@ void TEditDlg::BuildSlotFields() {
   numberOfTaon_ = AddStyledLabel(this, QStringLiteral("1"), 232, -3, 16, true);
   numberOfTaon_->setObjectName(QStringLiteral("NumberOfTaon"));
   numberOfTaon_->setGeometry(232, -3, 20, 20);
-  AddStyledLabel(this, QStringLiteral("Gravon or Taon"), 128, 0, 13, false, kNavy);
+  AddStyledLabel(this, QStringLiteral("Gravon or Taon"), 128, 0, 13, false, colour::kNavy);
   AddLabel(this, QStringLiteral("Parametrs"), 128, 24);
 
   struct Field {
@@ -239,7 +237,7 @@ void TEditDlg::BuildSlotFields() {
 }
 
 void TEditDlg::BuildGlobalFields() {
-  AddStyledLabel(this, QStringLiteral("Global parametrs"), 0, 8, 13, false, kNavy);
+  AddStyledLabel(this, QStringLiteral("Global parametrs"), 0, 8, 13, false, colour::kNavy);
   AddLabel(this, QStringLiteral("Differential of time"), 16, 32);
   AddStyledLabel(this, QStringLiteral("dt ="), 0, 53, 13, false);
   editDT_ = AddEdit(this, QStringLiteral("EditDT"), QStringLiteral("0,01"), QRect(24, 48, 81, 21));
@@ -254,7 +252,7 @@ void TEditDlg::BuildGlobalFields() {
   legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   legend->setPixmap(GravonLegend(font()));
 
-  AddStyledLabel(this, QStringLiteral("FileName"), 16, 400, 13, false, kNavy);
+  AddStyledLabel(this, QStringLiteral("FileName"), 16, 400, 13, false, colour::kNavy);
   editFileName_ = AddEdit(this, QStringLiteral("EditFileName"), QStringLiteral("EditFileName"),
                           QRect(8, 419, 593, 24));
   QFont nameFont = font();
@@ -262,7 +260,7 @@ void TEditDlg::BuildGlobalFields() {
   nameFont.setBold(true);
   editFileName_->setFont(nameFont);
   QPalette palette = editFileName_->palette();
-  palette.setColor(QPalette::Text, kBlue);
+  palette.setColor(QPalette::Text, colour::kBlue);
   editFileName_->setPalette(palette);
 }
 
@@ -273,7 +271,7 @@ void TEditDlg::BuildCalculators() {
   serial->resize(320, serial->height());
   for (const int left : {296, 504})
     AddStyledLabel(this, QStringLiteral("*************************************"), left, 336,
-                   font().pixelSize(), true, kBlue);
+                   font().pixelSize(), true, colour::kBlue);
 
   using Handler = void (TEditDlg::*)();
   const Handler calculate[] = {&TEditDlg::Calculate1Click, &TEditDlg::Calculate2Click,

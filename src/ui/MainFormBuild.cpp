@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ui/Colours.h"
 #include "ui/DrawArea.h"
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
@@ -39,10 +40,6 @@ constexpr int kPanel1Width = 243;
 // Client area below the menu: Panel1 starts at 595 - 243 = 352.
 constexpr int kClientWidth = 595;
 constexpr int kClientHeight = 380;
-
-const QColor kMaroon(128, 0, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kSilver(192, 192, 192);
 
 // Client area of the window: lays the drawing area and the panel out on resize.
 class ClientArea : public QWidget {
@@ -198,7 +195,7 @@ void MainForm::BuildPanel() {
   fName_->setFont(PixelFont("Liberation Sans", 11, true, QFont::SansSerif));
   {
     QPalette palette = fName_->palette();
-    palette.setColor(QPalette::Base, kSilver);
+    palette.setColor(QPalette::Base, colour::kSilver);
     palette.setColor(QPalette::Text, Qt::blue);
     fName_->setPalette(palette);
   }
@@ -289,7 +286,7 @@ void MainForm::BuildRunPanel() {
   label1_ = new QLabel("Time:", panel1_);
   label1_->setObjectName("Label1");
   label1_->setFont(bold13);
-  SetTextColour(label1_, kNavy);
+  SetTextColour(label1_, colour::kNavy);
   label1_->adjustSize();
   label1_->move(128, 8);
   lTime_ = new QLabel("0", panel1_);
@@ -331,10 +328,10 @@ void MainForm::BuildRunPanel() {
   vazTeta1_ = ArrowButton(panel1_, "VazTeta1", 60, 155, 23, 22, QString::fromUtf8("\u21E9"), 19);
   vazPsi1_ = ArrowButton(panel1_, "VazPsi1", 84, 155, 23, 22, QString::fromUtf8("\u2B03"), 19);
 
-  shapeLime_ = new LampShape(Qt::green, panel1_);
+  shapeLime_ = new LampShape(colour::kLime, panel1_);
   shapeLime_->setObjectName("ShapeLime");
   shapeLime_->setGeometry(158, 121, 19, 21);
-  shapeRed_ = new LampShape(kMaroon, panel1_);
+  shapeRed_ = new LampShape(colour::kMaroon, panel1_);
   shapeRed_->setObjectName("ShapeRed");
   shapeRed_->setGeometry(182, 121, 19, 21);
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "state/ConfigFiles.h"
+#include "ui/Colours.h"
 #include "ui/CommentText.h"
 #include "ui/MainForm.h"
 #include "views/Pictures.h"
@@ -100,7 +101,7 @@ void MainForm::Null00Click() {
       t.NextUx[slot] = t.NextUy[slot] = t.NextUz[slot] = 0;
     }
     null00_->setText("Yes Null");
-    SetNull00Colour(QColor(128, 0, 0));
+    SetNull00Colour(colour::kMaroon);
     FillListing();
     SaveUnderChosenName();
   });

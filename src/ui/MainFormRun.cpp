@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "ui/Colours.h"
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
 #include "ui/LampShape.h"
@@ -20,15 +21,6 @@
 #include "views/Pictures.h"
 
 namespace orbenza {
-namespace {
-
-const QColor kLampMaroon(128, 0, 0);
-const QColor kLampRed(255, 0, 0);
-const QColor kLampLime(0, 255, 0);
-const QColor kLampGreen(0, 128, 0);
-
-}  // namespace
-
 // The window's side of a run: the controls as they stand at each step, and
 // the drawing, listing and event handling after it.
 class MainForm::Host : public RunHost {
@@ -91,8 +83,8 @@ void MainForm::GoClick() {
 
 void MainForm::SetRunLook(bool running) {
   SetGoKind(!running);
-  shapeRed_->SetBrush(running ? kLampRed : kLampMaroon);
-  shapeLime_->SetBrush(running ? kLampGreen : kLampLime);
+  shapeRed_->SetBrush(running ? colour::kRed : colour::kMaroon);
+  shapeLime_->SetBrush(running ? colour::kGreen : colour::kLime);
   state_.Stopped = !running;
   images_->setEnabled(!running);
   davez1_->setEnabled(!running);
@@ -103,7 +95,7 @@ void MainForm::SetRunLook(bool running) {
 void MainForm::StartRun() {
   SetRunLook(true);
   null00_->setText("0");
-  SetNull00Colour(kLampMaroon);
+  SetNull00Colour(colour::kMaroon);
 
   Host host(*this);
   ++runDepth_;
