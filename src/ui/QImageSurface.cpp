@@ -61,10 +61,8 @@ void QImageSurface::TextOut(int x, int y, const std::string& text) {
   QPainter painter(&image_);
   painter.setFont(font_);
   const QRect box(x, y, width, height);
-  const Rgb b = BrushColor();
-  painter.fillRect(box, QColor(b.R, b.G, b.B));
-  const Rgb f = FontColor();
-  painter.setPen(QColor(f.R, f.G, f.B));
+  painter.fillRect(box, QColor(ToQRgb(BrushColor())));
+  painter.setPen(QColor(ToQRgb(FontColor())));
   painter.drawText(QPoint(x, y + metrics.ascent()), s);
 }
 
