@@ -50,6 +50,10 @@ void MainForm::SetDisplayMode(bool structure) {
   null00_->setEnabled(!structure);
 }
 
+void MainForm::ShowCurrentFileName() {
+  fName_->setText(QString::fromStdString(state_.CurrentFileName));
+}
+
 void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
 
 void MainForm::SetRepaintPaced(bool paced) {
@@ -209,13 +213,13 @@ void MainForm::Davez1Click() {
       GenerateFigure(state_);
       state_.CurrentFileName = "This is a stabil structur of taons";
       FillListing();
-      fName_->setText(QString::fromStdString(state_.CurrentFileName));
+      ShowCurrentFileName();
       DrawParticles(state_, surface_, TaonMode());
       ShowPicture();
       return;
     }
     state_.CurrentFileName = state_.StartEntry;
-    fName_->setText(QString::fromStdString(state_.CurrentFileName));
+    ShowCurrentFileName();
     if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
       GenerateFigure(state_);
       return;

@@ -118,6 +118,8 @@ class MainForm : public QMainWindow {
   bool IsWindowShortcut(const QKeyEvent& key) const;
   // The structure or the particles on show; Go and Null00 act on particles only.
   void SetDisplayMode(bool structure);
+  // The name of the current configuration in the file name box.
+  void ShowCurrentFileName();
   void ShowPicture();
   // During a run the drawing area and the listing repaint at display rate.
   void SetRepaintPaced(bool paced);

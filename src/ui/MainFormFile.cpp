@@ -41,7 +41,7 @@ void MainForm::New1Click() {
   Guard([&] {
     if (!editDialogRunner_()) return;
     SetDisplayMode(false);
-    fName_->setText(ToQt(state_.CurrentFileName));
+    ShowCurrentFileName();
     ShowFreshConfiguration();
   });
 }

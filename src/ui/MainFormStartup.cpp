@@ -34,7 +34,7 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       state_.DisplayMode = false;
       go_->setEnabled(true);
       state_.CurrentFileName = state_.StartEntry;
-      fName_->setText(QString::fromStdString(state_.CurrentFileName));
+      ShowCurrentFileName();
       if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
         GenerateFigure(state_);
         fName_->setText("The easy square");
