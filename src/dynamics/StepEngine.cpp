@@ -81,6 +81,7 @@ struct StepEngine::Impl {
   }
 
   void Work(int participant);
+  // PES only: params of the present slots present[first..last-1].
   void SlotTerms(int first, int last);
   void PairTermsOf(int i, int j);
   void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
@@ -117,7 +118,6 @@ void StepEngine::Impl::Work(int participant) {
 
 void StepEngine::Impl::SlotTerms(int first, int last) {
   const FormulaSettings& f = settings.Formula;
-  if (f.Formula != FormulaKind::PES) return;
   const ParticleTable& t = state->Table;
   for (int n = first; n < last; ++n) {
     const int j = present[n];
@@ -362,21 +362,13 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   for (int n = 0; n < m.presentCount; ++n) {
     const int i = m.present[n];
     const checked::Motion& mo = m.motion[i];
-    t.NextUx[i] = mo.U[0];
-    t.NextUy[i] = mo.U[1];
-    t.NextUz[i] = mo.U[2];
-    t.NextX[i] = mo.P[0];
-    t.NextY[i] = mo.P[1];
-    t.NextZ[i] = mo.P[2];
-    t.X[i] = t.NextX[i];
-    t.Ux[i] = t.NextUx[i];
-    t.Y[i] = t.NextY[i];
-    t.Uy[i] = t.NextUy[i];
-    t.Z[i] = t.NextZ[i];
-    t.Uz[i] = t.NextUz[i];
-    t.DrawX[i] = t.NextX[i];
-    t.DrawY[i] = t.NextY[i];
-    t.DrawZ[i] = t.NextZ[i];
+    t.X[i] = mo.P[0];
+    t.Y[i] = mo.P[1];
+    t.Z[i] = mo.P[2];
+    t.Ux[i] = mo.U[0];
+    t.Uy[i] = mo.U[1];
+    t.Uz[i] = mo.U[2];
+    t.AlignCopies(i);
   }
 
   if (state.AnnEnabled != 0) {
