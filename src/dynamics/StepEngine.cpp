@@ -246,14 +246,9 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
       if (f.Omit35) {
         value = sum12 + 0.0L;
       } else {
-        double lnBoundT3 = fast::kNoBound;
-        if (boundable && std::isfinite(sum12) && sum12 != 0) {
-          lnBoundT3 = 1.0986122886681098;  // ln 3: three terms
-          double largest = -fast::kNoBound;
-          for (int k = 1; k < 4; ++k)
-            largest = std::fmax(largest, fast::LnBoundG(*terms[base + k], dist, lnR));
-          lnBoundT3 += largest;
-        }
+        const double lnBoundT3 = boundable && std::isfinite(sum12) && sum12 != 0
+                                     ? fast::LnBoundT3(terms + base + 1, dist, lnR)
+                                     : fast::kNoBound;
         if (fast::Negligible(lnBoundT3, sum12)) {
           value = sum12;
         } else {

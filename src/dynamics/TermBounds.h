@@ -16,6 +16,11 @@ namespace orbenza::fast {
 
 inline constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
+inline constexpr double kLn2 = 0.6931471805599453;
+inline constexpr double kLn3 = 1.0986122886681098;
+inline constexpr double kLn10 = 2.302585092994046;
+inline constexpr double kLn200 = 5.298317366548036;
+
 // Distances for which G and the group (1+6)' evaluate without any fault (for
 // G also given a positive, finite parameter) and the first product of (1+6)'
 // is an exact zero.
@@ -24,7 +29,7 @@ inline bool BoundableDistance(Extended r) { return r >= 0.5L && r <= 1e100L; }
 // ln of a quarter of the last place of a finite non-zero x, less a margin of
 // two more bits.
 inline double LnQuarterUlp(Extended x) {
-  return (static_cast<double>(std::ilogb(x)) - 63.0 - 4.0) * 0.6931471805599453;
+  return (static_cast<double>(std::ilogb(x)) - 63.0 - 4.0) * kLn2;
 }
 
 inline bool Negligible(double lnBound, Extended sum) {
@@ -64,7 +69,7 @@ inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
     signW = -1.0;
   }
   // e = ((0.1029 / P) r)^-1 w, and (0.1029 / P) r is p / 10 to 1e-18.
-  const double lnAbsE = 2.302585092994046 - lnP + lnW;
+  const double lnAbsE = kLn10 - lnP + lnW;
   // |ln p| bounded above, allowing for the rounding of p to double.
   const double lnAbsLnP = std::log(std::fabs(lnP) + 1e-15);
   double lnPe;  // ln p^e = e ln p, bounded above
@@ -81,10 +86,17 @@ inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
   }
   // left = (1 - ln p) w r^-2 (0.1029/P)^-1, with (0.1029/P)^-1 = 10 r / p;
   // right = ln p p^18 (205.8 / P), with 205.8 / P = 200 p / r.
-  const double lnLeft =
-      std::log(std::fabs(1.0 - lnP) + 1e-9) + lnW - 2.0 * lnR + 2.302585092994046 - lnP + lnR;
-  const double lnRight = lnAbsLnP + 18.0 * lnP + 5.298317366548036 + lnP - lnR;
-  return lnPe + 0.6931471805599453 + std::fmax(lnLeft, lnRight) + 1.0;
+  const double lnLeft = std::log(std::fabs(1.0 - lnP) + 1e-9) + lnW - 2.0 * lnR + kLn10 - lnP + lnR;
+  const double lnRight = lnAbsLnP + 18.0 * lnP + kLn200 + lnP - lnR;
+  return lnPe + kLn2 + std::fmax(lnLeft, lnRight) + 1.0;
+}
+
+// |T3| = |G(C) + G(D) + G(F)| at a boundable distance r (lnR = ln r), from the
+// terms of the acting slot's C, D and F: three times the largest |G|.
+inline double LnBoundT3(const ParamTerms* const cdf[3], Extended r, double lnR) {
+  double largest = -kNoBound;
+  for (int k = 0; k < 3; ++k) largest = std::fmax(largest, LnBoundG(*cdf[k], r, lnR));
+  return kLn3 + largest;
 }
 
 }  // namespace orbenza::fast
