@@ -10,45 +10,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "Lattice.h"
 #include "dynamics/Step.h"
 #include "support/LiteralReference.h"
 
 namespace orbenza {
 namespace {
 
-// 60 slots on a slightly jittered lattice of spacing 1.1 (no pair closer than
-// about 0.9), taon mode, Dt 0: every step does the same work and nothing moves.
+// The lattice (Lattice.h) with Dt 0, stepped in taon mode: every step does the
+// same work and nothing moves.
 SimulationState Configuration(bool sharedParameters) {
   SimulationState state;
   state.SlotCount = kSlotCount;
   state.Dt = 0;
-  ParticleTable& t = state.Table;
-  for (int i = 1; i <= kSlotCount; ++i) {
-    const int n = i - 1;
-    const Extended jitter = static_cast<Extended>((n * 37) % 11) / 100;
-    t.Present[i] = 1;
-    t.X[i] = t.NextX[i] = 1.1L * (n % 4) + jitter;
-    t.Y[i] = t.NextY[i] = 1.1L * ((n / 4) % 4) - jitter;
-    t.Z[i] = t.NextZ[i] = 1.1L * (n / 16) + jitter / 2;
-    const Extended v = static_cast<Extended>(n % 7) / 10 - 0.3L;
-    t.Ux[i] = t.NextUx[i] = v;
-    t.Uy[i] = t.NextUy[i] = -v;
-    t.Uz[i] = t.NextUz[i] = v / 2;
-    if (sharedParameters) {
-      t.A[i] = 1, t.B[i] = 1, t.C[i] = 5, t.D[i] = 10, t.F[i] = 15;
-    } else {
-      const Extended u = static_cast<Extended>(n) / kSlotCount;
-      t.A[i] = 0.8L + 0.4L * u;
-      t.B[i] = 0.8L + 0.7L * u;
-      t.C[i] = 4 + 2 * u;
-      t.D[i] = 9 + 2 * u;
-      t.F[i] = 14 + 2 * u;
-    }
-  }
+  bench::FillLattice(state.Table, sharedParameters);
   return state;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Lattice.h"
 #include "dynamics/Step.h"
 
 namespace orbenza::bench {
@@ -90,25 +91,7 @@ SimulationState WindowConfiguration() {
   state.SlotCount = kSlotCount;
   state.Dt = kDt;
   state.AnnDistance = 0.01L;
-  ParticleTable& t = state.Table;
-  for (int i = 1; i <= kSlotCount; ++i) {
-    const int n = i - 1;
-    const Extended jitter = static_cast<Extended>((n * 37) % 11) / 100;
-    const Extended u = static_cast<Extended>(n) / kSlotCount;
-    const Extended v = static_cast<Extended>(n % 7) / 10 - 0.3L;
-    t.Present[i] = 1;
-    t.A[i] = 0.8L + 0.4L * u;
-    t.B[i] = 0.8L + 0.7L * u;
-    t.C[i] = 4 + 2 * u;
-    t.D[i] = 9 + 2 * u;
-    t.F[i] = 14 + 2 * u;
-    t.X[i] = t.NextX[i] = 1.1L * (n % 4) + jitter;
-    t.Y[i] = t.NextY[i] = 1.1L * ((n / 4) % 4) - jitter;
-    t.Z[i] = t.NextZ[i] = 1.1L * (n / 16) + jitter / 2;
-    t.Ux[i] = t.NextUx[i] = v;
-    t.Uy[i] = t.NextUy[i] = -v;
-    t.Uz[i] = t.NextUz[i] = v / 2;
-  }
+  FillLattice(state.Table, false);
   return state;
 }
 

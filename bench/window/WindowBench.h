@@ -16,10 +16,9 @@
 
 namespace orbenza::bench {
 
-// 60 present slots with differing parameters on a jittered lattice of spacing
-// 1.1 (no pair closer than about 0.9) with small velocities, and a Dt so small
-// that nothing faults however long the benchmark runs, while every step still
-// changes the listed digits.
+// The benchmarks' lattice of 60 present slots (bench/Lattice.h) with differing
+// parameters, and a Dt so small that nothing faults however long the benchmark
+// runs, while every step still changes the listed digits.
 SimulationState WindowConfiguration();
 
 // Prompts that show nothing: every message is kept, every question answered No.
