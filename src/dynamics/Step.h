@@ -23,10 +23,11 @@ Extended CoolFactor(bool cool);
 void Annihilate(SimulationState& state);
 
 // Performs steps. Owns a fixed pool of worker threads (0 = default: hardware
-// threads, at most 8) that share the integration pass of each step and are
-// joined before its commit; every slot's sums are taken over ascending j by one
-// thread, so the result does not depend on the number of threads. The values are
-// bit for bit those of the law evaluated as written, three passes per step.
+// threads, at most 8; a request above 64 gets 64) that share the integration
+// pass of each step and are joined before its commit; every slot's sums are
+// taken over ascending j by one thread, so the result does not depend on the
+// number of threads. The values are bit for bit those of the law evaluated as
+// written, three passes per step.
 class StepEngine {
  public:
   explicit StepEngine(int threads = 0);

@@ -55,7 +55,8 @@ struct StepEngine::Impl {
         termOnSecond(kSide * kSide),
         faults(static_cast<std::size_t>(pool.Size())) {}
 
-  // Inputs of the step in progress.
+  // Inputs of the step in progress: the present slots' numbers ascending in
+  // present[0..presentCount-1], and CoolFactor of the settings.
   SimulationState* state = nullptr;
   StepSettings settings;
   Extended cool = 1;
@@ -71,7 +72,9 @@ struct StepEngine::Impl {
   // PES: (T1 + T2) + T3, with the acting slot's parameters). Each pair writes
   // only its own entries of row i.
   std::vector<Extended> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
+  // Per slot: the new velocity and position, committed once the step is sound.
   checked::Motion motion[kSide];
+  // Per participant: the fault flags its share of the step raised.
   std::vector<int> faults;
 
   static std::size_t At(int i, int j) { return static_cast<std::size_t>(i * kSide + j); }
