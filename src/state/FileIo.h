@@ -21,6 +21,41 @@ std::string ErrorMessage(int error, const std::string& path);
 // throws when reading or closing fails.
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit, int& openError);
 
+// A file written in pieces that replaces the file at `path` (or the file a
+// symbolic link there points to, even one that does not exist yet) when
+// committed. The pieces go to a temporary file in the target's folder; Commit
+// flushes it to disk and renames it over the target, which keeps its permission
+// bits (0777 of them) and, where the permissions allow, its owner; a new file
+// gets 0666 less the umask. Until then the target is untouched, and a file not
+// committed (a failure, or destruction before Commit) leaves no temporary file
+// behind. The target must take a new file beside it: as the final size is not
+// known in advance, a folder the user may not write fails at once with
+// "Access denied: <path>", even for a writable file there.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const std::string& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void Append(std::string_view chunk);
+  void Commit();
+
+ private:
+  friend void ReplaceFile(const std::string& path, std::string_view content);
+  struct NoThrowOnCreate {};
+  ReplacementFile(const std::string& path, NoThrowOnCreate);
+
+  [[noreturn]] void Abandon(int error);
+
+  std::string path_;       // as named by the caller, for messages
+  std::string target_;     // the file replaced: `path_`, or the end of its links
+  std::string temporary_;  // empty once renamed or removed
+  int fd_ = -1;
+  int createError_ = 0;  // why the temporary file could not be made
+  bool exists_ = false;  // the target exists (and is a writable file)
+};
+
 // Replaces the file at `path` (or the file a symbolic link there points to) by
 // `content`: a temporary file in the same folder is written, flushed to disk and
 // renamed over the target. The target keeps its permission bits; a new file gets
