@@ -129,19 +129,19 @@ class TrajectoryWriter {
       rows_ += '\n';
     }
     if (rows_.size() > kBufferSize) {
-      file_.Write(rows_);
+      file_.Append(rows_);
       rows_.clear();
     }
   }
 
   void Commit() {
-    file_.Write(rows_);
+    file_.Append(rows_);
     file_.Commit();
   }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
-  AtomicTextFile file_;
+  file_io::ReplacementFile file_;
   std::string rows_;
 };
 
