@@ -159,14 +159,25 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
   return content;
 }
 
+namespace {
+
+// Whether the file a replacement of `path` changes, `target`, exists (its
+// status then in `existing`); fails when it is a folder or cannot be written.
+bool InspectTarget(const std::string& target, const std::string& path, struct stat& existing) {
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) Fail(errno, path);
+  if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR, path);
+  // A file that could not be opened for writing is not replaced either.
+  if (exists && access(target.c_str(), W_OK) != 0) Fail(errno, path);
+  return exists;
+}
+
+}  // namespace
+
 ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate)
     : path_(path), target_(ResolveLinks(path)) {
   struct stat existing {};
-  exists_ = stat(target_.c_str(), &existing) == 0;
-  if (!exists_ && errno != ENOENT) Fail(errno, path_);
-  if (exists_ && S_ISDIR(existing.st_mode)) Fail(EISDIR, path_);
-  // A file that could not be opened for writing is not replaced either.
-  if (exists_ && access(target_.c_str(), W_OK) != 0) Fail(errno, path_);
+  exists_ = InspectTarget(target_, path_, existing);
 
   fd_ = CreateTemporary(target_, temporary_);
   if (fd_ < 0) {
@@ -229,6 +240,15 @@ void ReplaceFile(const std::string& path, std::string_view content) {
   }
   file.Append(content);
   file.Commit();
+}
+
+void CheckReplaceable(const std::string& path) {
+  const std::string target = ResolveLinks(path);
+  struct stat existing {};
+  const bool exists = InspectTarget(target, path, existing);
+  if (access(DirName(target).c_str(), W_OK | X_OK) == 0) return;
+  if (exists && (errno == EACCES || errno == EPERM)) return;  // written in place
+  Fail(errno, path);
 }
 
 void MakeFolders(const std::string& folder) {

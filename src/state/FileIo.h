@@ -65,6 +65,12 @@ class ReplacementFile {
 // has been reserved, so a full disk still leaves it as it was.
 void ReplaceFile(const std::string& path, std::string_view content);
 
+// Fails as ReplaceFile(path, ...) would before it writes a byte: a folder in
+// place of the file, a file that cannot be written, a folder that takes no new
+// file where the file cannot be written in place. Lets a long task fail before
+// it starts rather than at its end.
+void CheckReplaceable(const std::string& path);
+
 // Creates the folder and its missing parents (permission 0700 less the umask).
 // Best effort: a folder that cannot be made shows up as a failure of the file in it.
 void MakeFolders(const std::string& folder);

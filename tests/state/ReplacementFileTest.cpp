@@ -189,5 +189,51 @@ TEST_F(ReplacementFileTest, WritableFileInAFolderWithoutWritePermissionIsDenied)
   EXPECT_EQ(Entries(), 1u);
 }
 
+// The check made before a long task agrees with what a whole replacement then does.
+TEST(CheckReplaceableTest, AgreesWithAWholeReplacement) {
+  TempFolder folder;
+  chmod(folder.Path().c_str(), 0755);
+  const std::string open = folder.File("open");
+  const std::string locked = folder.File("locked");
+  std::filesystem::create_directory(open);
+  std::filesystem::create_directory(locked);
+  WriteBytes(open + "/real.orbz", "old");
+  WriteBytes(locked + "/writable.orbz", "old");
+  WriteBytes(locked + "/protected.orbz", "old");
+  chmod((open + "/real.orbz").c_str(), 0666);
+  chmod((locked + "/writable.orbz").c_str(), 0666);
+  chmod((locked + "/protected.orbz").c_str(), 0644);
+  std::filesystem::create_symlink(open + "/real.orbz", locked + "/link.orbz");
+  std::filesystem::create_directory(open + "/folder.orbz");
+  chmod(open.c_str(), 0777);
+  chmod(locked.c_str(), 0555);
+
+  struct Case {
+    std::string file;
+    const char* message;  // then the file; "" when it can be replaced
+  };
+  const Case cases[] = {
+      {open + "/new.orbz", ""},
+      {open + "/real.orbz", ""},
+      {locked + "/writable.orbz", ""},  // written in place
+      {locked + "/link.orbz", ""},      // the file it leads to lies in a writable folder
+      {locked + "/new.orbz", "Access denied: "},
+      {locked + "/protected.orbz", "Access denied: "},
+      {open + "/folder.orbz", "Is a directory: "},
+      {folder.File("missing/new.orbz"), "File not found: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string expected = *c.message == '\0' ? "" : c.message + c.file;
+    const auto becomeNobody = [] { return setgid(kNobody) == 0 && setuid(kNobody) == 0; };
+    EXPECT_TRUE(InChild(becomeNobody, [&] {
+      const std::string checked = ErrorOf([&] { file_io::CheckReplaceable(c.file); });
+      const std::string replaced = ErrorOf([&] { file_io::ReplaceFile(c.file, "new"); });
+      return checked == expected && replaced == expected;
+    }));
+  }
+  chmod(locked.c_str(), 0755);
+}
+
 }  // namespace
 }  // namespace orbenza
