@@ -1,5 +1,5 @@
 #pragma once
-// Low-level file access of the configuration, start and commentary files.
+// Low-level file access of every file the programs read and write.
 // Every function throws IoError whose message names `path`.
 
 #include <optional>
