@@ -1,9 +1,6 @@
 // run: steps a configuration with the window's engine and writes the final
 // configuration, a trajectory table and a summary.
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -98,16 +95,6 @@ int PresentCount(const SimulationState& state) {
   return count;
 }
 
-// Fails before a long run when the output is a folder or its folder cannot
-// take a new file.
-void CheckWritableFolder(const std::string& target) {
-  struct stat existing {};
-  if (stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-    throw IoError(file_io::ErrorMessage(EISDIR, target));
-  const std::string folder = file_io::DirName(target);
-  if (access(folder.c_str(), W_OK | X_OK) != 0) throw IoError(file_io::ErrorMessage(errno, target));
-}
-
 // The trajectory table: the header, then step,slot,x,y,z,ux,uy,uz for every
 // present slot of each state added; buffered and written through a temporary
 // file that replaces the target on Commit.
@@ -129,19 +116,19 @@ class TrajectoryWriter {
       rows_ += '\n';
     }
     if (rows_.size() > kBufferSize) {
-      file_.Write(rows_);
+      file_.Append(rows_);
       rows_.clear();
     }
   }
 
   void Commit() {
-    file_.Write(rows_);
+    file_.Append(rows_);
     file_.Commit();
   }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
-  AtomicTextFile file_;
+  file_io::ReplacementFile file_;
   std::string rows_;
 };
 
@@ -160,7 +147,7 @@ int ExecuteRun(const ParsedArgs& args) {
   SimulationState state;
   OpenConfiguration(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
-  if (request.Output) CheckWritableFolder(*request.Output);
+  if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
   std::optional<TrajectoryWriter> trajectory;
   if (request.Trajectory) {
     trajectory.emplace(*request.Trajectory);

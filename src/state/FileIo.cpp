@@ -159,43 +159,96 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
   return content;
 }
 
-void ReplaceFile(const std::string& path, std::string_view content) {
-  const std::string target = ResolveLinks(path);
-  struct stat existing {};
+namespace {
+
+// Whether the file a replacement of `path` changes, `target`, exists (its
+// status then in `existing`); fails when it is a folder or cannot be written.
+bool InspectTarget(const std::string& target, const std::string& path, struct stat& existing) {
   const bool exists = stat(target.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) Fail(errno, path);
   if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR, path);
   // A file that could not be opened for writing is not replaced either.
   if (exists && access(target.c_str(), W_OK) != 0) Fail(errno, path);
+  return exists;
+}
 
-  std::string tempPath;
-  const int fd = CreateTemporary(target, tempPath);
-  if (fd < 0) {
-    // A writable file in a folder the user may not change is written where it is.
-    if (exists && (errno == EACCES || errno == EPERM))
-      return OverwriteInPlace(target, content, path);
-    Fail(errno, path);
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate)
+    : path_(path), target_(ResolveLinks(path)) {
+  struct stat existing {};
+  exists_ = InspectTarget(target_, path_, existing);
+
+  fd_ = CreateTemporary(target_, temporary_);
+  if (fd_ < 0) {
+    createError_ = errno;
+    temporary_.clear();
+    return;
   }
-  int error = 0;
+  if (exists_) {
+    // Best effort: keep the owner where the permissions allow it.
+    if (fchown(fd_, existing.st_uid, existing.st_gid) != 0) errno = 0;
+    if (fchmod(fd_, existing.st_mode & 0777) != 0) Abandon(errno);
+  }
+}
+
+ReplacementFile::ReplacementFile(const std::string& path)
+    : ReplacementFile(path, NoThrowOnCreate{}) {
+  if (fd_ < 0) Fail(createError_, path_);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void ReplacementFile::Abandon(int error) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  Fail(error, path_);
+}
+
+void ReplacementFile::Append(std::string_view chunk) {
+  if (fd_ < 0) Fail(EBADF, path_);
   try {
-    if (exists) {
-      // Best effort: keep the owner where the permissions allow it.
-      if (fchown(fd, existing.st_uid, existing.st_gid) != 0) errno = 0;
-      if (fchmod(fd, existing.st_mode & 0777) != 0)
-        throw std::system_error(errno, std::generic_category());
-    }
-    WriteAll(fd, content);
-    if (fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
+    WriteAll(fd_, chunk);
   } catch (const std::system_error& e) {
-    error = e.code().value();
+    Abandon(e.code().value());
   }
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(tempPath.c_str());
-    Fail(error, path);
+}
+
+void ReplacementFile::Commit() {
+  if (fd_ < 0) Fail(EBADF, path_);
+  if (fsync(fd_) != 0) Abandon(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) Abandon(errno);
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) Abandon(errno);
+  temporary_.clear();
+  SyncFolder(DirName(target_));
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+  ReplacementFile file(path, ReplacementFile::NoThrowOnCreate{});
+  if (file.fd_ < 0) {
+    // A writable file in a folder the user may not change is written where it is.
+    if (file.exists_ && (file.createError_ == EACCES || file.createError_ == EPERM))
+      return OverwriteInPlace(file.target_, content, path);
+    Fail(file.createError_, path);
   }
-  SyncFolder(DirName(target));
+  file.Append(content);
+  file.Commit();
+}
+
+void CheckReplaceable(const std::string& path) {
+  const std::string target = ResolveLinks(path);
+  struct stat existing {};
+  const bool exists = InspectTarget(target, path, existing);
+  if (access(DirName(target).c_str(), W_OK | X_OK) == 0) return;
+  if (exists && (errno == EACCES || errno == EPERM)) return;  // written in place
+  Fail(errno, path);
 }
 
 void MakeFolders(const std::string& folder) {

@@ -1,5 +1,5 @@
 #pragma once
-// Low-level file access of the configuration, start and commentary files.
+// Low-level file access of every file the programs read and write.
 // Every function throws IoError whose message names `path`.
 
 #include <optional>
@@ -21,6 +21,41 @@ std::string ErrorMessage(int error, const std::string& path);
 // throws when reading or closing fails.
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit, int& openError);
 
+// A file written in pieces that replaces the file at `path` (or the file a
+// symbolic link there points to, even one that does not exist yet) when
+// committed. The pieces go to a temporary file in the target's folder; Commit
+// flushes it to disk and renames it over the target, which keeps its permission
+// bits (0777 of them) and, where the permissions allow, its owner; a new file
+// gets 0666 less the umask. Until then the target is untouched, and a file not
+// committed (a failure, or destruction before Commit) leaves no temporary file
+// behind. The target must take a new file beside it: as the final size is not
+// known in advance, a folder the user may not write fails at once with
+// "Access denied: <path>", even for a writable file there.
+class ReplacementFile {
+ public:
+  explicit ReplacementFile(const std::string& path);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void Append(std::string_view chunk);
+  void Commit();
+
+ private:
+  friend void ReplaceFile(const std::string& path, std::string_view content);
+  struct NoThrowOnCreate {};
+  ReplacementFile(const std::string& path, NoThrowOnCreate);
+
+  [[noreturn]] void Abandon(int error);
+
+  std::string path_;       // as named by the caller, for messages
+  std::string target_;     // the file replaced: `path_`, or the end of its links
+  std::string temporary_;  // empty once renamed or removed
+  int fd_ = -1;
+  int createError_ = 0;  // why the temporary file could not be made
+  bool exists_ = false;  // the target exists (and is a writable file)
+};
+
 // Replaces the file at `path` (or the file a symbolic link there points to) by
 // `content`: a temporary file in the same folder is written, flushed to disk and
 // renamed over the target. The target keeps its permission bits; a new file gets
@@ -29,6 +64,12 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
 // permission on the folder) is overwritten in place instead, after its new size
 // has been reserved, so a full disk still leaves it as it was.
 void ReplaceFile(const std::string& path, std::string_view content);
+
+// Fails as ReplaceFile(path, ...) would before it writes a byte: a folder in
+// place of the file, a file that cannot be written, a folder that takes no new
+// file where the file cannot be written in place. Lets a long task fail before
+// it starts rather than at its end.
+void CheckReplaceable(const std::string& path);
 
 // Creates the folder and its missing parents (permission 0700 less the umask).
 // Best effort: a folder that cannot be made shows up as a failure of the file in it.

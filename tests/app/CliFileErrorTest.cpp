@@ -130,5 +130,40 @@ TEST(CliFileError, OutputsThroughASymbolicLinkReplaceTheFileItLeadsTo) {
   }
 }
 
+TEST(CliFileError, OutputsThroughADanglingLinkCreateTheFileItNames) {
+  TempFolder folder;
+  SaveState(MakeState({{.Slot = 1, .Ux = 1}}), folder.Path("good.orbz"));
+  for (const std::string name : {"real.orbz", "real.csv"})
+    std::filesystem::create_symlink(name, folder.Path("link-" + name));
+  CliResult r =
+      RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("link-real.orbz"),
+              "--trajectory", folder.Path("link-real.csv")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  for (const std::string name : {"real.orbz", "real.csv"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link-" + name)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path(name)));
+    EXPECT_FALSE(ReadBytes(folder.Path(name)).empty());
+  }
+}
+
+TEST(CliFileError, ReplacedOutputsKeepTheirPermissionBits) {
+  TempFolder folder;
+  SaveState(MakeState({{.Slot = 1, .Ux = 1}}), folder.Path("good.orbz"));
+  for (const std::string name : {"out.orbz", "out.csv"}) {
+    WriteBytes(folder.Path(name), "old");
+    std::filesystem::permissions(folder.Path(name), std::filesystem::perms(04640));
+  }
+  CliResult r = RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("out.orbz"),
+                        "--trajectory", folder.Path("out.csv")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  for (const std::string name : {"out.orbz", "out.csv"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(ReadBytes(folder.Path(name)), "old");
+    EXPECT_EQ(std::filesystem::status(folder.Path(name)).permissions(),
+              std::filesystem::perms(0640));
+  }
+}
+
 }  // namespace
 }  // namespace orbenza::test
