@@ -27,6 +27,18 @@ StepSettings NoInteraction(bool cool = false) {
   return s;
 }
 
+// Runs one step on `threads` threads and expects it to fail with `message`.
+void ExpectStepFault(SimulationState& state, const StepSettings& settings, int threads,
+                     const char* message, std::int32_t count = 0) {
+  StepEngine engine(threads);
+  try {
+    engine.Step(state, settings, count);
+    ADD_FAILURE() << "no fault";
+  } catch (const FloatingPointError& e) {
+    EXPECT_STREQ(e.what(), message);
+  }
+}
+
 struct AnnihilationCase {
   const char* name;
   int first, second;
@@ -291,14 +303,7 @@ TEST(Step, FaultMessagesNameTheFirstFault) {
       const SimulationState before = state;
       StepSettings settings;
       settings.Formula.Formula = c.formula;
-      StepEngine engine(threads);
-      std::int32_t count = 0;
-      try {
-        engine.Step(state, settings, count);
-        ADD_FAILURE() << "no fault";
-      } catch (const FloatingPointError& e) {
-        EXPECT_STREQ(e.what(), c.message);
-      }
+      ExpectStepFault(state, settings, threads, c.message);
       EXPECT_TRUE(testing::SameDynamics(state, before));
     }
   }
@@ -311,14 +316,7 @@ TEST(Step, FaultOrderFollowsSlotsThenAxesThenPartners) {
   Place(state, 1, 0);
   Place(state, 2, 0, 1e-3L, 0, 1e4930L);
   Place(state, 3, 0);
-  StepEngine engine(2);
-  std::int32_t count = 0;
-  try {
-    engine.Step(state, StepSettings{}, count);
-    ADD_FAILURE() << "no fault";
-  } catch (const FloatingPointError& e) {
-    EXPECT_STREQ(e.what(), "Invalid floating point operation");
-  }
+  ExpectStepFault(state, StepSettings{}, 2, "Invalid floating point operation");
 }
 
 // Configurations that raise several kinds of fault in one step: the message
@@ -400,14 +398,7 @@ TEST(Step, SeveralFaultsNameTheFirstInWrittenOrder) {
         raised = fault.raised;
       }
       EXPECT_NE(raised & (raised - 1), 0) << raised;
-      StepEngine engine(threads);
-      std::int32_t count = 0;
-      try {
-        engine.Step(state, settings, count);
-        ADD_FAILURE() << "no fault";
-      } catch (const FloatingPointError& e) {
-        EXPECT_STREQ(e.what(), c.message);
-      }
+      ExpectStepFault(state, settings, threads, c.message);
       EXPECT_TRUE(testing::SameDynamics(state, before));
     }
   }
@@ -457,14 +448,7 @@ TEST(Step, FaultInAWorkersShareIsReported) {
     Place(state, 6, 20);
     SetVelocity(state, 6, 1e1000L);
     const SimulationState before = state;
-    StepEngine engine(threads);
-    std::int32_t count = 7;
-    try {
-      engine.Step(state, NoInteraction(), count);
-      ADD_FAILURE() << "no fault";
-    } catch (const FloatingPointError& e) {
-      EXPECT_STREQ(e.what(), "Floating point overflow");
-    }
+    ExpectStepFault(state, NoInteraction(), threads, "Floating point overflow", 7);
     EXPECT_TRUE(testing::SameDynamics(state, before));
   }
 }
