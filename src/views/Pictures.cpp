@@ -20,6 +20,22 @@ Rgb ParticleColour(const SimulationState& state, int slot, bool taonMode) {
   return kRed;
 }
 
+// Projects draw entry k, stores its turned coordinates in (outX, outY, outZ)[k]
+// and, when it lands on the screen, its screen position. Returns whether it did;
+// an entry that does not keeps its older screen position.
+bool ProjectEntry(const ViewState& view, ParticleTable& t, int k, SlotArray<Extended>& outX,
+                  SlotArray<Extended>& outY, SlotArray<Extended>& outZ) {
+  const Projected p = ProjectPoint(view, t.DrawX[k], t.DrawY[k], t.DrawZ[k]);
+  outX[k] = p.Xr;
+  outY[k] = p.Yr;
+  outZ[k] = p.Zr;
+  if (p.OnScreen) {
+    t.ScreenX[k] = p.Sx;
+    t.ScreenY[k] = p.Sy;
+  }
+  return p.OnScreen;
+}
+
 // The pixel (x, y) offset by (dx, dy), when it still has int coordinates.
 void SetPixelAt(DrawSurface& surface, std::int32_t x, std::int32_t y, int dx, int dy, Rgb c) {
   const std::int64_t px = static_cast<std::int64_t>(x) + dx;
@@ -113,15 +129,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   SlotArray<bool> onScreen;
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i)) continue;
-    const Projected p = ProjectPoint(view, t.DrawX[i], t.DrawY[i], t.DrawZ[i]);
-    t.RotX[i] = p.Xr;
-    t.RotY[i] = p.Yr;
-    t.RotZ[i] = p.Zr;
-    onScreen[i] = p.OnScreen;
-    if (p.OnScreen) {
-      t.ScreenX[i] = p.Sx;
-      t.ScreenY[i] = p.Sy;
-    }
+    onScreen[i] = ProjectEntry(view, t, i, t.RotX, t.RotY, t.RotZ);
   }
 
   ClearViewArea(surface);
@@ -153,15 +161,7 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
 
   std::array<bool, kStructurePoints + 1> onScreen{};
   for (int k = 1; k <= kStructurePoints; ++k) {
-    const Projected p = ProjectPoint(view, t.DrawX[k], t.DrawY[k], t.DrawZ[k]);
-    t.DrawX[k] = p.Xr;
-    t.DrawY[k] = p.Yr;
-    t.DrawZ[k] = p.Zr;
-    onScreen[k] = p.OnScreen;
-    if (p.OnScreen) {
-      t.ScreenX[k] = p.Sx;
-      t.ScreenY[k] = p.Sy;
-    }
+    onScreen[k] = ProjectEntry(view, t, k, t.DrawX, t.DrawY, t.DrawZ);
   }
 
   FramePen pen(surface, state, onScreen);

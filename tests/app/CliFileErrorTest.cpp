@@ -111,6 +111,13 @@ TEST(CliFileError, AnOutputThatIsAFolderIsReportedBeforeTheRunAndKept) {
   }
 }
 
+// Runs good.orbz of `folder` for two steps with the final configuration and the
+// trajectory written through the links link-real.orbz and link-real.csv.
+CliResult RunThroughLinks(const TempFolder& folder) {
+  return RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("link-real.orbz"),
+                 "--trajectory", folder.Path("link-real.csv")});
+}
+
 TEST(CliFileError, OutputsThroughASymbolicLinkReplaceTheFileItLeadsTo) {
   TempFolder folder;
   SaveState(MakeState({{.Slot = 1, .Ux = 1}}), folder.Path("good.orbz"));
@@ -118,9 +125,7 @@ TEST(CliFileError, OutputsThroughASymbolicLinkReplaceTheFileItLeadsTo) {
     WriteBytes(folder.Path(name), "old");
     std::filesystem::create_symlink(folder.Path(name), folder.Path("link-" + name));
   }
-  CliResult r =
-      RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("link-real.orbz"),
-              "--trajectory", folder.Path("link-real.csv")});
+  const CliResult r = RunThroughLinks(folder);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   for (const std::string name : {"real.orbz", "real.csv"}) {
     SCOPED_TRACE(name);
@@ -135,9 +140,7 @@ TEST(CliFileError, OutputsThroughADanglingLinkCreateTheFileItNames) {
   SaveState(MakeState({{.Slot = 1, .Ux = 1}}), folder.Path("good.orbz"));
   for (const std::string name : {"real.orbz", "real.csv"})
     std::filesystem::create_symlink(name, folder.Path("link-" + name));
-  CliResult r =
-      RunCli({"run", folder.Path("good.orbz"), "-n", "2", "-o", folder.Path("link-real.orbz"),
-              "--trajectory", folder.Path("link-real.csv")});
+  const CliResult r = RunThroughLinks(folder);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   for (const std::string name : {"real.orbz", "real.csv"}) {
     SCOPED_TRACE(name);
