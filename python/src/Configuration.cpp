@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CsvTable.h"
+#include "ExactNumber.h"
 #include "Numbers.h"
 #include "OpenConfiguration.h"
 #include "TextFiles.h"
@@ -115,6 +116,13 @@ void SetRecordBytes(Configuration& config, const std::string& bytes) {
   LoadSnapshot(config.State);
 }
 
+std::string Describe(const Configuration& config) {
+  int present = 0;
+  for (int slot = 1; slot <= kSlotCount; ++slot) present += config.State.IsPresent(slot) ? 1 : 0;
+  return "<orbenza.Configuration: " + std::to_string(present) + " of 60 slots present, dt " +
+         cli::FormatExact(config.State.Dt) + ">";
+}
+
 void BindValueArray(py::class_<Configuration>& cls, const NamedValues& field) {
   auto values = field.values;
   const std::string doc = std::string("Slot values ") + field.name +
@@ -213,15 +221,26 @@ type: they copy in and out without rounding.
           "Annihilation after each step.")
       .def_property("comment", &CommentText, &SetCommentText,
                     "The commentary text (lines joined by '\\n'), or None when there is none.")
-      .def("__getstate__",
-           [](Configuration& config) {
-             return py::make_tuple(RecordBytes(config), CommentText(config));
-           })
-      .def("__setstate__", [](Configuration& config, py::tuple state) {
-        new (&config) Configuration();
-        SetRecordBytes(config, state[0].cast<std::string>());
-        SetCommentText(config, state[1]);
-      });
+      .def("__repr__", &Describe)
+      .def(py::pickle(
+          [](Configuration& config) {
+            py::object lines = py::none();
+            if (config.Comment) {
+              py::list raw;
+              for (const std::string& line : *config.Comment) raw.append(py::bytes(line));
+              lines = raw;
+            }
+            return py::make_tuple(RecordBytes(config), lines);
+          },
+          [](const py::tuple& pickled) {
+            Configuration config;
+            SetRecordBytes(config, pickled[0].cast<std::string>());
+            if (!pickled[1].is_none()) {
+              config.Comment.emplace();
+              for (py::handle line : pickled[1]) config.Comment->push_back(line.cast<std::string>());
+            }
+            return config;
+          }));
   for (const NamedValues& field : kValueArrays) BindValueArray(cls, field);
 }
 
