@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Options.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::cli {
 
