@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "state/CommentFile.h"
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "EditDialogFixture.h"
-#include "state/ConfigFiles.h"
 #include "ui/EditDlg.h"
 #include "ui/MainForm.h"
 
