@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 #include "structures/Figures.h"
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"

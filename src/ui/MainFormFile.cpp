@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
+#include "state/CommentFile.h"
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
 #include "ui/MainForm.h"

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "QtPrinting.h"
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "state/CommentFile.h"
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {
