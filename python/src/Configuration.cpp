@@ -9,7 +9,8 @@
 #include "Numbers.h"
 #include "OpenConfiguration.h"
 #include "TextFiles.h"
-#include "state/ConfigFiles.h"
+#include "state/CommentFile.h"
+#include "state/ConfigFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza::python {

@@ -11,7 +11,7 @@
 
 #include "Configuration.h"
 #include "Stepping.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::python {
 

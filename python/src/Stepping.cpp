@@ -1,6 +1,6 @@
 #include "Stepping.h"
 
-#include "dynamics/AnnihilationPass.h"
+#include "dynamics/StepRules.h"
 #include "state/Errors.h"
 
 namespace orbenza::python {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::python {
 

@@ -1,17 +1,24 @@
 #pragma once
-// The annihilation pass after a step's commit, with a callback for each pair it
-// removes; Annihilate is this pass with no callback.
+// The two rules a step applies besides the law: the cooling factor of the
+// velocities and the removal of annihilating pairs.
 
 #include <cmath>
 
+#include "state/Extended.h"
 #include "state/SimulationState.h"
 
 namespace orbenza {
 
-// For i, then j, ascending over slots 1..SlotCount: a pair with i != j, both
-// present at the moment of the test, exactly one of them odd, and every
-// coordinate differing by less than AnnDistance (strictly) loses both Present
-// flags, and removed(i, j) is called. The caller tests AnnEnabled.
+// 0.99 while "Cool" is ticked, 1 otherwise.
+Extended CoolFactor(bool cool);
+
+// Removes annihilating pairs after a step's commit: for i, then j, ascending,
+// i != j, both present at the moment of the test, exactly one of them odd, and
+// every coordinate differing by less than AnnDistance (strictly). The caller
+// tests AnnEnabled.
+void Annihilate(SimulationState& state);
+
+// Annihilate, calling removed(i, j) for each pair as it removes it.
 template <typename OnPair>
 void AnnihilationPass(SimulationState& state, OnPair&& removed) {
   ParticleTable& t = state.Table;
