@@ -47,8 +47,8 @@ def main():
 
     config = orbenza.Configuration.load(args.config)
     cases = {
-        "run(n, trajectory=False, diagnostics=False)": dict(trajectory=False, diagnostics=False),
-        "run(n), every=1, trajectory and diagnostics": dict(),
+        "run(n, trajectory=False)": dict(trajectory=False),
+        "run(n), a trajectory frame every step": dict(),
     }
     print(f"{args.config.name}: {int(config.present.sum())} slots, {args.formula}, {args.mode}, "
           f"{args.steps} steps, best of {args.repetitions}")

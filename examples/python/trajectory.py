@@ -41,7 +41,7 @@ def main():
 
     config = ring()
     sim = orbenza.Simulation(config, formula="E", mode="taon", threads=1)
-    result = sim.run(args.steps, every=max(1, args.steps // 200), diagnostics=False)
+    result = sim.run(args.steps, every=max(1, args.steps // 200))
     print(f"{result.steps_done} steps, {len(result.steps)} frames recorded")
 
     figure, axes = plt.subplots(figsize=(6, 6))

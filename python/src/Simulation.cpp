@@ -135,8 +135,7 @@ void Simulation::Step(std::int64_t steps) {
   if (outcome.Fault) RaiseFault(*outcome.Fault, state_.TimeCounter + 1, py::none());
 }
 
-py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
-                           bool diagnostics) {
+py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory) {
   if (every < 1) throw py::value_error("every must be 1 or more");
   const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 1;
   const py::ssize_t frames = static_cast<py::ssize_t>(capacity);
@@ -156,7 +155,6 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
     velocities = u;
     present = here;
   }
-  (void)diagnostics;
   const std::size_t firstEvent = events_.size();
   SteppingOutcome outcome = Perform(steps, every, &buffers, nullptr);
 
@@ -165,7 +163,6 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
   fields["positions"] = Head(positions, buffers.Count);
   fields["velocities"] = Head(velocities, buffers.Count);
   fields["present"] = Head(present, buffers.Count);
-  fields["diagnostics"] = py::none();
   fields["annihilations"] = EventArray(events_, firstEvent);
   fields["steps_done"] = outcome.Done;
   py::object result = Results().attr("RunResult")(**fields);
@@ -216,10 +213,10 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
       .def("step", &Simulation::Step, py::arg("n") = 1,
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
-           py::arg("trajectory") = true, py::arg("diagnostics") = true,
+           py::arg("trajectory") = true,
            "Performs n steps and returns a RunResult with the frames at the start and after "
            "every `every`-th step: their step counts, positions and velocities (trajectory), "
-           "the diagnostics, and the pairs annihilated.")
+           "and the pairs annihilated.")
       .def_property_readonly("configuration", &Simulation::Current,
                              "The current state as a Configuration (a copy).")
       .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")

@@ -30,7 +30,7 @@ class Simulation {
 
   // Both release the GIL while stepping; see the Python docs in Simulation.cpp.
   void Step(std::int64_t steps);
-  py::object Run(std::int64_t steps, std::int64_t every, bool trajectory, bool diagnostics);
+  py::object Run(std::int64_t steps, std::int64_t every, bool trajectory);
 
   Configuration Current() const;
   std::int64_t Steps() const { return state_.TimeCounter; }
