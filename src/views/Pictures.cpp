@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "views/ParticleColours.h"
 #include "views/Projection.h"
 
 namespace orbenza {
@@ -12,13 +13,6 @@ namespace orbenza {
 namespace {
 
 constexpr int kStructurePoints = 19;
-
-Rgb ParticleColour(const SimulationState& state, int slot, bool taonMode) {
-  if (taonMode) return slot % 2 != 0 ? kRed : kLime;
-  if (slot <= state.SlotCount - 30) return kLime;
-  if (slot <= state.SlotCount - 10) return kYellow;
-  return kRed;
-}
 
 // Projects draw entry k, stores its turned coordinates in (outX, outY, outZ)[k]
 // and, when it lands on the screen, its screen position. Returns whether it did;
@@ -136,7 +130,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
 
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
-    const Rgb c = ParticleColour(state, i, taonMode);
+    const Rgb c = ParticleColour(i, taonMode);
     for (int dy = 0; dy <= 1; ++dy) {
       for (int dx = 0; dx <= 1; ++dx) SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
     }
@@ -147,7 +141,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     // A number whose corner has no int coordinates lies far outside the area.
     if (t.ScreenX[i] > INT32_MAX - 2 || t.ScreenY[i] > INT32_MAX - 2) continue;
-    surface.SetFontColor(ParticleColour(state, i, taonMode));
+    surface.SetFontColor(ParticleColour(i, taonMode));
     surface.TextOut(t.ScreenX[i] + 2, t.ScreenY[i] + 2, std::to_string(i));
   }
 }
