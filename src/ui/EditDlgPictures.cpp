@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "views/ParticleColours.h"
+#include "views/SlotColours.h"
 
 namespace orbenza {
 

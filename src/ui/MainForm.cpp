@@ -87,7 +87,11 @@ void MainForm::FormPaint() {
     if (state_.DisplayMode) {
       DrawStructure(state_, surface_);
     } else {
-      state_.CurrentFileName = state_.StartEntry;
+      // The file name box keeps showing the name that Save writes to.
+      if (state_.CurrentFileName != state_.StartEntry) {
+        state_.CurrentFileName = state_.StartEntry;
+        ShowCurrentFileName();
+      }
       DrawParticles(state_, surface_, TaonMode());
       FillListing();
     }

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "views/ParticleColours.h"
 #include "views/Projection.h"
+#include "views/SlotColours.h"
+#include "views/Trails.h"
 
 namespace orbenza {
 
@@ -114,7 +115,8 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
+                   const Trails* trails) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
   const int slots = std::min(state.SlotCount, kSlotCount);
@@ -127,10 +129,11 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   }
 
   ClearViewArea(surface);
+  if (trails) DrawTrails(state, *trails, surface, taonMode);
 
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
-    const Rgb c = ParticleColour(i, taonMode);
+    const Rgb c = SlotColour(state, i, taonMode);
     for (int dy = 0; dy <= 1; ++dy) {
       for (int dx = 0; dx <= 1; ++dx) SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
     }
@@ -141,7 +144,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     // A number whose corner has no int coordinates lies far outside the area.
     if (t.ScreenX[i] > INT32_MAX - 2 || t.ScreenY[i] > INT32_MAX - 2) continue;
-    surface.SetFontColor(ParticleColour(i, taonMode));
+    surface.SetFontColor(SlotColour(state, i, taonMode));
     surface.TextOut(t.ScreenX[i] + 2, t.ScreenY[i] + 2, std::to_string(i));
   }
 }
@@ -171,11 +174,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode);
+    DrawParticles(state, surface, taonMode, trails);
   }
 }
 
