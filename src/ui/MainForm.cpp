@@ -25,6 +25,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
+#include "ui/FittingLabel.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "views/GridText.h"
@@ -87,7 +88,11 @@ void MainForm::FormPaint() {
     if (state_.DisplayMode) {
       DrawStructure(state_, surface_);
     } else {
-      state_.CurrentFileName = state_.StartEntry;
+      // The file name box keeps showing the name that Save writes to.
+      if (state_.CurrentFileName != state_.StartEntry) {
+        state_.CurrentFileName = state_.StartEntry;
+        ShowCurrentFileName();
+      }
       DrawParticles(state_, surface_, TaonMode());
       FillListing();
     }

@@ -6,19 +6,14 @@
 #include <string>
 
 #include "views/Projection.h"
+#include "views/SlotColours.h"
+#include "views/Trails.h"
 
 namespace orbenza {
 
 namespace {
 
 constexpr int kStructurePoints = 19;
-
-Rgb ParticleColour(const SimulationState& state, int slot, bool taonMode) {
-  if (taonMode) return slot % 2 != 0 ? kRed : kLime;
-  if (slot <= state.SlotCount - 30) return kLime;
-  if (slot <= state.SlotCount - 10) return kYellow;
-  return kRed;
-}
 
 // Projects draw entry k, stores its turned coordinates in (outX, outY, outZ)[k]
 // and, when it lands on the screen, its screen position. Returns whether it did;
@@ -120,7 +115,8 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
+                   const Trails* trails) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
   const int slots = std::min(state.SlotCount, kSlotCount);
@@ -133,10 +129,11 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   }
 
   ClearViewArea(surface);
+  if (trails) DrawTrails(state, *trails, surface, taonMode);
 
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
-    const Rgb c = ParticleColour(state, i, taonMode);
+    const Rgb c = SlotColour(state, i, taonMode);
     for (int dy = 0; dy <= 1; ++dy) {
       for (int dx = 0; dx <= 1; ++dx) SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
     }
@@ -147,7 +144,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     // A number whose corner has no int coordinates lies far outside the area.
     if (t.ScreenX[i] > INT32_MAX - 2 || t.ScreenY[i] > INT32_MAX - 2) continue;
-    surface.SetFontColor(ParticleColour(state, i, taonMode));
+    surface.SetFontColor(SlotColour(state, i, taonMode));
     surface.TextOut(t.ScreenX[i] + 2, t.ScreenY[i] + 2, std::to_string(i));
   }
 }
@@ -177,11 +174,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode);
+    DrawParticles(state, surface, taonMode, trails);
   }
 }
 
