@@ -6,6 +6,7 @@
 
 #include "state/Extended.h"
 #include "state/SimulationState.h"
+#include "state/SlotRange.h"
 
 namespace orbenza {
 
@@ -22,7 +23,7 @@ void Annihilate(SimulationState& state);
 template <typename OnPair>
 void AnnihilationPass(SimulationState& state, OnPair&& removed) {
   ParticleTable& t = state.Table;
-  const int count = state.SlotCount < kSlotCount ? state.SlotCount : kSlotCount;
+  const int count = UsedSlots(state);
   const Extended limit = state.AnnDistance;
   for (int i = 1; i <= count; ++i) {
     for (int j = 1; j <= count; ++j) {
