@@ -25,6 +25,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
+#include "ui/FittingLabel.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "views/GridText.h"

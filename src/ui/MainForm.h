@@ -34,6 +34,7 @@ class QToolButton;
 namespace orbenza {
 
 class DrawArea;
+class FittingLabel;
 class LampShape;
 class ListingTable;
 class HelpWindow;
@@ -181,7 +182,7 @@ class MainForm : public QMainWindow {
   QToolButton* null00_ = nullptr;
   QCheckBox* cool_ = nullptr;
   QLabel* label1_ = nullptr;
-  QLabel* lTime_ = nullptr;
+  FittingLabel* lTime_ = nullptr;
   QCheckBox* showList_ = nullptr;
   QLabel* dtLabel_ = nullptr;
   QLineEdit* editDT_ = nullptr;

@@ -27,6 +27,7 @@
 
 #include "ui/Colours.h"
 #include "ui/DrawArea.h"
+#include "ui/FittingLabel.h"
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
@@ -289,10 +290,11 @@ void MainForm::BuildRunPanel() {
   SetTextColour(label1_, colour::kNavy);
   label1_->adjustSize();
   label1_->move(128, 8);
-  lTime_ = new QLabel("0", panel1_);
+  // The step count's width follows its digits; a long count moves left towards "Time:".
+  lTime_ = new FittingLabel("0", QPoint(176, 8), label1_->geometry().right() + 3, panel1_);
   lTime_->setObjectName("LTime");
   lTime_->setFont(bold13);
-  lTime_->setGeometry(176, 8, 60, lTime_->sizeHint().height());
+  lTime_->Fit();
 
   showList_ = Make<QCheckBox>(panel1_, "ShowList", 144, 32, 89, 17);
   showList_->setText("Show Listing");

@@ -11,6 +11,7 @@
 #include "state/CommentFile.h"
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
+#include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
 #include "views/Pictures.h"
 
@@ -31,7 +32,7 @@ void MainForm::LoadCommentIntoMemo() {
 
 void MainForm::ShowFreshConfiguration() {
   state_.TimeCounter = 0;
-  lTime_->setText("0");
+  lTime_->SetText("0");
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
   FillListing();

@@ -18,6 +18,7 @@
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
 #include "ui/LampShape.h"
+#include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
 #include "views/Pictures.h"
 
@@ -48,7 +49,7 @@ StepSettings MainForm::ReadStepSettings() const {
 }
 
 void MainForm::AfterStep() {
-  if (showTime_) lTime_->setText(QString::number(state_.TimeCounter));
+  if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
   if (showList_->isChecked()) FillListing();

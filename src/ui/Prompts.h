@@ -16,6 +16,13 @@ class Prompts {
   // no question before an existing file is replaced. nullopt: the user cancelled.
   virtual std::optional<QString> OpenFileName(QWidget* parent) = 0;
   virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) = 0;
+  // A save dialog for an export: `filter` such as "CSV files (*.csv)", `suffix`
+  // the default extension; no question before an existing file is replaced.
+  // Without a dialog (the default) the export is cancelled.
+  virtual std::optional<QString> ExportFileName(QWidget* /*parent*/, const QString& /*filter*/,
+                                                const QString& /*suffix*/) {
+    return std::nullopt;
+  }
   // The standard error message box (an error that ended a command).
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // An information box with a single OK button.

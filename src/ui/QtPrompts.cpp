@@ -14,13 +14,15 @@ constexpr const char* kFilter = "Taons files (*.orbz)";
 constexpr const char* kSuffix = "orbz";
 
 std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QString& initialName) {
+                                     const QString& initialName,
+                                     const QString& filter = QString::fromLatin1(kFilter),
+                                     const QString& suffix = QString::fromLatin1(kSuffix)) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromLatin1(kFilter));
-  dialog.setDefaultSuffix(QString::fromLatin1(kSuffix));
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -37,6 +39,11 @@ std::optional<QString> QtPrompts::OpenFileName(QWidget* parent) {
 
 std::optional<QString> QtPrompts::SaveFileName(QWidget* parent, const QString& initialName) {
   return RunFileDialog(parent, QFileDialog::AcceptSave, initialName);
+}
+
+std::optional<QString> QtPrompts::ExportFileName(QWidget* parent, const QString& filter,
+                                                 const QString& suffix) {
+  return RunFileDialog(parent, QFileDialog::AcceptSave, QString(), filter, suffix);
 }
 
 void QtPrompts::ShowError(QWidget* parent, const QString& message) {

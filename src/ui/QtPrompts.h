@@ -10,6 +10,8 @@ class QtPrompts : public Prompts {
  public:
   std::optional<QString> OpenFileName(QWidget* parent) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+  std::optional<QString> ExportFileName(QWidget* parent, const QString& filter,
+                                        const QString& suffix) override;
   void ShowError(QWidget* parent, const QString& message) override;
   void ShowInformation(QWidget* parent, const QString& message) override;
   bool AskYesNo(QWidget* parent, const QString& message) override;

@@ -16,6 +16,7 @@ expected=(
   share/icons/hicolor/16x16/apps/orbenza.png
   share/icons/hicolor/48x48/apps/orbenza.png
   share/icons/hicolor/256x256/apps/orbenza.png
+  share/doc/orbenza/copyright
 )
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
@@ -42,6 +43,7 @@ done
 check "package holds examples" "grep -q ' \./usr/share/orbenza/examples/.*\.orbz\$' '$work/contents'"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "package depends on Qt widgets ($depends)" "echo '$depends' | grep -q libqt6widgets6"
+check "copyright names GPL-3+" "grep -q '^License: GPL-3+' '$work/prefix/share/doc/orbenza/copyright'"
 check "package depends on the C++ run time" "echo '$depends' | grep -q libstdc++6"
 
 [ $fail -eq 0 ] && echo "install tree and package complete"

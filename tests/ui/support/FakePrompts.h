@@ -15,6 +15,7 @@ class FakePrompts : public Prompts {
  public:
   std::deque<QString> OpenAnswers;
   std::deque<QString> SaveAnswers;
+  std::deque<QString> ExportAnswers;
   std::deque<bool> YesNoAnswers;
 
   QStringList Errors;
@@ -22,6 +23,7 @@ class FakePrompts : public Prompts {
   QStringList Questions;
   QStringList HelpFiles;
   QStringList SaveInitialNames;
+  QStringList ExportFilters;
   int OpenCalls = 0;
   int SaveCalls = 0;
 
@@ -33,6 +35,10 @@ class FakePrompts : public Prompts {
     ++SaveCalls;
     SaveInitialNames << initialName;
     return Next(SaveAnswers);
+  }
+  std::optional<QString> ExportFileName(QWidget*, const QString& filter, const QString&) override {
+    ExportFilters << filter;
+    return Next(ExportAnswers);
   }
   void ShowError(QWidget*, const QString& message) override { Errors << message; }
   void ShowInformation(QWidget*, const QString& message) override { Informations << message; }
