@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Command.h"
+#include "FormulaOptions.h"
 #include "OpenConfiguration.h"
 #include "PngFile.h"
 #include "RenderOptions.h"
@@ -12,19 +13,13 @@ namespace orbenza::cli {
 
 namespace {
 
-bool ParseColourMode(const std::string& text) {
-  if (text == "gravon") return false;
-  if (text == "taon") return true;
-  throw UsageError("--mode must be gravon or taon, not '" + text + "'");
-}
-
 int ExecuteRender(const ParsedArgs& args) {
   const std::string& input = OnlyPositional(args, "CONFIG.orbz");
   const auto output = args.Value("output");
   if (!output) throw UsageError("missing -o OUT.png");
   const RenderOptions options = ParseRenderOptions(args);
   if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");
-  const bool taonMode = args.Value("mode") ? ParseColourMode(*args.Value("mode")) : false;
+  const bool taonMode = args.Value("mode") ? ParseTaonMode(*args.Value("mode")) : false;
 
   SimulationState state;
   OpenConfiguration(state, input);
