@@ -287,6 +287,7 @@ TEST(CliRun, ProgressBarOnlyOnATerminal) {
   CliResult terminal = RunCliWithTerminal({"run", input, "-n", "3000"});
   ASSERT_EQ(terminal.ExitCode, 0);
   EXPECT_THAT(terminal.Err, HasSubstr("100%  3000/3000 steps"));
+  EXPECT_THAT(terminal.Err, MatchesRegex(".*3000/3000 steps  [0-9]+ steps/s  0:00 left.*"));
   EXPECT_THAT(terminal.Out, HasSubstr("3000 steps in"));
 
   CliResult file = RunCli({"run", input, "-n", "3000"});
