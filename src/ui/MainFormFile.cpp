@@ -68,7 +68,7 @@ void MainForm::OpenSteps(const QString& fileName) {
   state_.CurrentFileName = fileName.toStdString();
   fName_->setText(fileName);
   try {
-    ReadConfiguration(state_, state_.CurrentFileName, false);
+    ReadConfiguration(state_, state_.CurrentFileName);
     WriteStartFile(state_);
   } catch (...) {
     // The table keeps the previous configuration, so Save (and the next paint,
