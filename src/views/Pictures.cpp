@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/SlotRange.h"
+
 #include "views/Projection.h"
 #include "views/SlotColours.h"
 #include "views/Trails.h"
@@ -118,7 +120,7 @@ void ClearViewArea(DrawSurface& surface) {
 void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
-  const int slots = std::min(state.SlotCount, kSlotCount);
+  const int slots = UsedSlots(state);
 
   BuildRotationMatrix(view, view.Orientation);
   SlotArray<bool> onScreen;
