@@ -12,6 +12,7 @@
 #include "dynamics/TermBounds.h"
 #include "dynamics/ThreadChoice.h"
 #include "dynamics/WorkerPool.h"
+#include "state/SlotRange.h"
 
 namespace orbenza {
 namespace {
@@ -332,17 +333,16 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   Impl& m = *impl_;
   ParticleTable& t = state.Table;
-  const int slots = std::clamp(state.SlotCount, 0, kSlotCount);
   m.state = &state;
   m.settings = settings;
   m.cool = CoolFactor(settings.Cool);
   m.presentCount = 0;
-  for (int i = 1; i <= slots; ++i)
-    if (t.Present[i] != 0) m.present[m.presentCount++] = i;
+  ForEachPresentSlot(state, [&m](int i) { m.present[m.presentCount++] = i; });
   m.parts = m.fixedThreads ? m.pool.Size()
                            : m.tuner.Choose(settings.Formula.Formula, m.presentCount);
   const bool timed = !m.fixedThreads && m.tuner.Timed();
-  const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  const auto start =
+      timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
 
   {
     FlagScope scope;

@@ -240,7 +240,7 @@ TEST(CliCheckpoint, AfterKillNineHoldsAWholeConfigurationAtAMultipleOfK) {
 
   SimulationState state;
   state.SlotCount = kSlotCount;
-  ASSERT_NO_THROW(ReadConfiguration(state, checkpoint, false));
+  ASSERT_NO_THROW(ReadConfiguration(state, checkpoint));
   LoadSnapshot(state);
   const Extended x = state.Table.X[1];
   EXPECT_GT(x, 0);
