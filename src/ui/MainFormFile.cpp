@@ -37,6 +37,7 @@ void MainForm::ShowFreshConfiguration() {
   ShowPicture();
   FillListing();
   ShowEditDT();
+  PlotsAfterNewConfiguration();
 }
 
 void MainForm::New1Click() {
