@@ -32,7 +32,7 @@ class QuietPrompts : public Prompts {
     Messages << message;
     return false;
   }
-  void OpenHelpFile(const QString&) override {}
+  bool OpenHelpFile(const QString&) override { return false; }
 
   QStringList Messages;
 };

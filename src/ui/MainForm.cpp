@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,12 +256,19 @@ void MainForm::EnglishHelp1Click() {
   });
 }
 
+void MainForm::ShowHelpFile(const QString& name) {
+  // A bare name, looked for in the working folder.
+  const QString path = QDir::current().absoluteFilePath(name);
+  if (QFileInfo(path).isFile() && prompts_.OpenHelpFile(path)) return;
+  prompts_.ShowError(this, QStringLiteral("The help file \"%1\" could not be opened.").arg(path));
+}
+
 void MainForm::RussianHelp1Click() {
-  Guard([&] { prompts_.OpenHelpFile("HlpOrbRu.hlp"); });
+  Guard([&] { ShowHelpFile("HlpOrbRu.hlp"); });
 }
 
 void MainForm::PolandHelp1Click() {
-  Guard([&] { prompts_.OpenHelpFile("HlpOrbPl.hlp"); });
+  Guard([&] { ShowHelpFile("HlpOrbPl.hlp"); });
 }
 
 void MainForm::About1Click() {

@@ -132,6 +132,8 @@ class MainForm : public QMainWindow {
   // The name of the current configuration in the file name box.
   void ShowCurrentFileName();
   void ShowPicture();
+  // Opens the help file `name` of the working folder, or says that it cannot.
+  void ShowHelpFile(const QString& name);
   // During a run the drawing area and the listing repaint at display rate.
   void SetRepaintPaced(bool paced);
   void RedrawView();

@@ -29,8 +29,9 @@ class Prompts {
   virtual void ShowInformation(QWidget* parent, const QString& message) = 0;
   // A confirmation with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& message) = 0;
-  // Asks the desktop to open a help file by its bare name.
-  virtual void OpenHelpFile(const QString& name) = 0;
+  // Asks the desktop to open the help file at `path`; false when nothing could
+  // be asked to open it (no program for it).
+  virtual bool OpenHelpFile(const QString& path) = 0;
 };
 
 }  // namespace orbenza

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -59,9 +58,9 @@ bool QtPrompts::AskYesNo(QWidget* parent, const QString& message) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtPrompts::OpenHelpFile(const QString& name) {
-  // A bare name, resolved against the current folder; what opens it is the desktop's choice.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+bool QtPrompts::OpenHelpFile(const QString& path) {
+  // What opens it is the desktop's choice.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace orbenza

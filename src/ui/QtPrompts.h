@@ -15,7 +15,7 @@ class QtPrompts : public Prompts {
   void ShowError(QWidget* parent, const QString& message) override;
   void ShowInformation(QWidget* parent, const QString& message) override;
   bool AskYesNo(QWidget* parent, const QString& message) override;
-  void OpenHelpFile(const QString& name) override;
+  bool OpenHelpFile(const QString& path) override;
 };
 
 }  // namespace orbenza

@@ -52,8 +52,6 @@ constexpr std::array<TrackBarSteps, 11> kTrackBar = {{
     {2, 50},
 }};
 
-constexpr Extended kHomeScale = 120;
-
 }  // namespace
 
 void RotationButtonClick(SimulationState& state, DrawSurface& surface, bool taonMode,
@@ -152,7 +150,7 @@ void PanCommand(SimulationState& state, DrawSurface& surface, bool taonMode, Pan
 
 void MoveToCenter(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
-  view.Scale = kHomeScale;
+  view.Scale = kDefaultScale;
   view.ShiftX = 0;
   view.ShiftY = 0;
   Redraw(state, surface, taonMode);

@@ -24,6 +24,8 @@ class FakePrompts : public Prompts {
   QStringList HelpFiles;
   QStringList SaveInitialNames;
   QStringList ExportFilters;
+  // Whether the desktop has a program for the help files.
+  bool HelpOpens = true;
   int OpenCalls = 0;
   int SaveCalls = 0;
 
@@ -49,7 +51,10 @@ class FakePrompts : public Prompts {
     YesNoAnswers.pop_front();
     return answer;
   }
-  void OpenHelpFile(const QString& name) override { HelpFiles << name; }
+  bool OpenHelpFile(const QString& path) override {
+    HelpFiles << path;
+    return HelpOpens;
+  }
 
  private:
   static std::optional<QString> Next(std::deque<QString>& queue) {
