@@ -29,6 +29,8 @@ namespace {
 constexpr int kRefreshInterval = 200;
 // The step rate is measured over at least this long (ms).
 constexpr qint64 kRateWindow = 500;
+// Steps that can wait for their diagnosis.
+constexpr std::size_t kPipelineDepth = 256;
 
 double PlotValue(const Outcome<Extended>& outcome) {
   return outcome.Ok() ? static_cast<double>(*outcome.Value) : std::nan("");
@@ -50,8 +52,13 @@ QString Text(const Outcome<Extended>& outcome) {
 
 DiagnosticsWindow::DiagnosticsWindow(const SimulationState& state,
                                      std::function<StepSettings()> settings, Prompts& prompts,
-                                     QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), settings_(std::move(settings)), prompts_(prompts) {
+                                     int workers, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      state_(state),
+      settings_(std::move(settings)),
+      prompts_(prompts),
+      pipeline_(std::make_unique<DiagnosticsPipeline>(
+          workers, kPipelineDepth, [this](const DiagnosticsPipeline::Entry& e) { Take(e); })) {
   setObjectName("DiagnosticsWindow");
   setWindowTitle("Diagnostics");
   BuildControls();
@@ -76,6 +83,8 @@ void DiagnosticsWindow::BuildControls() {
   for (std::size_t k = 0; k < views_.size(); ++k) {
     views_[k] = new PlotView(titles[k], "step", charts_);
     views_[k]->setObjectName(names[k]);
+    // Redrawn several times a second during a run: plain lines draw fastest.
+    views_[k]->setRenderHint(QPainter::Antialiasing, false);
     grid->addWidget(views_[k], static_cast<int>(k / 2), static_cast<int>(k % 2));
   }
   lines_[Kinetic] = views_[0]->AddLine("kinetic", QColor(0, 128, 0));
@@ -116,6 +125,7 @@ void DiagnosticsWindow::BuildControls() {
 }
 
 void DiagnosticsWindow::Reset() {
+  pipeline_->Clear();
   rows_.Clear();
   for (PlotEnvelope& envelope : envelopes_) envelope.Clear();
   ledger_.reset();
@@ -136,22 +146,29 @@ void DiagnosticsWindow::RecordStep() {
 
 void DiagnosticsWindow::Record(std::int64_t step) {
   const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  pipeline_->Submit(state_, settings.Formula, step);
+  lastStep_ = step;
+}
+
+void DiagnosticsWindow::Take(const DiagnosticsPipeline::Entry& entry) {
   if (!ledger_)
-    ledger_ = std::make_unique<analysis::EnergyLedger>(state_, settings.Formula);
+    ledger_ = std::make_unique<analysis::EnergyLedger>(entry.State, entry.Formula);
   else
-    ledger_->AfterStep(state_, settings.Formula);
+    ledger_->AfterStep(entry.State, entry.Formula);
   DiagnosticsRow row;
-  row.Values = analysis::Diagnose(state_, settings.Formula);
+  row.Values = entry.Values;
   row.RelativeError = ledger_->RelativeError(row.Values.Total);
-  row.Dt = state_.Dt;
+  row.Dt = entry.State.Dt;
   const double values[kSeriesCount] = {
       PlotValue(row.Values.Kinetic),  PlotValue(row.Values.Potential),
       PlotValue(row.Values.Total),    PlotValue(row.RelativeError),
       PlotValue(MomentumSize(row.Values.Momentum)), PlotValue(row.Values.MinDistance)};
-  for (int k = 0; k < kSeriesCount; ++k) envelopes_[static_cast<std::size_t>(k)].Add(step, values[k]);
-  rows_.Add(step, row);
-  lastStep_ = step;
+  for (int k = 0; k < kSeriesCount; ++k)
+    envelopes_[static_cast<std::size_t>(k)].Add(entry.Step, values[k]);
+  rows_.Add(entry.Step, row);
 }
+
+void DiagnosticsWindow::Flush() { pipeline_->Drain(true); }
 
 void DiagnosticsWindow::ScheduleRefresh() {
   if (!refresh_->isActive()) refresh_->start();
@@ -165,6 +182,7 @@ std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
 
 void DiagnosticsWindow::RefreshPlots() {
   refresh_->stop();
+  pipeline_->Drain(false);
   for (std::size_t v = 0; v < views_.size(); ++v) {
     PlotRange range;
     double from = 0, to = 1;
@@ -240,6 +258,7 @@ void DiagnosticsWindow::ExportCsvClick() {
   try {
     const auto name = prompts_.ExportFileName(this, "CSV files (*.csv)", "csv");
     if (!name) return;
+    Flush();
     ExportText(*name, SeriesCsv());
   } catch (const std::exception& error) {
     prompts_.ShowError(this, QString::fromUtf8(error.what()));
@@ -250,6 +269,7 @@ void DiagnosticsWindow::ExportPngClick() {
   try {
     const auto name = prompts_.ExportFileName(this, "PNG images (*.png)", "png");
     if (!name) return;
+    Flush();
     RefreshPlots();
     ExportPicture(*name, *charts_);
   } catch (const std::exception& error) {

@@ -1,7 +1,8 @@
 #pragma once
 // The diagnostics window (View > "Diagnostics…"): while it is open, every step
 // of a run is diagnosed by the analysis library (energies, relative energy
-// error, momentum, smallest pair distance) and recorded; the plots show the
+// error, momentum, smallest pair distance) on worker threads beside the run
+// (DiagnosticsPipeline) and recorded in step order; the plots show the
 // record against the step reduced to their width (minimum and maximum per
 // pixel column), beside the latest values, the step rate and whether the law
 // conserves energy for these settings. The record holds every step in its
@@ -21,6 +22,7 @@
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
 #include "dynamics/StepEngine.h"
+#include "ui/DiagnosticsPipeline.h"
 #include "views/PlotEnvelope.h"
 #include "views/StridedRows.h"
 
@@ -49,9 +51,10 @@ class DiagnosticsWindow : public QWidget {
   // Rows kept for the export before the stride doubles.
   static constexpr std::size_t kRowCapacity = 20000;
 
-  // `settings`: the main window's formula, mode, group switches and Cool as they stand.
+  // `settings`: the main window's formula, mode, group switches and Cool as
+  // they stand; `workers`: the threads that diagnose the steps beside the run.
   DiagnosticsWindow(const SimulationState& state, std::function<StepSettings()> settings,
-                    Prompts& prompts, QWidget* parent = nullptr);
+                    Prompts& prompts, int workers, QWidget* parent = nullptr);
   ~DiagnosticsWindow() override;
 
   // Starts the record again with the state as it is now, at step TimeCounter.
@@ -62,6 +65,9 @@ class DiagnosticsWindow : public QWidget {
   // Redraws the plots and the latest values from the record (done at display
   // rate while steps come in).
   void RefreshPlots();
+  // Waits until every step handed over so far is in the record; the record
+  // otherwise follows the run by the steps still being diagnosed.
+  void Flush();
 
   const StridedRows<DiagnosticsRow>& Rows() const { return rows_; }
   // The record as the batch program's "run --diagnostics" writes it: the
@@ -81,6 +87,8 @@ class DiagnosticsWindow : public QWidget {
  private:
   void BuildControls();
   void Record(std::int64_t step);
+  // A diagnosed step joins the record.
+  void Take(const DiagnosticsPipeline::Entry& entry);
   void ScheduleRefresh();
   void ShowLatest();
 
@@ -91,6 +99,7 @@ class DiagnosticsWindow : public QWidget {
   StridedRows<DiagnosticsRow> rows_{kRowCapacity};
   std::array<PlotEnvelope, kSeriesCount> envelopes_;
   std::unique_ptr<analysis::EnergyLedger> ledger_;
+  std::unique_ptr<DiagnosticsPipeline> pipeline_;
   std::optional<std::int64_t> lastStep_;
 
   QElapsedTimer clock_;

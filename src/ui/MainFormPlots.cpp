@@ -49,7 +49,8 @@ void MainForm::Diagnostics1Click() {
   Guard([&] {
     if (!diagnosticsWindow_)
       diagnosticsWindow_ =
-          new DiagnosticsWindow(state_, [this] { return ReadStepSettings(); }, prompts_, this);
+          new DiagnosticsWindow(state_, [this] { return ReadStepSettings(); }, prompts_,
+                                DiagnosticsWorkers(engine_.Threads()), this);
     diagnosticsWindow_->show();
     diagnosticsWindow_->raise();
     diagnosticsWindow_->activateWindow();

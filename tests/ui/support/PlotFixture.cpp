@@ -38,10 +38,11 @@ DiagnosticsWindow* PlotFixture::OpenDiagnostics() {
   return form->findChild<DiagnosticsWindow*>("DiagnosticsWindow");
 }
 
-void PlotFixture::RunUntil(int step) {
+void PlotFixture::RunSteps(int steps) {
   auto* go = Child<QPushButton>("Go");
   bool queued = false;
-  form->SetAfterStepObserver([&, step] {
+  const std::int64_t step = static_cast<std::int64_t>(state.TimeCounter) + steps;
+  form->SetAfterStepObserver([&] {
     if (!queued && state.TimeCounter >= step) {
       queued = true;
       QTimer::singleShot(0, go, &QPushButton::click);

@@ -23,8 +23,8 @@ class PlotFixture : public FormFixture {
 
   LawWindow* OpenLaw();
   DiagnosticsWindow* OpenDiagnostics();
-  // Presses Go and stops the run once TimeCounter reaches `step`.
-  void RunUntil(int step);
+  // Presses Go and stops the run once it has made at least `steps` steps.
+  void RunSteps(int steps);
 
   // The named child of a plot window.
   template <class T>
