@@ -10,11 +10,13 @@
 
 #include "Command.h"
 #include "FormulaOptions.h"
+#include "InterruptCatcher.h"
 #include "OpenConfiguration.h"
 #include "Progress.h"
 #include "RunOutput.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
+#include "state/SlotRange.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 
@@ -47,12 +49,6 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
     request.Threads = static_cast<int>(ParseCount(*v, 0, kMaxThreads, "--threads"));
 }
 
-int PresentCount(const SimulationState& state) {
-  int count = 0;
-  for (int slot = 1; slot <= state.SlotCount; ++slot) count += state.IsPresent(slot) ? 1 : 0;
-  return count;
-}
-
 std::string Summary(std::int64_t steps, double seconds, int present, int annihilations) {
   char text[200];
   double rate = seconds > 0 ? static_cast<double>(steps) / seconds : 0;
@@ -65,6 +61,7 @@ std::string Summary(std::int64_t steps, double seconds, int present, int annihil
 int ExecuteRun(const ParsedArgs& args) {
   RunRequest request;
   ParseRequest(args, request);
+  const InterruptCatcher interrupt;
 
   SimulationState state;
   OpenConfiguration(state, request.Input);
@@ -72,7 +69,7 @@ int ExecuteRun(const ParsedArgs& args) {
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
   request.Outputs.OnStart(state, request.Settings);
 
-  const int presentAtStart = PresentCount(state);
+  const int presentAtStart = PresentSlots(state);
   StepEngine engine(request.Threads);
   std::int32_t count = 0;
   std::int64_t done = 0;
@@ -81,7 +78,7 @@ int ExecuteRun(const ParsedArgs& args) {
   {
     ProgressBar progress(request.Steps);
     try {
-      while (done < request.Steps) {
+      while (done < request.Steps && interrupt.Caught() == 0) {
         engine.Step(state, request.Settings, count);
         ++done;
         request.Outputs.AfterStep(state, done);
@@ -92,14 +89,19 @@ int ExecuteRun(const ParsedArgs& args) {
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int signal = fault ? 0 : interrupt.Caught();
 
-  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), 0});
+  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal});
   if (request.Output) WriteConfiguration(state, *request.Output);
-  const int present = PresentCount(state);
+  const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
   if (fault) {
     std::cerr << "orbenza-cli: " << *fault << std::endl;
     return kExitFault;
+  }
+  if (signal != 0) {
+    std::cerr << "interrupted after step " << done << std::endl;
+    return kExitSignalBase + signal;
   }
   return kExitSuccess;
 }
@@ -143,7 +145,11 @@ const Command& RunCommand() {
       "  -j, --threads N         worker threads of the engine (0: as many as useful)\n\n"
       "A floating-point fault ends the run with exit code 3 and the message\n"
       "'step S: <fault>'; the output and the trajectory then hold the state after\n"
-      "the last complete step. Output files are replaced atomically.\n",
+      "the last complete step. Output files are replaced atomically.\n\n"
+      "SIGINT (Ctrl+C), SIGTERM or SIGHUP ends the run after the step in progress:\n"
+      "the outputs are written as after a fault, 'interrupted after step N' goes to\n"
+      "standard error, and the exit code is 128 + the signal number (130, 143, 129).\n"
+      "A run goes on from a checkpoint (or an output) as a run of the file written.\n",
       RunOptions(),
       ExecuteRun};
   return command;

@@ -1,6 +1,8 @@
 // The kinds of output of `orbenza-cli run`, one line each, in the order of
 // their help text and of their calls during the run.
 
+#include "CheckpointOutput.h"
+#include "FramesOutput.h"
 #include "RunOutput.h"
 #include "TrajectoryOutput.h"
 
@@ -9,6 +11,8 @@ namespace orbenza::cli {
 const std::vector<RunOutputKind>& RunOutputKinds() {
   static const std::vector<RunOutputKind> kinds{
       TrajectoryOutputKind(),
+      FramesOutputKind(),
+      CheckpointOutputKind(),
   };
   return kinds;
 }

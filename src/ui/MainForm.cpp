@@ -228,7 +228,7 @@ void MainForm::Davez1Click() {
     }
     state_.CurrentFileName = state_.StartEntry;
     ShowCurrentFileName();
-    if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+    if (!ReadConfigurationIfPresent(state_, state_.CurrentFileName)) {
       GenerateFigure(state_);
       return;
     }

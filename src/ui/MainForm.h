@@ -4,6 +4,7 @@
 // control and event and shows an error that ends it through Prompts.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -92,6 +93,26 @@ class MainForm : public QMainWindow {
   void RussianHelp1Click();
   void PolandHelp1Click();
   void About1Click();
+  // The view controls (MainFormView.cpp).
+  void VazTetaClick();
+  void VazTeta1Click();
+  void VazPsiClick();
+  void VazPsi1Click();
+  void VazPhiClick();
+  void VazPhi1Click();
+  void VazStopClick();
+  void VazForvardClick();
+  void VazBackClick();
+  void DrawAreaMouseDown(Qt::MouseButton button, QPoint at);
+  void DrawAreaMouseUp(Qt::MouseButton button, QPoint at);
+  void TrackBarChange(int position);
+  void ShowSpin1Click(bool ticked);
+  void ShowNumbers1Click(bool ticked);
+  void MoveToCenter1Click();
+  void Left1Click();
+  void Right1Click();
+  void Up1Click();
+  void Down1Click();
 
  protected:
   bool event(QEvent* event) override;
@@ -176,9 +197,9 @@ class MainForm : public QMainWindow {
   QRadioButton* gravoscope_ = nullptr;
   QRadioButton* taoscope_ = nullptr;
   QGroupBox* radioGroup1_ = nullptr;
-  QCheckBox* checkBox1_ = nullptr;
-  QCheckBox* checkBox2_ = nullptr;
-  QCheckBox* checkBox3_ = nullptr;
+  QCheckBox* omit16Box_ = nullptr;
+  QCheckBox* omit2Box_ = nullptr;
+  QCheckBox* omit35Box_ = nullptr;
   QRadioButton* exponential_ = nullptr;
   QRadioButton* polyExpon_ = nullptr;
   QRadioButton* polyExpSum_ = nullptr;

@@ -42,9 +42,9 @@ StepSettings MainForm::ReadStepSettings() const {
                              : polyExpon_->isChecked() ? FormulaKind::PE
                                                        : FormulaKind::PES;
   settings.Formula.TaonMode = TaonMode();
-  settings.Formula.Omit16 = checkBox1_->isChecked();
-  settings.Formula.Omit2 = checkBox2_->isChecked();
-  settings.Formula.Omit35 = checkBox3_->isChecked();
+  settings.Formula.Omit16 = omit16Box_->isChecked();
+  settings.Formula.Omit2 = omit2Box_->isChecked();
+  settings.Formula.Omit35 = omit35Box_->isChecked();
   settings.Cool = cool_->isChecked();
   return settings;
 }

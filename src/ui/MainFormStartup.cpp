@@ -36,7 +36,7 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       go_->setEnabled(true);
       state_.CurrentFileName = state_.StartEntry;
       ShowCurrentFileName();
-      if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+      if (!ReadConfigurationIfPresent(state_, state_.CurrentFileName)) {
         GenerateFigure(state_);
         fName_->setText("The easy square");
       } else {

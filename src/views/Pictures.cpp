@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/SlotRange.h"
+
 #include "views/Projection.h"
 #include "views/SlotColours.h"
 #include "views/Trails.h"
@@ -115,11 +117,10 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
-                   const Trails* trails) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
-  const int slots = std::min(state.SlotCount, kSlotCount);
+  const int slots = UsedSlots(state);
 
   BuildRotationMatrix(view, view.Orientation);
   SlotArray<bool> onScreen;
@@ -129,7 +130,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
   }
 
   ClearViewArea(surface);
-  if (trails) DrawTrails(state, *trails, surface, taonMode);
+  if (view.ShowTrails) DrawTrails(state, surface, taonMode);
 
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
@@ -174,11 +175,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode, trails);
+    DrawParticles(state, surface, taonMode);
   }
 }
 
