@@ -39,6 +39,7 @@ void MainForm::ShowFreshConfiguration() {
   ShowPicture();
   FillListing();
   ShowEditDT();
+  PlotsAfterNewConfiguration();
 }
 
 void MainForm::New1Click() {
