@@ -43,6 +43,7 @@ done
 check "package holds examples" "grep -q ' \./usr/share/orbenza/examples/.*\.orbz\$' '$work/contents'"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "package depends on Qt widgets ($depends)" "echo '$depends' | grep -q libqt6widgets6"
+check "package depends on Qt Charts ($depends)" "echo '$depends' | grep -q libqt6charts6"
 check "copyright names GPL-3+" "grep -q '^License: GPL-3+' '$work/prefix/share/doc/orbenza/copyright'"
 check "package depends on the C++ run time" "echo '$depends' | grep -q libstdc++6"
 
