@@ -16,6 +16,7 @@
 #include "RunOutput.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
+#include "state/SlotRange.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 
@@ -48,12 +49,6 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
     request.Threads = static_cast<int>(ParseCount(*v, 0, kMaxThreads, "--threads"));
 }
 
-int PresentCount(const SimulationState& state) {
-  int count = 0;
-  for (int slot = 1; slot <= state.SlotCount; ++slot) count += state.IsPresent(slot) ? 1 : 0;
-  return count;
-}
-
 std::string Summary(std::int64_t steps, double seconds, int present, int annihilations) {
   char text[200];
   double rate = seconds > 0 ? static_cast<double>(steps) / seconds : 0;
@@ -74,7 +69,7 @@ int ExecuteRun(const ParsedArgs& args) {
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
   request.Outputs.OnStart(state, request.Settings);
 
-  const int presentAtStart = PresentCount(state);
+  const int presentAtStart = PresentSlots(state);
   StepEngine engine(request.Threads);
   std::int32_t count = 0;
   std::int64_t done = 0;
@@ -98,7 +93,7 @@ int ExecuteRun(const ParsedArgs& args) {
 
   request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal});
   if (request.Output) WriteConfiguration(state, *request.Output);
-  const int present = PresentCount(state);
+  const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
   if (fault) {
     std::cerr << "orbenza-cli: " << *fault << std::endl;

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "state/SlotRange.h"
+
 namespace orbenza {
 
 Extended CoolFactor(bool cool) { return cool ? 0.99L : 1.0L; }
 
 void Annihilate(SimulationState& state) {
   ParticleTable& t = state.Table;
-  const int count = state.SlotCount < kSlotCount ? state.SlotCount : kSlotCount;
+  const int count = UsedSlots(state);
   const Extended limit = state.AnnDistance;
   for (int i = 1; i <= count; ++i) {
     for (int j = 1; j <= count; ++j) {

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "state/ConfigFile.h"
-#include "state/StartFile.h"
 #include "state/CommentFile.h"
+#include "state/ConfigFile.h"
+#include "state/SlotRange.h"
+#include "state/StartFile.h"
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
 #include "ui/FittingLabel.h"
@@ -111,10 +112,10 @@ void MainForm::Null00Click() {
   Guard([&] {
     if (state_.DisplayMode || !state_.Stopped) return;
     auto& t = state_.Table;
-    for (int slot = 1; slot <= state_.SlotCount; ++slot) {
+    ForEachSlot(state_, [&t](int slot) {
       t.Ux[slot] = t.Uy[slot] = t.Uz[slot] = 0;
       t.NextUx[slot] = t.NextUy[slot] = t.NextUz[slot] = 0;
-    }
+    });
     null00_->setText("Yes Null");
     SetNull00Colour(colour::kMaroon);
     FillListing();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/SlotRange.h"
+
 #include "views/Projection.h"
 #include "views/SlotColours.h"
 #include "views/Trails.h"
@@ -119,7 +121,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
                    const Trails* trails) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
-  const int slots = std::min(state.SlotCount, kSlotCount);
+  const int slots = UsedSlots(state);
 
   BuildRotationMatrix(view, view.Orientation);
   SlotArray<bool> onScreen;

@@ -21,7 +21,7 @@ using orbenza::testing::SetVelocity;
 SimulationState Example(const std::string& name) {
   SimulationState state;
   state.SlotCount = kSlotCount;
-  ReadConfiguration(state, std::string(ORBENZA_EXAMPLES_DIR) + "/" + name);
+  EXPECT_NO_THROW(ReadConfiguration(state, std::string(ORBENZA_EXAMPLES_DIR) + "/" + name));
   LoadSnapshot(state);
   return state;
 }
