@@ -28,6 +28,7 @@ const Command& RunCommand();
 const Command& ShowCommand();
 const Command& ExportCommand();
 const Command& ImportCommand();
+const Command& RenderCommand();
 
 // The single positional argument of `args` (the file the command works on).
 const std::string& OnlyPositional(const ParsedArgs& args, const std::string& what);

@@ -2,6 +2,7 @@
 // their help text and of their calls during the run.
 
 #include "CheckpointOutput.h"
+#include "FramesOutput.h"
 #include "RunOutput.h"
 #include "TrajectoryOutput.h"
 
@@ -10,6 +11,7 @@ namespace orbenza::cli {
 const std::vector<RunOutputKind>& RunOutputKinds() {
   static const std::vector<RunOutputKind> kinds{
       TrajectoryOutputKind(),
+      FramesOutputKind(),
       CheckpointOutputKind(),
   };
   return kinds;

@@ -12,6 +12,7 @@
 #include "state/ConfigRecord.h"
 #include "state/Extended.h"
 #include "state/SlotArray.h"
+#include "state/TrailStore.h"
 #include "state/ViewState.h"
 
 namespace orbenza {
@@ -77,6 +78,7 @@ struct SimulationState {
   ConfigRecord Record;          // buffer of the last record read or written
 
   ViewState View;
+  TrailStore Trails;            // drawn while View.ShowTrails
 
   bool IsPresent(int slot) const { return Table.Present[slot] != 0; }
 };

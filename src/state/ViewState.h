@@ -49,6 +49,7 @@ struct ViewState {
   ScreenPoint RightDragStart;    // where the right button last went down
   bool SpinOn = false;           // "ShowSpin" ticked: the timer redraws, drags keep their Spin
   bool ShowNumbers = false;      // "Show Numbers of Points" ticked
+  bool ShowTrails = false;       // View > "Trails" ticked (off by default)
 };
 
 }  // namespace orbenza

@@ -117,8 +117,7 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
-                   const Trails* trails) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
   const int slots = UsedSlots(state);
@@ -131,7 +130,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
   }
 
   ClearViewArea(surface);
-  if (trails) DrawTrails(state, *trails, surface, taonMode);
+  if (view.ShowTrails) DrawTrails(state, surface, taonMode);
 
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
@@ -176,11 +175,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode, trails);
+    DrawParticles(state, surface, taonMode);
   }
 }
 
