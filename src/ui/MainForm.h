@@ -40,6 +40,8 @@ class FittingLabel;
 class LampShape;
 class ListingTable;
 class HelpWindow;
+class LawWindow;
+class DiagnosticsWindow;
 
 class MainForm : public QMainWindow {
   Q_OBJECT
@@ -94,6 +96,9 @@ class MainForm : public QMainWindow {
   void RussianHelp1Click();
   void PolandHelp1Click();
   void About1Click();
+  // View > "Interaction Law…" and View > "Diagnostics…" (MainFormPlots.cpp).
+  void InteractionLaw1Click();
+  void Diagnostics1Click();
   // The view controls (MainFormView.cpp).
   void VazTetaClick();
   void VazTeta1Click();
@@ -129,6 +134,11 @@ class MainForm : public QMainWindow {
   void BuildPanel();
   void BuildRunPanel();
   void BuildMenus();
+  // The plot windows' commands in the View menu, and what keeps the windows current.
+  void BuildPlotMenus(QMenu* view);
+  void PlotsAfterStep();
+  void PlotsAfterNewConfiguration();
+  void PlotsAfterLawChange();
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 
@@ -174,6 +184,8 @@ class MainForm : public QMainWindow {
   std::function<void()> afterStepObserver_;
   QDialog* aboutBox_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  LawWindow* lawWindow_ = nullptr;
+  DiagnosticsWindow* diagnosticsWindow_ = nullptr;
 
   bool created_ = false;
   bool listingMode_ = false;

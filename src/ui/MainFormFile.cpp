@@ -38,6 +38,7 @@ void MainForm::ShowFreshConfiguration() {
   ShowPicture();
   FillListing();
   ShowEditDT();
+  PlotsAfterNewConfiguration();
 }
 
 void MainForm::New1Click() {

@@ -53,6 +53,7 @@ void MainForm::AfterStep() {
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
   if (showList_->isChecked()) FillListing();
+  PlotsAfterStep();
   if (afterStepObserver_) afterStepObserver_();
   QCoreApplication::processEvents();
 }
