@@ -142,8 +142,9 @@ class MainForm : public QMainWindow {
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 
+  // Runs a handler; false when it ended with an error, which has been shown.
   template <class F>
-  void Guard(F&& handler);
+  bool Guard(F&& handler);
   // Runs a view command on the state and the picture, then shows the picture.
   template <class Command, class... Args>
   void ViewCommand(Command command, Args... args);
@@ -245,8 +246,8 @@ class MainForm : public QMainWindow {
 };
 
 template <class F>
-void MainForm::Guard(F&& handler) {
-  RunShowingErrors(prompts_, this, std::forward<F>(handler));
+bool MainForm::Guard(F&& handler) {
+  return RunShowingErrors(prompts_, this, std::forward<F>(handler));
 }
 
 }  // namespace orbenza
