@@ -37,7 +37,16 @@
 namespace orbenza {
 
 void MainForm::SetEditDialogRunner(std::function<bool()> runModalAndReturnTrueOnOk) {
-  editDialogRunner_ = std::move(runModalAndReturnTrueOnOk);
+  // The dialog edits the live table: the law window follows it once it closes.
+  if (!runModalAndReturnTrueOnOk) {
+    editDialogRunner_ = nullptr;
+    return;
+  }
+  editDialogRunner_ = [this, run = std::move(runModalAndReturnTrueOnOk)] {
+    const bool ok = run();
+    PlotsAfterLawChange();
+    return ok;
+  };
 }
 
 void MainForm::SetAboutBox(QDialog* aboutBox) { aboutBox_ = aboutBox; }

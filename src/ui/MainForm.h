@@ -43,6 +43,8 @@ class FittingLabel;
 class LampShape;
 class ListingTable;
 class HelpWindow;
+class LawWindow;
+class DiagnosticsWindow;
 
 class MainForm : public QMainWindow {
   Q_OBJECT
@@ -97,6 +99,9 @@ class MainForm : public QMainWindow {
   void RussianHelp1Click();
   void PolandHelp1Click();
   void About1Click();
+  // View > "Interaction Law…" and View > "Diagnostics…" (MainFormPlots.cpp).
+  void InteractionLaw1Click();
+  void Diagnostics1Click();
   // The view controls (MainFormView.cpp).
   void VazTetaClick();
   void VazTeta1Click();
@@ -140,11 +145,17 @@ class MainForm : public QMainWindow {
   void BuildPanel();
   void BuildRunPanel();
   void BuildMenus();
+  // The plot windows' commands in the View menu, and what keeps the windows current.
+  void BuildPlotMenus(QMenu* view);
+  void PlotsAfterStep();
+  void PlotsAfterNewConfiguration();
+  void PlotsAfterLawChange();
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 
+  // Runs a handler; false when it ended with an error, which has been shown.
   template <class F>
-  void Guard(F&& handler);
+  bool Guard(F&& handler);
   // Runs a view command on the state and the picture, then shows the picture.
   template <class Command, class... Args>
   void ViewCommand(Command command, Args... args);
@@ -200,6 +211,8 @@ class MainForm : public QMainWindow {
   Recorder* recorder_ = nullptr;  // child of the window while recording
   RecordProgress* recordProgress_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  LawWindow* lawWindow_ = nullptr;
+  DiagnosticsWindow* diagnosticsWindow_ = nullptr;
 
   bool created_ = false;
   bool listingMode_ = false;
@@ -261,12 +274,14 @@ class MainForm : public QMainWindow {
 };
 
 template <class F>
-void MainForm::Guard(F&& handler) {
+bool MainForm::Guard(F&& handler) {
   // No exception leaves a handler: the error ends it and is shown; what was done stays done.
   try {
     handler();
+    return true;
   } catch (const std::exception& error) {
     prompts_.ShowError(this, QString::fromStdString(error.what()));
+    return false;
   }
 }
 

@@ -371,6 +371,7 @@ void MainForm::BuildMenus() {
   connect(showNumbers1_, &QAction::triggered, this,
           [this](bool ticked) { ShowNumbers1Click(ticked); });
   connect(center1, &QAction::triggered, this, [this] { MoveToCenter1Click(); });
+  BuildPlotMenus(view);
 
   // The Manager menu is not on the menu bar; its shortcuts act on the whole window.
   auto* manager = new QMenu("Manager", this);

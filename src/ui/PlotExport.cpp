@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -21,6 +22,8 @@ void ExportPicture(const QString& path, QWidget& widget) {
   const std::string name = edit_text::FileNameText(path);
   // Fails before the picture is taken when the file cannot be replaced.
   file_io::CheckReplaceable(name);
+  // Charts lay themselves out in posted events: the picture shows them as they are now.
+  QCoreApplication::sendPostedEvents();
   const QImage image = widget.grab().toImage();
   QByteArray bytes;
   QBuffer buffer(&bytes);
