@@ -188,6 +188,19 @@ type: they copy in and out without rounding.
       .def("to_csv", &ToCsv, py::arg("path") = py::none(),
            "The table of `orbenza-cli export`: returned as text, or written to `path` "
            "(replaced atomically). Raises IoError.")
+      .def("to_bytes", &RecordBytes,
+           "The 6688 bytes that save() writes (the configuration file), without the "
+           "commentary.")
+      .def_static(
+          "from_bytes",
+          [](const std::string& bytes) {
+            Configuration config;
+            SetRecordBytes(config, bytes);
+            return config;
+          },
+          py::arg("data"),
+          "A configuration from the 6688 bytes of a configuration file, as load() reads "
+          "them. Raises ValueError for another length.")
       .def("copy", [](const Configuration& config) { return Configuration(config); },
            "An independent copy.")
       .def("__copy__", [](const Configuration& config) { return Configuration(config); })
