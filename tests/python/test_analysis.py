@@ -188,3 +188,15 @@ def test_law_and_equilibria_are_the_batch_programs(formula, mode, parity, omit, 
         found = error.result
     assert [cells["kind"] for cells in zeros] == found["kind"].tolist()
     assert all(same_cell(cells["r"], value) for cells, value in zip(zeros, found["r"]))
+
+
+def test_diagnostics_are_a_dataframe_with_pandas_and_an_array_without(monkeypatch):
+    pandas = pytest.importorskip("pandas")
+    result = orbenza.Simulation(orbenza.Configuration.load(EXAMPLES / "square.orbz"),
+                                threads=1).run(4, every=2)
+    frame = result.diagnostics
+    assert isinstance(frame, pandas.DataFrame) and len(frame) == 3
+    assert frame["total"].dtype == np.longdouble
+    assert (extended_bits(frame["total"].to_numpy()) == extended_bits(result.diagnostics_array["total"])).all()
+    monkeypatch.setitem(__import__("sys").modules, "pandas", None)  # as if not installed
+    assert result.diagnostics.dtype == result.diagnostics_array.dtype
