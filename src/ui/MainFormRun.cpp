@@ -51,10 +51,12 @@ StepSettings MainForm::ReadStepSettings() const {
 
 void MainForm::AfterStep() {
   if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
-  // The picture is seen only when painted (at most about 60 times a second):
-  // it is drawn then, of the step then done (CatchUpRunPicture).
+  SampleTrails();
+  // The picture is seen only when painted (at most about 60 times a second),
+  // recorded or exported: it is drawn then, of the step then done.
   runPictureStale_ = true;
   ShowPicture();
+  RecordFrame();
   if (showList_->isChecked()) FillListing();
   PlotsAfterStep();
   if (afterStepObserver_) afterStepObserver_();
@@ -133,6 +135,7 @@ void MainForm::EndRunPictures() {
   CatchUpRunPicture();
   if (runDepth_ == 0) drawArea_->SetBeforePaint({});
   SetRepaintPaced(runDepth_ > 0);
+  if (runDepth_ == 0) StopRecording();
 }
 
 void MainForm::StopRun() { SetRunLook(false); }
