@@ -25,8 +25,8 @@ void MainForm::BuildPlotMenus(QMenu* view) {
   connect(diagnostics, &QAction::triggered, this, [this] { Diagnostics1Click(); });
 
   for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
-           exponential_, polyExpon_, polyExpSum_, gravoscope_, taoscope_, checkBox1_, checkBox2_,
-           checkBox3_, cool_})
+           exponential_, polyExpon_, polyExpSum_, gravoscope_, taoscope_, omit16Box_, omit2Box_,
+           omit35Box_, cool_})
     connect(control, &QAbstractButton::toggled, this, [this] { PlotsAfterLawChange(); });
   // The figure commands show another configuration (connected after their own handlers).
   for (QAction* figure : {davez1_, spiral1_})
