@@ -141,8 +141,9 @@ class MainForm : public QMainWindow {
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 
+  // Runs a handler; false when it ended with an error, which has been shown.
   template <class F>
-  void Guard(F&& handler);
+  bool Guard(F&& handler);
   // Runs a view command on the state and the picture, then shows the picture.
   template <class Command, class... Args>
   void ViewCommand(Command command, Args... args);
@@ -244,12 +245,14 @@ class MainForm : public QMainWindow {
 };
 
 template <class F>
-void MainForm::Guard(F&& handler) {
+bool MainForm::Guard(F&& handler) {
   // No exception leaves a handler: the error ends it and is shown; what was done stays done.
   try {
     handler();
+    return true;
   } catch (const std::exception& error) {
     prompts_.ShowError(this, QString::fromStdString(error.what()));
+    return false;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "ui/CommentText.h"
 #include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
+#include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -127,12 +128,14 @@ void MainForm::Null00Click() {
 void MainForm::CommentChange() { commentChanged_ = true; }
 
 void MainForm::CommentExit() {
+  if (!commentChanged_) return;
+  commentChanged_ = false;
   Guard([&] {
-    if (!commentChanged_) return;
-    commentChanged_ = false;
     if (!prompts_.AskYesNo(this, "The text was changed. Save now?")) return;
     SaveComment(state_.CurrentFileName, EncodeCommentLines(comment_->toPlainText()));
   });
+  // The question (and any error after it) took the click that left the memo.
+  DropPendingPress();
 }
 
 }  // namespace orbenza

@@ -20,6 +20,7 @@
 #include "ui/LampShape.h"
 #include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
+#include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -118,7 +119,8 @@ void MainForm::StartRun() {
 void MainForm::StopRun() { SetRunLook(false); }
 
 void MainForm::EditDTExit() {
-  Guard([&] { state_.Dt = edit_text::TextNumber(editDT_->text()); });
+  // The error box took the click that left the box.
+  if (!Guard([&] { state_.Dt = edit_text::TextNumber(editDT_->text()); })) DropPendingPress();
 }
 
 void MainForm::LTimeDblClick() { showTime_ = !showTime_; }
