@@ -54,34 +54,54 @@ count() {
 }
 # Keys for the main window.
 keys() { xdotool windowfocus --sync "$main" key "$@"; }
+# Takes screenshots of window $1 into $2 until it shows more than $4 pixels
+# near colour $3 and more than $6 near colour $5 (the program may be slow to
+# paint on a busy machine); prints the last counts.
+shows() {
+  tries=0
+  while [ $tries -lt 60 ]; do
+    tries=$((tries + 1))
+    sleep 0.5
+    import -window "$1" "$2" 2>/dev/null || continue
+    first=$(count "$2" "$3")
+    second=$(count "$2" "$5")
+    [ "$first" -gt "$4" ] && [ "$second" -gt "$6" ] && break
+  done
+  echo "$first $second"
+  [ "$first" -gt "$4" ] && [ "$second" -gt "$6" ]
+}
 
 main=$(window "<< Orbenza >>") || fail "no main window"
 sleep 1
 # PES, then Taoscope, at their places in the main window (below its menu bar).
 menu=$(( $(xwininfo -id "$main" | sed -n 's/.*Height: *//p') - 380 ))
-xdotool mousemove --window "$main" 434 $((246 + menu)) click 1
-xdotool mousemove --window "$main" 290 $((206 + menu)) click 1
+choose() {
+  xdotool mousemove --window "$main" 434 $((246 + menu)) click 1
+  xdotool mousemove --window "$main" 290 $((206 + menu)) click 1
+}
+choose
 keys ctrl+l
 law=$(window "Interaction Law") || fail "Ctrl+L opened no law window"
-sleep 1
-import -window "$law" "$work/law.png" || fail "no screenshot of the law window"
-curve=$(count "$work/law.png" "rgb(0,0,160)")
-stable=$(count "$work/law.png" "rgb(0,128,0)")
-echo "law window: curve $curve, stable marker $stable pixels"
-[ "$curve" -gt 300 ] || fail "the law window shows no curve"
-[ "$stable" -gt 20 ] || fail "the law window marks no stable equilibrium"
+# The curve, and the stable equilibrium that PES has and E has not; the
+# clicks are given once more should a busy program have missed them.
+counts=$(shows "$law" "$work/law.png" "rgb(0,0,160)" 300 "rgb(0,128,0)" 20)
+ok=$?
+if [ $ok -ne 0 ]; then
+  choose
+  counts=$(shows "$law" "$work/law.png" "rgb(0,0,160)" 300 "rgb(0,128,0)" 20)
+  ok=$?
+fi
+echo "law window: curve and stable marker: $counts pixels"
+[ $ok -eq 0 ] || fail "the law window shows no PES curve with its stable equilibrium"
 
 keys ctrl+d
 diagnostics=$(window "Diagnostics") || fail "Ctrl+D opened no diagnostics window"
 keys Return
-sleep 3
-import -window "$diagnostics" "$work/diagnostics.png" || fail "no screenshot of the diagnostics window"
+counts=$(shows "$diagnostics" "$work/diagnostics.png" "rgb(0,0,160)" 100 "rgb(192,0,0)" 100)
+ok=$?
 keys Escape
-total=$(count "$work/diagnostics.png" "rgb(0,0,160)")
-error=$(count "$work/diagnostics.png" "rgb(192,0,0)")
-echo "diagnostics window: total energy $total, relative error $error pixels"
-[ "$total" -gt 100 ] || fail "the diagnostics window shows no energy"
-[ "$error" -gt 100 ] || fail "the diagnostics window shows no energy error"
+echo "diagnostics window: total energy and relative error: $counts pixels"
+[ $ok -eq 0 ] || fail "the diagnostics window shows no energy and no energy error"
 
 if [ -n "$save" ]; then
   cp "$work/law.png" "$save/law-window.png"
