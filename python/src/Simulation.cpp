@@ -125,9 +125,12 @@ SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, Fram
   if (every < 1) throw py::value_error("every must be 1 or more");
   if (steps > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(state_.TimeCounter))
     throw py::value_error("the step count would pass 2147483647");
+  py::module_ threading = py::module_::import("threading");
+  const bool mainThread = threading.attr("current_thread")().is(threading.attr("main_thread")());
   BusyScope busy(busy_);
   py::gil_scoped_release release;
-  return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_);
+  return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_,
+                      mainThread);
 }
 
 void Simulation::Step(std::int64_t steps) {
@@ -198,8 +201,8 @@ off, any of "1+6", "2", "3-5" (an iterable, or a comma list as orbenza-cli's
 of the engine (None or 0: as many as useful, at most 8). The configuration is
 copied; the step count starts at 0. The results do not depend on the threads.
 
-Stepping releases the GIL. Ctrl+C (any exception from a signal handler) ends a
-run after the step in progress: the simulation keeps the last complete step and
+Stepping releases the GIL. In the main thread, Ctrl+C (any exception from a
+signal handler) ends a run after the step in progress: the simulation keeps the last complete step and
 the exception carries what was recorded as `result`. A floating-point fault
 raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
 last complete step (S - 1). A simulation is stepped by one thread at a time.

@@ -62,7 +62,7 @@ void FrameBuffers::Add(const SimulationState& state) {
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
                              std::int64_t every, FrameBuffers* frames, RunObserver* observer,
-                             std::vector<AnnihilationEvent>& events) {
+                             std::vector<AnnihilationEvent>& events, bool signals) {
   SteppingOutcome outcome;
   SignalPacer pacer;
   auto record = [&] {
@@ -86,7 +86,7 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
     if (annihilation && !(state.Table.Present == before)) NoteAnnihilations(state, before, events);
     if (observer != nullptr) observer->AfterStep(state);
     if (outcome.Done % every == 0) record();
-    if (pacer.Due()) {
+    if (signals && pacer.Due()) {
       py::gil_scoped_acquire gil;
       if (PyErr_CheckSignals() != 0) {
         outcome.Interrupt.emplace();

@@ -57,11 +57,12 @@ struct SteppingOutcome {
 // Performs up to `steps` steps on `state` (GIL released by the caller). The
 // state before the first step is frame 0 when `frames` is given, then every
 // `every`-th step. A fault leaves the state as after the last complete step.
-// Every 50 ms or so the GIL is taken to run the interpreter's signal handlers;
-// an exception they raise ends the run after the step in progress.
+// With `signals` (the caller is Python's main thread, the only one that runs
+// signal handlers) the GIL is taken every 50 ms or so to run them; an
+// exception they raise ends the run after the step in progress.
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
                              std::int64_t every, FrameBuffers* frames, RunObserver* observer,
-                             std::vector<AnnihilationEvent>& events);
+                             std::vector<AnnihilationEvent>& events, bool signals);
 
 }  // namespace orbenza::python
