@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Stepping from Python against orbenza-cli: steps per second of
 Simulation.run(n) and of `orbenza-cli run -n n` on the same configuration with
-the same threads, best of several repetitions each, interleaved.
+the same threads, medians of several repetitions each, interleaved.
 
     PYTHONPATH=BUILD/python /usr/bin/python3 bench/python/run_speed.py \\
         --cli BUILD/app/cli/orbenza-cli [--config examples/square.orbz] [--steps N]
@@ -16,6 +16,7 @@ without process start or file loading); the module's is the time of run().
 import argparse
 import pathlib
 import re
+import statistics
 import subprocess
 import tempfile
 import time
@@ -57,18 +58,20 @@ def main():
                                  str(scratch / "d.csv"), "--every", "1"], dict()),
     ]
     print(f"{args.config.name}: {int(config.present.sum())} slots, {args.formula}, {args.mode}, "
-          f"{args.steps} steps, best of {args.repetitions}")
+          f"{args.steps} steps, medians of {args.repetitions}")
     print(f"  {'threads':8s}{'case':22s}{'orbenza-cli':>14s}{'Simulation.run':>16s}{'share':>8s}")
     for threads in args.threads:
         for name, extra, options in pairs:
-            cli_best = module_best = 0.0
+            cli_rates, module_rates = [], []
             for _ in range(args.repetitions):
-                cli_best = max(cli_best, cli_rate(args.cli, args.config, args.steps, args.formula,
-                                                  args.mode, threads, extra))
-                module_best = max(module_best, module_rate(config, args.steps, args.formula,
-                                                           args.mode, threads, options))
-            print(f"  {threads:<8d}{name:22s}{cli_best:14.0f}{module_best:16.0f}"
-                  f"{100 * module_best / cli_best:7.1f}%")
+                cli_rates.append(cli_rate(args.cli, args.config, args.steps, args.formula,
+                                          args.mode, threads, extra))
+                module_rates.append(module_rate(config, args.steps, args.formula, args.mode,
+                                                threads, options))
+            cli_median = statistics.median(cli_rates)
+            module_median = statistics.median(module_rates)
+            print(f"  {threads:<8d}{name:22s}{cli_median:14.0f}{module_median:16.0f}"
+                  f"{100 * module_median / cli_median:7.1f}%")
 
 
 if __name__ == "__main__":
