@@ -42,6 +42,8 @@ struct ViewState {
   ScreenPoint RightDragStart;    // where the right button last went down
   bool SpinOn = false;           // "ShowSpin" ticked: the timer redraws, drags keep their Spin
   bool ShowNumbers = false;      // "Show Numbers of Points" ticked
+  bool LargeDots = false;        // "Large Particles" ticked: dots of 4x4 pixels, not 2x2
+  bool FollowCentre = false;     // "Follow Centre of Mass" ticked: each drawing pans onto it
 };
 
 }  // namespace orbenza
