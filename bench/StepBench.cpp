@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Lattice.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 #include "support/LiteralReference.h"
 
 namespace orbenza {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "state/ExtendedCodec.h"
 

@@ -1,6 +1,6 @@
 #include "OpenConfiguration.h"
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 
 namespace orbenza::cli {
 

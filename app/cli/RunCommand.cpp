@@ -13,8 +13,8 @@
 #include "OpenConfiguration.h"
 #include "Progress.h"
 #include "TextFiles.h"
-#include "dynamics/Step.h"
-#include "state/ConfigFiles.h"
+#include "dynamics/StepEngine.h"
+#include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 

@@ -5,7 +5,7 @@
 #include "CsvTable.h"
 #include "OpenConfiguration.h"
 #include "TextFiles.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "Lattice.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::bench {
 namespace {

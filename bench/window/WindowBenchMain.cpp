@@ -13,7 +13,8 @@
 #include <cstdio>
 
 #include "WindowBench.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dynamics/CheckedArithmetic.h"
+#include "dynamics/StepRules.h"
 #include "dynamics/LawConstants.h"
 
 namespace orbenza::checked {

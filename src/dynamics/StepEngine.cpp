@@ -6,7 +6,8 @@
 #include "dynamics/CheckedLaw.h"
 #include "dynamics/FaultFlags.h"
 #include "dynamics/PairTerms.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
+#include "dynamics/StepRules.h"
 #include "dynamics/TermBounds.h"
 #include "dynamics/WorkerPool.h"
 
@@ -313,9 +314,9 @@ void StepEngine::Impl::Integrate(int first, int last) {
   }
 }
 
-StepEngine::StepEngine(int threads) : impl_(new Impl(threads)) {}
+StepEngine::StepEngine(int threads) : impl_(std::make_unique<Impl>(threads)) {}
 
-StepEngine::~StepEngine() { delete impl_; }
+StepEngine::~StepEngine() = default;
 
 int StepEngine::Threads() const { return impl_->pool.Size(); }
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "state/ConfigFiles.h"
+#include "state/CommentFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza {

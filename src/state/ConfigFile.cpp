@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 

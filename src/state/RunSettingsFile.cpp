@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <exception>
 
-#include "state/ConfigFiles.h"
+#include "state/CommentFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza {

@@ -12,7 +12,7 @@
 #include "state/ConfigRecord.h"
 #include "state/Extended.h"
 #include "state/SlotArray.h"
-#include "views/ViewState.h"
+#include "state/ViewState.h"
 
 namespace orbenza {
 

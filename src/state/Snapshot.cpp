@@ -1,7 +1,7 @@
 // Copies between the state and the record buffer, field by field, in the
 // record's order; values are neither converted nor checked.
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/ExtendedCodec.h"
 
 namespace orbenza {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "state/ConfigFiles.h"
+#include "state/StartFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
+#include <QWindow>
 #include <exception>
 
 #include "state/NumberText.h"
@@ -133,15 +134,22 @@ void TEditDlg::ScheduleRefresh() {
       Qt::QueuedConnection);
 }
 
-bool TEditDlg::event(QEvent* event) {
-  // Coming back to the front after another window: refresh once the event that
-  // brought the dialog back has been handled, never while a handler still runs.
-  if (event->type() == QEvent::WindowActivate) ScheduleRefresh();
-  return QDialog::event(event);
+bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
+  // Uncovered by the window system: refresh once the event has been handled,
+  // never while a handler still runs. Becoming the active window again is no
+  // repaint: switching to another program and back keeps what was typed.
+  if (watched == windowHandle() && event->type() == QEvent::Expose &&
+      windowHandle()->isExposed())
+    ScheduleRefresh();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!exposeWatched_ && windowHandle()) {
+    windowHandle()->installEventFilter(this);
+    exposeWatched_ = true;
+  }
   if (!centred_) {
     centred_ = true;
     if (const QScreen* screen = this->screen())

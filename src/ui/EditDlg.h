@@ -67,7 +67,7 @@ class TEditDlg : public QDialog {
   void Reset4Click();
 
  protected:
-  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -114,6 +114,7 @@ class TEditDlg : public QDialog {
   bool refreshPending_ = false;
   bool selectingRow_ = false;
   bool centred_ = false;
+  bool exposeWatched_ = false;
   QString lastSaveName_;
 
   SlotGridModel* gridModel_ = nullptr;

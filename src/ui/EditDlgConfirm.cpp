@@ -3,7 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 #include "ui/EditDlg.h"
 #include "ui/EditText.h"
 #include "ui/Prompts.h"

@@ -181,6 +181,10 @@ void TEditDlg::BuildGrid() {
   davezTable_->setSelectionMode(QAbstractItemView::SingleSelection);
   davezTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
   davezTable_->setTabKeyNavigation(false);
+  // One line per cell, cut in the middle so the sign, the leading digits and
+  // the exponent stay visible; the tooltip shows the whole text.
+  davezTable_->setWordWrap(false);
+  davezTable_->setTextElideMode(Qt::ElideMiddle);
   ShowCornerCell(davezTable_);
   // The grid starts with row 1 selected.
   davezTable_->setCurrentIndex(gridModel_->index(1, 1));

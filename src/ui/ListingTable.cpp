@@ -25,7 +25,10 @@ ListingTable::ListingTable(QWidget* parent)
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // One line per cell, cut in the middle so the sign, the leading digits and
+  // the exponent stay visible; the tooltip shows the whole text.
   setWordWrap(false);
+  setTextElideMode(Qt::ElideMiddle);
   // Row 0 and column 0 are the headings: shown by the headers, hidden in the body.
   setRowHidden(0, true);
   setColumnHidden(0, true);

@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 #include "structures/Figures.h"
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"
@@ -86,7 +87,11 @@ void MainForm::FormPaint() {
     if (state_.DisplayMode) {
       DrawStructure(state_, surface_);
     } else {
-      state_.CurrentFileName = state_.StartEntry;
+      // The file name box keeps showing the name that Save writes to.
+      if (state_.CurrentFileName != state_.StartEntry) {
+        state_.CurrentFileName = state_.StartEntry;
+        ShowCurrentFileName();
+      }
       DrawParticles(state_, surface_, TaonMode());
       FillListing();
     }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "dynamics/Step.h"
-#include "state/ConfigFiles.h"
+#include "dynamics/StepEngine.h"
+#include "state/StartFile.h"
 #include "state/SimulationState.h"
 #include "ui/DtValidator.h"
 #include "ui/Prompts.h"

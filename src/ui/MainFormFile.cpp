@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
+#include "state/CommentFile.h"
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
 #include "ui/MainForm.h"
@@ -60,10 +62,22 @@ void MainForm::OpenFile(const QString& fileName) {
 
 void MainForm::OpenSteps(const QString& fileName) {
   SetDisplayMode(false);
+  const std::string previousName = state_.CurrentFileName;
+  const std::string previousEntry = state_.StartEntry;
   state_.CurrentFileName = fileName.toStdString();
   fName_->setText(fileName);
-  ReadConfiguration(state_, state_.CurrentFileName, false);
-  WriteStartFile(state_);
+  try {
+    ReadConfiguration(state_, state_.CurrentFileName, false);
+    WriteStartFile(state_);
+  } catch (...) {
+    // The table keeps the previous configuration, so Save (and the next paint,
+    // which takes the start file's name) must keep naming the file it came from,
+    // never the one that failed.
+    state_.CurrentFileName = previousName;
+    state_.StartEntry = previousEntry;
+    ShowCurrentFileName();
+    throw;
+  }
   LoadSnapshot(state_);
   ShowFreshConfiguration();
   LoadCommentIntoMemo();

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "dynamics/RunLoop.h"
 #include "ui/Colours.h"
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"

@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 #include "structures/Figures.h"
 #include "ui/MainForm.h"
 #include "views/Projection.h"

@@ -35,6 +35,11 @@ int SlotGridModel::columnCount(const QModelIndex& parent) const {
 QVariant SlotGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return CellText(index.row(), index.column());
+  // The whole text, for a cell too narrow to show it; an empty cell has none.
+  if (role == Qt::ToolTipRole) {
+    const QString text = CellText(index.row(), index.column());
+    if (!text.isEmpty()) return text;
+  }
   return {};
 }
 

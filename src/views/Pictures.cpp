@@ -7,19 +7,14 @@
 
 #include "views/Framing.h"
 #include "views/Projection.h"
+#include "views/SlotColours.h"
+#include "views/Trails.h"
 
 namespace orbenza {
 
 namespace {
 
 constexpr int kStructurePoints = 19;
-
-Rgb ParticleColour(const SimulationState& state, int slot, bool taonMode) {
-  if (taonMode) return slot % 2 != 0 ? kRed : kLime;
-  if (slot <= state.SlotCount - 30) return kLime;
-  if (slot <= state.SlotCount - 10) return kYellow;
-  return kRed;
-}
 
 // Projects draw entry k, stores its turned coordinates in (outX, outY, outZ)[k]
 // and, when it lands on the screen, its screen position. Returns whether it did;
@@ -121,7 +116,8 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
+                   const Trails* trails) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
   const int slots = std::min(state.SlotCount, kSlotCount);
@@ -135,11 +131,12 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   }
 
   ClearViewArea(surface);
+  if (trails) DrawTrails(state, *trails, surface, taonMode);
 
   const DotExtent dot = DotSize(view);
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
-    const Rgb c = ParticleColour(state, i, taonMode);
+    const Rgb c = SlotColour(state, i, taonMode);
     for (int dy = -dot.Before; dy <= dot.After; ++dy) {
       for (int dx = -dot.Before; dx <= dot.After; ++dx)
         SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
@@ -153,7 +150,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     // A number whose corner has no int coordinates lies far outside the area.
     if (t.ScreenX[i] > INT32_MAX - offset || t.ScreenY[i] > INT32_MAX - offset) continue;
-    surface.SetFontColor(ParticleColour(state, i, taonMode));
+    surface.SetFontColor(SlotColour(state, i, taonMode));
     surface.TextOut(t.ScreenX[i] + offset, t.ScreenY[i] + offset, std::to_string(i));
   }
 }
@@ -183,11 +180,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode);
+    DrawParticles(state, surface, taonMode, trails);
   }
 }
 

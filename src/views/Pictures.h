@@ -9,15 +9,20 @@ namespace orbenza {
 // Paints the whole area black; the brush stays black.
 void ClearViewArea(DrawSurface& surface);
 
+class Trails;
+
 // Present slots as 2x2 dots, coloured by mode (taonMode: Taoscope selected),
-// numbers after all dots when View.ShowNumbers.
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode);
+// numbers after all dots when View.ShowNumbers. With `trails`, their lines are
+// drawn first, under the dots; without, nothing else is drawn.
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
+                   const Trails* trails = nullptr);
 
 // Turns the 19 structure points in place by View.Spin, then draws the wire frame
 // and, when View.ShowNumbers, the labels "1".."19".
 void DrawStructure(SimulationState& state, DrawSurface& surface);
 
 // DrawStructure in the structure view, DrawParticles otherwise.
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode);
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode,
+            const Trails* trails = nullptr);
 
 }  // namespace orbenza

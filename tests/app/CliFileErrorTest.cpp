@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "CliRunner.h"
-#include "state/ConfigFiles.h"
 
 namespace orbenza::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "CliRunner.h"
 #include "ExactNumber.h"
-#include "dynamics/Step.h"
-#include "state/ConfigFiles.h"
+#include "dynamics/StepEngine.h"
+#include "state/ConfigFile.h"
 #include "state/Errors.h"
 
 namespace orbenza::test {

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 
 extern char** environ;
 

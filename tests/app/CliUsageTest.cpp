@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 
 namespace orbenza::test {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "Slots.h"
 #include "dynamics/FaultFlags.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 #include "state/Errors.h"
 #include "support/LiteralReference.h"
 

@@ -4,7 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "Slots.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Slots.h"
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 #include "state/Errors.h"
 #include "support/LiteralReference.h"
 

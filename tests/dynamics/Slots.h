@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "dynamics/Step.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::testing {

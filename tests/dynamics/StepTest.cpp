@@ -1,4 +1,4 @@
-#include "dynamics/Step.h"
+#include "dynamics/RunLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "QtPrinting.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/ExtendedCodec.h"
 #include "support/FormFixture.h"
 

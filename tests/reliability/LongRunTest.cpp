@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {

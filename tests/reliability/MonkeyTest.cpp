@@ -36,7 +36,7 @@
 
 #include "HangWatch.h"
 #include "QtPrinting.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/ExtendedCodec.h"
 #include "support/FakePrompts.h"
 #include "support/TempFolder.h"

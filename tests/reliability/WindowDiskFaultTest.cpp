@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "QtPrinting.h"
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {
@@ -174,8 +175,9 @@ TEST_F(WindowDiskFaultTest, OpenOfAFileThatVanishedAfterTheDialog) {
     prompts.OpenAnswers.push_back(QString::fromStdString(other));
     Action("Open1")->trigger();
     EXPECT_EQ(prompts.Errors, QStringList{QString::fromStdString(c.message)});
-    EXPECT_EQ(state.CurrentFileName, other);
-    EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(other));
+    // The name goes back to the file that the table came from.
+    EXPECT_EQ(state.CurrentFileName, config_);
+    EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(config_));
     EXPECT_FALSE(state.DisplayMode);
     EXPECT_EQ(state.Table.X[1], 42);  // the table keeps what it had
     EXPECT_EQ(ReadBytes(StartPath()), config_);

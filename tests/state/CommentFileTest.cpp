@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "state/ConfigFiles.h"
+#include "state/CommentFile.h"
 #include "state/Errors.h"
 #include "support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "support/TempFolder.h"
 

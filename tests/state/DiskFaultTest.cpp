@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
+#include "state/CommentFile.h"
 #include "state/Errors.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 #include "state/ExtendedCodec.h"
 
 namespace orbenza {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "state/ConfigFiles.h"
+#include "state/StartFile.h"
 #include "state/Errors.h"
 #include "support/TempFolder.h"
 

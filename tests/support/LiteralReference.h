@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dynamics/Step.h"
+#include "dynamics/StepEngine.h"
 #include "state/Errors.h"
 #include "state/SimulationState.h"
 

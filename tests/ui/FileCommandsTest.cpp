@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <filesystem>
+#include <string>
 
+#include "state/CommentFile.h"
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {
@@ -64,18 +67,86 @@ TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
   EXPECT_EQ(state.CurrentFileName, "ThetraSpiral");
 }
 
-TEST_F(FileCommandsTest, FailedOpenKeepsTheTableAndShowsTheName) {
+// How an Open fails.
+enum class OpenFault { Missing, Short, StartFileUnwritable };
+
+struct FailedOpenCase {
+  const char* Name;
+  OpenFault Fault;
+};
+
+class FailedOpen : public FileCommandsTest, public ::testing::WithParamInterface<FailedOpenCase> {
+ protected:
+  // The file the user chooses, made to fail as the case says.
+  std::string PrepareChosenFile() const {
+    switch (GetParam().Fault) {
+      case OpenFault::Missing:
+        return File("missing.orbz");
+      case OpenFault::Short:
+        WriteBytes(File("short.orbz"), "not 6688");
+        return File("short.orbz");
+      case OpenFault::StartFileUnwritable:
+        // The file reads, but the start file cannot name it.
+        WriteConfig(File("other.orbz"), [](SimulationState& s) { PutParticle(s, 2, 7, 7, 7); });
+        std::filesystem::remove(StartPath());
+        std::filesystem::create_directory(StartPath());
+        return File("other.orbz");
+    }
+    return {};
+  }
+};
+
+TEST_P(FailedOpen, KeepsTheNameOfTheTableSoSaveLeavesTheFailedFileAlone) {
   const std::string first = File("first.orbz");
   StartWith(first);
-  const std::string missing = File("missing.orbz");
-  prompts.OpenAnswers.push_back(QString::fromStdString(missing));
+  const std::string chosen = PrepareChosenFile();
+  const std::string chosenBefore = ReadBytes(chosen);
+  prompts.OpenAnswers.push_back(QString::fromStdString(chosen));
   Action("Open1")->trigger();
+
   ASSERT_EQ(prompts.Errors.size(), 1);
-  EXPECT_TRUE(prompts.Errors.front().contains(QString::fromStdString(missing)));
-  EXPECT_EQ(state.CurrentFileName, missing);
-  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(missing));
   EXPECT_EQ(state.Table.X[1], 1);
-  EXPECT_EQ(ReadBytes(StartPath()), first);
+  EXPECT_FALSE(state.Table.Present[2]);
+  EXPECT_FALSE(state.DisplayMode);
+  EXPECT_EQ(state.CurrentFileName, first);
+  EXPECT_EQ(state.StartEntry, first);
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(first));
+
+  state.Table.X[1] = 42;
+  Action("Save1")->trigger();
+  EXPECT_EQ(prompts.Errors.size(), 1);
+  EXPECT_EQ(ReadBytes(chosen), chosenBefore);
+  SimulationState reread;
+  reread.SlotCount = 60;
+  ASSERT_TRUE(ReadConfiguration(reread, first, false));
+  LoadSnapshot(reread);
+  EXPECT_EQ(reread.Table.X[1], 42);
+
+  form->FormPaint();
+  EXPECT_EQ(state.CurrentFileName, first);
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedOpen,
+                         ::testing::Values(FailedOpenCase{"Missing", OpenFault::Missing},
+                                           FailedOpenCase{"Short", OpenFault::Short},
+                                           FailedOpenCase{"StartFileUnwritable",
+                                                          OpenFault::StartFileUnwritable}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FileCommandsTest, PaintShowsTheNameItTakesFromTheStartFile) {
+  const std::string first = File("first.orbz");
+  StartWith(first);
+  // A failed Save As has already taken the new name; the paint takes it back.
+  const std::string unwritable = File("no-such-folder/x.orbz");
+  prompts.SaveAnswers.push_back(QString::fromStdString(unwritable));
+  Action("Saveas1")->trigger();
+  ASSERT_EQ(prompts.Errors.size(), 1);
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(unwritable));
+
+  form->FormPaint();
+  EXPECT_EQ(state.CurrentFileName, first);
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(first));
 }
 
 TEST_F(FileCommandsTest, OpenWithoutCommentaryKeepsTheMemoAndYesWritesItThere) {

@@ -86,7 +86,8 @@ TEST_F(OpenAtStartFixture, UnreadableFileIsReportedAndLeavesTheStartFileAlone) {
 
   ASSERT_EQ(prompts.Errors.size(), 1);
   EXPECT_TRUE(prompts.Errors.front().contains(QString::fromStdString(missing)));
-  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(missing));
+  // The name box shows the configuration that is still loaded.
+  EXPECT_EQ(Child<QLineEdit>("FName")->text(), QString::fromStdString(first));
   EXPECT_FALSE(state.DisplayMode);
   EXPECT_TRUE(state.IsPresent(1));
   EXPECT_EQ(ReadBytes(StartPath()), first);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "state/ConfigFile.h"
 #include "support/FormFixture.h"
 
 namespace orbenza::testing {

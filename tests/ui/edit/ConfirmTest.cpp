@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "EditDialogFixture.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
 
 namespace orbenza::testing {
 namespace {

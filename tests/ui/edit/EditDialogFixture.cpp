@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "state/ConfigFiles.h"
+#include "state/StartFile.h"
 
 namespace orbenza::testing {
 

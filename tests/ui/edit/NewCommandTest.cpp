@@ -16,7 +16,8 @@
 #include <memory>
 
 #include "EditDialogFixture.h"
-#include "state/ConfigFiles.h"
+#include "state/ConfigFile.h"
+#include "state/StartFile.h"
 #include "ui/MainForm.h"
 #include "ui/SlotGridModel.h"
 

@@ -3,12 +3,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QExposeEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <utility>
 
@@ -281,25 +284,42 @@ TEST_F(SlotFields, ShowingRefreshesEverythingFromTheState) {
   EXPECT_EQ(Text("EditFileName"), "/tmp/ring.orbz");
 }
 
-TEST_F(SlotFields, RepaintsKeepTypedTextAndComingBackRestoresDt) {
+TEST_F(SlotFields, OwnRepaintsAndActivationKeepTypedTextAndUncoveringRestoresIt) {
   ShowDialog();
   Type("EditDT", "0.5");
+  Type("EditA", "7");
+  Child<QCheckBox>("YesAnn")->setChecked(true);
+  const auto expectTyped = [&](const char* when) {
+    EXPECT_EQ(Text("EditDT"), "0.5") << when;
+    EXPECT_EQ(Text("EditA"), "7") << when;
+    EXPECT_TRUE(Child<QCheckBox>("YesAnn")->isChecked()) << when;
+  };
   dialog->repaint();
   dialog->update();
   Settle();
-  EXPECT_EQ(Text("EditDT"), "0.5");
+  expectTyped("own repaint");
 
+  // Switching to another window and back covers nothing.
   QWidget other;
-  other.setGeometry(dialog->geometry());
+  other.setGeometry(dialog->geometry().translated(dialog->width() + 10, 0));
   other.show();
   other.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  EXPECT_EQ(Text("EditDT"), "0.5");
   other.hide();
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(dialog.get(), &activate);
+  Settle();
+  expectTyped("activation");
+
+  // Uncovered by the window system: the refresh from the state.
+  QExposeEvent expose(QRegion(0, 0, 10, 10));
+  QCoreApplication::sendEvent(dialog->windowHandle(), &expose);
   Settle();
   EXPECT_EQ(Text("EditDT"), "0.001");
+  EXPECT_EQ(Text("EditA"), "0");
+  EXPECT_FALSE(Child<QCheckBox>("YesAnn")->isChecked());
 }
 
 TEST_F(SlotFields, ClosingKeepsRowModeAndCalculatorTexts) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "state/ConfigFile.h"
+
 namespace orbenza::testing {
 
 void FormFixture::WriteStart(const std::string& entry) const { WriteBytes(StartPath(), entry); }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "state/ConfigFiles.h"
 #include "state/SimulationState.h"
 #include "support/FakePrompts.h"
 #include "support/TempFolder.h"

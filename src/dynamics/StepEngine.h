@@ -1,7 +1,8 @@
 #pragma once
-// One integration step and the run loop.
+// One integration step.
 
 #include <cstdint>
+#include <memory>
 
 #include "dynamics/Interaction.h"
 
@@ -12,15 +13,6 @@ struct StepSettings {
   FormulaSettings Formula;
   bool Cool = false;  // "Cool" ticked: CoolFactor 0.99, else 1
 };
-
-// 0.99 while "Cool" is ticked, 1 otherwise.
-Extended CoolFactor(bool cool);
-
-// Removes annihilating pairs after a step's commit: for i, then j, ascending,
-// i != j, both present at the moment of the test, exactly one of them odd, and
-// every coordinate differing by less than AnnDistance (strictly). The caller
-// tests AnnEnabled.
-void Annihilate(SimulationState& state);
 
 // Performs steps. Owns a fixed pool of worker threads (0 = default: hardware
 // threads, at most 8; a request above 64 gets 64) that share the integration
@@ -47,22 +39,7 @@ class StepEngine {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
-
-// The window's part of a run: read the controls, and after each step redraw,
-// refill the listing and let pending events run (which may set state.Stopped).
-class RunHost {
- public:
-  virtual ~RunHost() = default;
-  virtual StepSettings CurrentSettings() = 0;
-  virtual void AfterStep() = 0;
-};
-
-// Steps until state.Stopped is true after a step; at least one step. The step
-// count starts at `startCount`; the settings are read from the host at the start
-// of every step, AfterStep runs after every step. A FloatingPointError leaves the
-// loop (and reaches the caller) with the state as after the last complete step.
-void RunLoop(SimulationState& state, StepEngine& engine, RunHost& host, std::int32_t startCount);
 
 }  // namespace orbenza

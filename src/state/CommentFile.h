@@ -1,0 +1,20 @@
+#pragma once
+// The commentary file beside a configuration. Failures and writes as for the
+// configuration file (state/ConfigFile.h).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbenza {
+
+// "ring.orbz" -> "ring..txt": the last four characters (UTF-8 characters, not bytes)
+// give way to ".txt"; names of three characters or fewer get ".txt" appended.
+std::string CommentFileName(const std::string& currentFileName);
+// The commentary lines (ended by CR LF, LF or CR; bytes as stored), or nothing when
+// the file cannot be opened.
+std::optional<std::vector<std::string>> LoadComment(const std::string& currentFileName);
+// Writes the lines, each ended by CR LF.
+void SaveComment(const std::string& currentFileName, const std::vector<std::string>& lines);
+
+}  // namespace orbenza

@@ -1,0 +1,23 @@
+#include "views/Render.h"
+
+#include "views/Pictures.h"
+#include "views/Projection.h"
+
+namespace orbenza {
+
+void FitView(ViewState& view, Extended factor, int width, int height) {
+  view.Scale *= factor;
+  view.ShiftX *= factor;
+  view.ShiftY *= factor;
+  SetCentre(view, width, height);
+}
+
+RasterSurface RenderPicture(SimulationState& state, int width, int height, bool taonMode,
+                            const Trails* trails) {
+  RasterSurface surface(width, height);
+  SetCentre(state.View, width, height);
+  Redraw(state, surface, taonMode, trails);
+  return surface;
+}
+
+}  // namespace orbenza
