@@ -33,6 +33,10 @@ class QuietPrompts : public Prompts {
     return false;
   }
   void OpenHelpFile(const QString&) override {}
+  std::optional<int> AskInteger(QWidget*, const QString&, const QString&, int, int,
+                                int) override {
+    return std::nullopt;
+  }
 
   QStringList Messages;
 };

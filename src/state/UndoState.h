@@ -22,5 +22,8 @@ struct UndoState {
 UndoState CaptureUndoState(const SimulationState& state);
 // Puts every captured value back, bit for bit.
 void RestoreUndoState(SimulationState& state, const UndoState& saved);
+// Whether the two hold the same bits in every value a user sees: the stored slot
+// values, presence, the drawn copies, the globals, the step count and the picture.
+bool SameUndoState(const UndoState& a, const UndoState& b);
 
 }  // namespace orbenza

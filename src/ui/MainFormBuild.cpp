@@ -30,6 +30,7 @@
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 #include "views/Navigation.h"
 
 namespace orbenza {
@@ -160,6 +161,8 @@ MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& 
   FormResize();
   FormCreate(startFilePath);
   created_ = true;
+  UpdateWorkCommands();
+  ShowRecentFiles();
 }
 
 MainForm::~MainForm() = default;
@@ -411,6 +414,8 @@ void MainForm::BuildMenus() {
   connect(russian, &QAction::triggered, this, [this] { RussianHelp1Click(); });
   connect(poland, &QAction::triggered, this, [this] { PolandHelp1Click(); });
   connect(about, &QAction::triggered, this, [this] { About1Click(); });
+
+  BuildWorkMenus();
 }
 
 void MainForm::ConnectControls() {

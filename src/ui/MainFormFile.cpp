@@ -12,6 +12,7 @@
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -41,6 +42,7 @@ void MainForm::ShowFreshConfiguration() {
 void MainForm::New1Click() {
   if (!editDialogRunner_) return;
   Guard([&] {
+    UndoScope undo(*this, "New");
     if (!editDialogRunner_()) return;
     SetDisplayMode(false);
     ShowCurrentFileName();
@@ -78,15 +80,16 @@ void MainForm::OpenSteps(const QString& fileName) {
     ShowCurrentFileName();
     throw;
   }
-  LoadSnapshot(state_);
-  ShowFreshConfiguration();
-  LoadCommentIntoMemo();
+  ForgetUndoHistory();
+  RememberRecent(state_.CurrentFileName);
+  ShowLoadedConfiguration();
 }
 
 void MainForm::Save1Click() {
   Guard([&] {
     if (state_.DisplayMode) return;
     WriteConfiguration(state_, state_.CurrentFileName);
+    SaveRunSettingsBeside(state_.CurrentFileName);
   });
 }
 
@@ -104,11 +107,14 @@ void MainForm::SaveUnderChosenName() {
   fName_->setText(*chosen);
   WriteConfiguration(state_, state_.CurrentFileName);
   WriteStartFile(state_);
+  SaveRunSettingsBeside(state_.CurrentFileName);
+  RememberRecent(state_.CurrentFileName);
 }
 
 void MainForm::Null00Click() {
   Guard([&] {
     if (state_.DisplayMode || !state_.Stopped) return;
+    UndoScope undo(*this, "Velocity Reset");
     auto& t = state_.Table;
     for (int slot = 1; slot <= state_.SlotCount; ++slot) {
       t.Ux[slot] = t.Uy[slot] = t.Uz[slot] = 0;

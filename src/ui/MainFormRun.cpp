@@ -19,6 +19,7 @@
 #include "ui/EditText.h"
 #include "ui/LampShape.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -48,10 +49,8 @@ StepSettings MainForm::ReadStepSettings() const {
 }
 
 void MainForm::AfterStep() {
-  if (showTime_) lTime_->setText(QString::number(state_.TimeCounter));
-  DrawParticles(state_, surface_, TaonMode());
-  ShowPicture();
-  if (showList_->isChecked()) FillListing();
+  ShowStepResult();
+  StopRunWhenDue();
   if (afterStepObserver_) afterStepObserver_();
   QCoreApplication::processEvents();
 }
@@ -91,9 +90,11 @@ void MainForm::SetRunLook(bool running) {
   davez1_->setEnabled(!running);
   spiral1_->setEnabled(!running);
   null00_->setEnabled(!running);
+  UpdateWorkCommands();
 }
 
 void MainForm::StartRun() {
+  UndoScope undo(*this, "Run");
   SetRunLook(true);
   null00_->setText("0");
   SetNull00Colour(colour::kMaroon);

@@ -24,6 +24,10 @@ class Prompts {
   virtual bool AskYesNo(QWidget* parent, const QString& message) = 0;
   // Asks the desktop to open a help file by its bare name.
   virtual void OpenHelpFile(const QString& name) = 0;
+  // Asks for a whole number in [minimum, maximum], offering `value`; nullopt: cancelled.
+  virtual std::optional<int> AskInteger(QWidget* parent, const QString& title,
+                                        const QString& label, int value, int minimum,
+                                        int maximum) = 0;
 };
 
 }  // namespace orbenza

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -55,6 +56,15 @@ bool QtPrompts::AskYesNo(QWidget* parent, const QString& message) {
 void QtPrompts::OpenHelpFile(const QString& name) {
   // A bare name, resolved against the current folder; what opens it is the desktop's choice.
   QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+}
+
+std::optional<int> QtPrompts::AskInteger(QWidget* parent, const QString& title,
+                                         const QString& label, int value, int minimum,
+                                         int maximum) {
+  bool ok = false;
+  const int chosen = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &ok);
+  if (!ok) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace orbenza

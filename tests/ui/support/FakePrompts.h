@@ -16,11 +16,13 @@ class FakePrompts : public Prompts {
   std::deque<QString> OpenAnswers;
   std::deque<QString> SaveAnswers;
   std::deque<bool> YesNoAnswers;
+  std::deque<int> IntegerAnswers;  // an empty queue cancels
 
   QStringList Errors;
   QStringList Informations;
   QStringList Questions;
   QStringList HelpFiles;
+  QStringList IntegerQuestions;  // "title: label [minimum, maximum] value"
   QStringList SaveInitialNames;
   int OpenCalls = 0;
   int SaveCalls = 0;
@@ -44,6 +46,18 @@ class FakePrompts : public Prompts {
     return answer;
   }
   void OpenHelpFile(const QString& name) override { HelpFiles << name; }
+  std::optional<int> AskInteger(QWidget*, const QString& title, const QString& label, int value,
+                                int minimum, int maximum) override {
+    IntegerQuestions << QString("%1: %2 [%3, %4] %5")
+                            .arg(title, label)
+                            .arg(minimum)
+                            .arg(maximum)
+                            .arg(value);
+    if (IntegerAnswers.empty()) return std::nullopt;
+    const int answer = IntegerAnswers.front();
+    IntegerAnswers.pop_front();
+    return answer;
+  }
 
  private:
   static std::optional<QString> Next(std::deque<QString>& queue) {
