@@ -103,7 +103,7 @@ void MainForm::UpdateWorkCommands() {
   }
   w.Step->setEnabled(state_.Stopped && !state_.DisplayMode);
   w.RunSteps->setEnabled(state_.Stopped && !state_.DisplayMode);
-  w.StopAt->setEnabled(!state_.Stopped && runDepth_ > 0);
+  w.StopAt->setEnabled(!state_.Stopped);
   w.UndoAction->setEnabled(stopped && w.Undo->canUndo());
   w.RedoAction->setEnabled(stopped && w.Undo->canRedo());
   w.UndoAction->setToolTip(w.Undo->undoText().isEmpty() ? QString("Undo")
