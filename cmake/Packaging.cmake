@@ -5,10 +5,12 @@ set(CPACK_PACKAGE_NAME "orbenza")
 set(CPACK_PACKAGE_VENDOR "Orbenza developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Experiments with a small 3-D system of interacting particles")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orbenza developers <orbenza@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg-shlibdeps adds the libraries the programs link, Qt Charts among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto state = std::make_unique<SimulationState>();
   try {
-    FUZZ_CHECK(ReadConfiguration(*state, name, false), "an existing file opens");
+    FUZZ_CHECK(ReadConfigurationIfPresent(*state, name), "an existing file opens");
   } catch (const IoError& e) {
     FUZZ_CHECK(size < kConfigRecordSize, e.what());
     FUZZ_CHECK(std::string(e.what()) == "Read beyond end of file: " + name, e.what());

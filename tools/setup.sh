@@ -17,7 +17,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-apps x11-utils imagemagick
   desktop-file-utils shared-mime-info file dpkg-dev gnuplot-nox
-  qt6-charts-dev libpng-dev ffmpeg man-db groff-base
+  # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring.
+  qt6-charts-dev libqt6opengl6-dev libpng-dev ffmpeg man-db groff-base
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest
   python3-matplotlib python3-pandas python3-distributed python3-ase
 )

@@ -12,17 +12,18 @@ namespace orbenza::cli {
 
 namespace {
 
-constexpr const char* kProgramUsage = "Usage: orbenza-cli run|show|export|import ... (--help)";
+constexpr const char* kProgramUsage = "Usage: orbenza-cli run|show|export|import|render ... (--help)";
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {&RunCommand(), &ShowCommand(),
-                                                       &ExportCommand(), &ImportCommand()};
+                                                       &ExportCommand(), &ImportCommand(),
+                                                       &RenderCommand()};
   return commands;
 }
 
 void PrintProgramHelp() {
   std::cout << kProgramUsage << "\n\n"
-            << "Runs, shows and converts Orbenza configuration files (*.orbz) without a window.\n\n"
+            << "Runs, shows, converts and draws Orbenza configuration files (*.orbz) without a window.\n\n"
             << "Commands:\n";
   for (const Command* command : Commands()) std::cout << "  " << command->Usage << "\n";
   std::cout << "\n'orbenza-cli COMMAND --help' describes a command's options.\n"

@@ -12,6 +12,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitFile = 2;
 inline constexpr int kExitFault = 3;
+inline constexpr int kExitSignalBase = 128;  // a run ended by signal S exits with 128 + S
 
 struct Command {
   std::string Name;
@@ -27,6 +28,7 @@ const Command& RunCommand();
 const Command& ShowCommand();
 const Command& ExportCommand();
 const Command& ImportCommand();
+const Command& RenderCommand();
 
 // The single positional argument of `args` (the file the command works on).
 const std::string& OnlyPositional(const ParsedArgs& args, const std::string& what);

@@ -8,7 +8,7 @@ void OpenConfiguration(SimulationState& state, const std::string& name) {
   state.SlotCount = kSlotCount;
   state.DisplayMode = false;
   state.CurrentFileName = name;
-  ReadConfiguration(state, name, false);
+  ReadConfiguration(state, name);
   LoadSnapshot(state);
   state.TimeCounter = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,19 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 }  // namespace
+
+std::string TimeText(double seconds) {
+  constexpr double kLongest = 1e9;  // longer shows as that: keeps the conversion defined
+  const long long whole =
+      seconds > 0 ? static_cast<long long>(std::min(seconds, kLongest) + 0.5) : 0;
+  char text[40];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  return text;
+}
 
 ProgressBar::ProgressBar(std::int64_t total)
     : total_(total),
@@ -39,8 +53,11 @@ void ProgressBar::Draw(std::int64_t done) {
   std::fprintf(stderr, "\r[%s] %3d%%  %lld/%lld steps", bar.c_str(),
                static_cast<int>(fraction * 100), static_cast<long long>(done),
                static_cast<long long>(total_));
-  if (seconds > 0 && done > 0)
-    std::fprintf(stderr, "  %.0f steps/s", static_cast<double>(done) / seconds);
+  if (seconds > 0 && done > 0) {
+    const double rate = static_cast<double>(done) / seconds;
+    std::fprintf(stderr, "  %.0f steps/s  %s left", rate,
+                 TimeText(static_cast<double>(total_ - done) / rate).c_str());
+  }
   std::fputs("\x1b[K", stderr);
   std::fflush(stderr);
   drawn_ = true;

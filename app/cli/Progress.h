@@ -1,11 +1,16 @@
 #pragma once
 // The progress bar of a run on standard error, drawn only while standard error
-// is a terminal and redrawn at most five times a second.
+// is a terminal and redrawn at most five times a second: the share done, the
+// steps per second so far and the time left at that rate.
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace orbenza::cli {
+
+// A duration in whole seconds as "M:SS", or "H:MM:SS" from an hour on.
+std::string TimeText(double seconds);
 
 class ProgressBar {
  public:

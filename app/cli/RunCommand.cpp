@@ -9,12 +9,14 @@
 #include <string>
 
 #include "Command.h"
-#include "ExactNumber.h"
+#include "FormulaOptions.h"
+#include "InterruptCatcher.h"
 #include "OpenConfiguration.h"
 #include "Progress.h"
-#include "TextFiles.h"
+#include "RunOutput.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
+#include "state/SlotRange.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 
@@ -31,106 +33,21 @@ struct RunRequest {
   StepSettings Settings;
   std::optional<Extended> Dt;
   std::optional<std::string> Output;
-  std::optional<std::string> Trajectory;
-  std::int64_t Every = 1;
+  RunOutputList Outputs;
   int Threads = 0;
 };
 
-FormulaKind ParseFormula(const std::string& text) {
-  if (text == "E") return FormulaKind::E;
-  if (text == "PE") return FormulaKind::PE;
-  if (text == "PES") return FormulaKind::PES;
-  throw UsageError("--formula must be E, PE or PES, not '" + text + "'");
-}
-
-bool ParseTaonMode(const std::string& text) {
-  if (text == "gravon") return false;
-  if (text == "taon") return true;
-  throw UsageError("--mode must be gravon or taon, not '" + text + "'");
-}
-
-void ParseOmit(const std::string& text, FormulaSettings& settings) {
-  std::size_t start = 0;
-  for (;;) {
-    auto comma = text.find(',', start);
-    std::string group = text.substr(start, comma - start);
-    if (group == "1+6") {
-      settings.Omit16 = true;
-    } else if (group == "2") {
-      settings.Omit2 = true;
-    } else if (group == "3-5") {
-      settings.Omit35 = true;
-    } else {
-      throw UsageError("--omit takes a comma list of 1+6, 2 and 3-5, not '" + text + "'");
-    }
-    if (comma == std::string::npos) return;
-    start = comma + 1;
-  }
-}
-
-RunRequest ParseRequest(const ParsedArgs& args) {
-  RunRequest request;
+void ParseRequest(const ParsedArgs& args, RunRequest& request) {
   request.Input = OnlyPositional(args, "CONFIG.orbz");
   if (auto v = args.Value("steps"))
     request.Steps = ParseCount(*v, 0, std::numeric_limits<std::int32_t>::max(), "--steps");
-  if (auto v = args.Value("formula")) request.Settings.Formula.Formula = ParseFormula(*v);
-  if (auto v = args.Value("mode")) request.Settings.Formula.TaonMode = ParseTaonMode(*v);
-  if (auto v = args.Value("omit")) ParseOmit(*v, request.Settings.Formula);
-  request.Settings.Cool = args.Has("cool");
+  request.Settings = ParseStepSettings(args);
   if (auto v = args.Value("dt")) request.Dt = ParseValueOption(*v, "--dt");
   request.Output = args.Value("output");
-  request.Trajectory = args.Value("trajectory");
-  if (auto v = args.Value("every")) {
-    if (!request.Trajectory) throw UsageError("--every needs --trajectory");
-    request.Every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
-  }
+  request.Outputs.AddFrom(args);
   if (auto v = args.Value("threads"))
     request.Threads = static_cast<int>(ParseCount(*v, 0, kMaxThreads, "--threads"));
-  return request;
 }
-
-int PresentCount(const SimulationState& state) {
-  int count = 0;
-  for (int slot = 1; slot <= state.SlotCount; ++slot) count += state.IsPresent(slot) ? 1 : 0;
-  return count;
-}
-
-// The trajectory table: the header, then step,slot,x,y,z,ux,uy,uz for every
-// present slot of each state added; buffered and written through a temporary
-// file that replaces the target on Commit.
-class TrajectoryWriter {
- public:
-  explicit TrajectoryWriter(const std::string& target) : file_(target) {
-    rows_ = "step,slot,x,y,z,ux,uy,uz\n";
-  }
-
-  void Add(const SimulationState& state, std::int64_t step) {
-    const ParticleTable& t = state.Table;
-    for (int slot = 1; slot <= state.SlotCount; ++slot) {
-      if (!state.IsPresent(slot)) continue;
-      rows_ += std::to_string(step) + ',' + std::to_string(slot);
-      for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
-        rows_ += ',';
-        rows_ += FormatExact(v);
-      }
-      rows_ += '\n';
-    }
-    if (rows_.size() > kBufferSize) {
-      file_.Append(rows_);
-      rows_.clear();
-    }
-  }
-
-  void Commit() {
-    file_.Append(rows_);
-    file_.Commit();
-  }
-
- private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
-  file_io::ReplacementFile file_;
-  std::string rows_;
-};
 
 std::string Summary(std::int64_t steps, double seconds, int present, int annihilations) {
   char text[200];
@@ -142,19 +59,17 @@ std::string Summary(std::int64_t steps, double seconds, int present, int annihil
 }
 
 int ExecuteRun(const ParsedArgs& args) {
-  const RunRequest request = ParseRequest(args);
+  RunRequest request;
+  ParseRequest(args, request);
+  const InterruptCatcher interrupt;
 
   SimulationState state;
   OpenConfiguration(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
-  std::optional<TrajectoryWriter> trajectory;
-  if (request.Trajectory) {
-    trajectory.emplace(*request.Trajectory);
-    trajectory->Add(state, 0);
-  }
+  request.Outputs.OnStart(state, request.Settings);
 
-  const int presentAtStart = PresentCount(state);
+  const int presentAtStart = PresentSlots(state);
   StepEngine engine(request.Threads);
   std::int32_t count = 0;
   std::int64_t done = 0;
@@ -163,10 +78,10 @@ int ExecuteRun(const ParsedArgs& args) {
   {
     ProgressBar progress(request.Steps);
     try {
-      while (done < request.Steps) {
+      while (done < request.Steps && interrupt.Caught() == 0) {
         engine.Step(state, request.Settings, count);
         ++done;
-        if (trajectory && done % request.Every == 0) trajectory->Add(state, done);
+        request.Outputs.AfterStep(state, done);
         progress.Update(done);
       }
     } catch (const FloatingPointError& error) {
@@ -174,16 +89,39 @@ int ExecuteRun(const ParsedArgs& args) {
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int signal = fault ? 0 : interrupt.Caught();
 
-  if (trajectory) trajectory->Commit();
+  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal});
   if (request.Output) WriteConfiguration(state, *request.Output);
-  const int present = PresentCount(state);
+  const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
   if (fault) {
     std::cerr << "orbenza-cli: " << *fault << std::endl;
     return kExitFault;
   }
+  if (signal != 0) {
+    std::cerr << "interrupted after step " << done << std::endl;
+    return kExitSignalBase + signal;
+  }
   return kExitSuccess;
+}
+
+// The run's own options, then those of each kind of output, then --threads.
+std::vector<OptionDef> RunOptions() {
+  std::vector<OptionDef> options{{"steps", 'n', true}, {"formula", 'f', true},
+                                 {"mode", 'm', true},  {"omit", 0, true},
+                                 {"cool", 0, false},   {"dt", 0, true},
+                                 {"output", 'o', true}};
+  for (const RunOutputKind& kind : RunOutputKinds())
+    options.insert(options.end(), kind.Options.begin(), kind.Options.end());
+  options.push_back({"threads", 'j', true});
+  return options;
+}
+
+std::string OutputsHelp() {
+  std::string help;
+  for (const RunOutputKind& kind : RunOutputKinds()) help += kind.Help;
+  return help;
 }
 
 }  // namespace
@@ -202,25 +140,17 @@ const Command& RunCommand() {
       "      --omit GROUPS       PES groups switched off: a comma list of 1+6, 2, 3-5\n"
       "      --cool              damping: velocities times 0.99 each step\n"
       "      --dt VALUE          time step instead of the file's Dt\n"
-      "  -o, --output FILE.orbz  write the final configuration (with the Dt used)\n"
-      "      --trajectory FILE.csv\n"
-      "                          write step,slot,x,y,z,ux,uy,uz for every present slot\n"
-      "                          at step 0 and every K steps; exact numbers with '.'\n"
-      "      --every K           trajectory interval in steps (default 1)\n"
+      "  -o, --output FILE.orbz  write the final configuration (with the Dt used)\n" +
+          OutputsHelp() +
       "  -j, --threads N         worker threads of the engine (0: as many as useful)\n\n"
       "A floating-point fault ends the run with exit code 3 and the message\n"
       "'step S: <fault>'; the output and the trajectory then hold the state after\n"
-      "the last complete step. Output files are replaced atomically.\n",
-      {{"steps", 'n', true},
-       {"formula", 'f', true},
-       {"mode", 'm', true},
-       {"omit", 0, true},
-       {"cool", 0, false},
-       {"dt", 0, true},
-       {"output", 'o', true},
-       {"trajectory", 0, true},
-       {"every", 0, true},
-       {"threads", 'j', true}},
+      "the last complete step. Output files are replaced atomically.\n\n"
+      "SIGINT (Ctrl+C), SIGTERM or SIGHUP ends the run after the step in progress:\n"
+      "the outputs are written as after a fault, 'interrupted after step N' goes to\n"
+      "standard error, and the exit code is 128 + the signal number (130, 143, 129).\n"
+      "A run goes on from a checkpoint (or an output) as a run of the file written.\n",
+      RunOptions(),
       ExecuteRun};
   return command;
 }

@@ -10,6 +10,7 @@
 #include "OpenConfiguration.h"
 #include "TextFiles.h"
 #include "state/NumberText.h"
+#include "state/SlotRange.h"
 
 namespace orbenza::cli {
 
@@ -46,13 +47,12 @@ int ExecuteShow(const ParsedArgs& args) {
   text += std::string("AnnEnabled   ") + (state.AnnEnabled != 0 ? "true" : "false") + "\n";
   std::vector<Row> rows = {{"slot", "A", "B", "C", "D", "F", "X", "Y", "Z", "Ux", "Uy", "Uz"}};
   int present = 0;
-  for (int slot = 1; slot <= state.SlotCount; ++slot) {
-    if (!state.IsPresent(slot)) continue;
+  ForEachPresentSlot(state, [&](int slot) {
     ++present;
     Row row = {std::to_string(slot)};
     for (const auto column : kStoredSlotValues) row.push_back(FormatNumber((t.*column)[slot], '.'));
     rows.push_back(row);
-  }
+  });
   text += "Present      " + std::to_string(present) + " of " + std::to_string(state.SlotCount) +
           " slots\n";
   if (present > 0) text += AlignedRows(rows);

@@ -12,10 +12,6 @@ namespace orbenza::cli {
 
 namespace {
 
-// Globals of an imported table that names none: the window's start-up values.
-constexpr Extended kDefaultDt = 0.001L;
-constexpr Extended kDefaultAnnDistance = 0.01L;
-
 int ExecuteExport(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
   SimulationState state;
@@ -41,6 +37,7 @@ int ExecuteImport(const ParsedArgs& args) {
 
   SimulationState state;
   state.SlotCount = kSlotCount;
+  // Globals of an imported table that names none: the window's start-up values.
   state.Dt = kDefaultDt;
   state.AnnDistance = kDefaultAnnDistance;
   ParseTable(ReadTextFile(name), name == "-" ? "standard input" : name, state);

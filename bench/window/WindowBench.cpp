@@ -52,6 +52,8 @@ void EngineAlone(benchmark::State& bench, const SimulationState& start, int thre
   bench.counters["threads"] = engine.Threads();
 }
 
+}  // namespace
+
 // One benchmark iteration is one step of the window's run: the step, the
 // drawing, the listing when ticked and the event handling. Each call of the
 // benchmark presses Go once; the after-step hook counts the iterations and,
@@ -83,8 +85,6 @@ void WindowRun(benchmark::State& bench, MainForm& form, const QuietPrompts& prom
       benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
   bench.counters["threads"] = form.Engine().Threads();
 }
-
-}  // namespace
 
 SimulationState WindowConfiguration() {
   SimulationState state;
@@ -125,7 +125,15 @@ std::string RatioReporter::Ratios() const {
                        " hardware threads):\n";
   for (const auto& [name, seconds] : perStep) {
     char line[160];
-    if (engine > 0 && name.rfind("Window/", 0) == 0) {
+    // A run with the diagnostics window open against the same run with it closed.
+    const std::size_t open = name.find("/diagnostics:open");
+    const auto closed = open == std::string::npos
+                            ? perStep.end()
+                            : perStep.find(name.substr(0, open) + "/diagnostics:closed");
+    if (closed != perStep.end()) {
+      std::snprintf(line, sizeof line, "  %-40s %9.0f  %6.1f%% of the window closed\n",
+                    name.c_str(), 1 / seconds, 100 * closed->second / seconds);
+    } else if (engine > 0 && name.rfind("Window/", 0) == 0) {
       std::snprintf(line, sizeof line, "  %-40s %9.0f  %6.1f%% of the engine alone\n", name.c_str(),
                     1 / seconds, 100 * engine / seconds);
     } else {

@@ -32,7 +32,7 @@ class QuietPrompts : public Prompts {
     Messages << message;
     return false;
   }
-  void OpenHelpFile(const QString&) override {}
+  bool OpenHelpFile(const QString&) override { return false; }
   std::optional<int> AskInteger(QWidget*, const QString&, const QString&, int, int,
                                 int) override {
     return std::nullopt;
@@ -56,6 +56,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> secondsPerStep_;
   std::map<std::string, double> medians_;
 };
+
+// Presses Go on `form` and counts the steps of the run as the benchmark's
+// iterations, with "Show Listing" ticked or clear; stops the run once the
+// framework has enough.
+void WindowRun(benchmark::State& bench, MainForm& form, const QuietPrompts& prompts,
+               bool showListing);
+
+// Registers the window's run with the diagnostics window closed and open, on
+// the 60 slots and on the first 4 (the others taken out for the run).
+void RegisterDiagnosticsBenchmarks(MainForm& form, SimulationState& state,
+                                   const QuietPrompts& prompts);
 
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this

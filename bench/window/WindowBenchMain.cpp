@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   }
 
   bench::RegisterWindowBenchmarks(form, state, prompts);
+  bench::RegisterDiagnosticsBenchmarks(form, state, prompts);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -4,6 +4,7 @@
 
 #include "dynamics/CheckedArithmetic.h"
 #include "dynamics/StepRules.h"
+#include "state/SlotRange.h"
 #include "dynamics/LawConstants.h"
 
 namespace orbenza::checked {
@@ -53,7 +54,7 @@ Extended G(Extended P, Extended r) {
 Extended Component(const SimulationState& state, int i, Axis axis,
                    const FormulaSettings& settings) {
   Extended sum = 0;
-  const int count = std::min(state.SlotCount, kSlotCount);
+  const int count = UsedSlots(state);
   if (count < 1) return 0;
   const ParticleTable& t = state.Table;
   for (int j = 1; j <= count; ++j) {
@@ -109,7 +110,7 @@ Extended Component(const SimulationState& state, int i, Axis axis,
 
 void Integrate(const SimulationState& state, const StepSettings& settings, Motion* motion) {
   const ParticleTable& t = state.Table;
-  const int count = std::min(state.SlotCount, kSlotCount);
+  const int count = UsedSlots(state);
   const SlotArray<Extended>* nextU[3] = {&t.NextUx, &t.NextUy, &t.NextUz};
   const SlotArray<Extended>* nextP[3] = {&t.NextX, &t.NextY, &t.NextZ};
   const Axis axes[3] = {Axis::X, Axis::Y, Axis::Z};

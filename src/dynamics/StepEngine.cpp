@@ -10,6 +10,7 @@
 #include "dynamics/StepRules.h"
 #include "dynamics/TermBounds.h"
 #include "dynamics/WorkerPool.h"
+#include "state/SlotRange.h"
 
 namespace orbenza {
 namespace {
@@ -324,13 +325,11 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   Impl& m = *impl_;
   ParticleTable& t = state.Table;
-  const int slots = std::clamp(state.SlotCount, 0, kSlotCount);
   m.state = &state;
   m.settings = settings;
   m.cool = CoolFactor(settings.Cool);
   m.presentCount = 0;
-  for (int i = 1; i <= slots; ++i)
-    if (t.Present[i] != 0) m.present[m.presentCount++] = i;
+  ForEachPresentSlot(state, [&m](int i) { m.present[m.presentCount++] = i; });
 
   {
     FlagScope scope;

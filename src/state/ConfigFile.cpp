@@ -8,16 +8,36 @@
 
 namespace orbenza {
 
-bool ReadConfiguration(SimulationState& state, const std::string& name, bool quiet) {
-  int openError = 0;
-  const std::optional<std::string> bytes = file_io::ReadPrefix(name, kConfigRecordSize, openError);
-  if (!bytes) {
-    if (quiet) return false;
-    file_io::Fail(openError, name);
-  }
-  if (bytes->size() < kConfigRecordSize) throw IoError("Read beyond end of file: " + name);
-  std::transform(bytes->begin(), bytes->end(), state.Record.Bytes.begin(),
+namespace {
+
+// The first record of `name`, or nothing (and the error number in `openError`)
+// when the file cannot be opened; throws on every other failure.
+std::optional<std::string> ReadRecord(const std::string& name, int& openError) {
+  std::optional<std::string> bytes = file_io::ReadPrefix(name, kConfigRecordSize, openError);
+  if (bytes && bytes->size() < kConfigRecordSize)
+    throw IoError("Read beyond end of file: " + name);
+  return bytes;
+}
+
+void TakeRecord(SimulationState& state, const std::string& bytes) {
+  std::transform(bytes.begin(), bytes.end(), state.Record.Bytes.begin(),
                  [](char c) { return static_cast<std::uint8_t>(c); });
+}
+
+}  // namespace
+
+void ReadConfiguration(SimulationState& state, const std::string& name) {
+  int openError = 0;
+  const std::optional<std::string> bytes = ReadRecord(name, openError);
+  if (!bytes) file_io::Fail(openError, name);
+  TakeRecord(state, *bytes);
+}
+
+bool ReadConfigurationIfPresent(SimulationState& state, const std::string& name) {
+  int openError = 0;
+  const std::optional<std::string> bytes = ReadRecord(name, openError);
+  if (!bytes) return false;
+  TakeRecord(state, *bytes);
   return true;
 }
 

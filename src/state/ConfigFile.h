@@ -22,9 +22,12 @@ void SaveSnapshot(SimulationState& state);
 void LoadSnapshot(SimulationState& state);
 
 // Reads the first 6688 bytes of `name` into state.Record (the rest of the state is not
-// changed). Returns false only when `quiet` and the file cannot be opened; every other
-// failure (too short, unreadable) throws. On failure state.Record keeps its bytes.
-bool ReadConfiguration(SimulationState& state, const std::string& name, bool quiet);
+// changed). Every failure (cannot be opened, too short, unreadable) throws. On failure
+// state.Record keeps its bytes.
+void ReadConfiguration(SimulationState& state, const std::string& name);
+// ReadConfiguration, except that a file that cannot be opened returns false
+// instead of throwing; true when the record was read.
+bool ReadConfigurationIfPresent(SimulationState& state, const std::string& name);
 // SaveSnapshot, then writes exactly 6688 bytes to `name`.
 void WriteConfiguration(SimulationState& state, const std::string& name);
 

@@ -10,7 +10,8 @@ namespace orbenza {
 inline constexpr std::size_t kConfigRecordSize = 6688;
 inline constexpr std::size_t kExtendedSize = 10;  // bytes of one extended value in a file
 
-// Byte offsets of the fields; arrays hold slot 1 first, 10 bytes a value.
+// Byte offsets of the fields; arrays hold slot 1 first, 10 bytes a value, in
+// the order of kStoredSlotValues (state/SimulationState.h).
 namespace record_offset {
 inline constexpr std::size_t AnnDistance = 0;
 inline constexpr std::size_t Dt = 10;

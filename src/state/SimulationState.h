@@ -12,6 +12,7 @@
 #include "state/ConfigRecord.h"
 #include "state/Extended.h"
 #include "state/SlotArray.h"
+#include "state/TrailStore.h"
 #include "state/ViewState.h"
 
 namespace orbenza {
@@ -53,12 +54,17 @@ inline constexpr std::array<SlotArray<Extended> ParticleTable::*, 11> kStoredSlo
     &ParticleTable::F,  &ParticleTable::X,  &ParticleTable::Y, &ParticleTable::Z,
     &ParticleTable::Ux, &ParticleTable::Uy, &ParticleTable::Uz};
 
+// The working values that the window's start-up sets and that a table
+// imported without them starts from.
+inline constexpr Extended kDefaultDt = 0.001L;
+inline constexpr Extended kDefaultAnnDistance = 0.01L;
+
 struct SimulationState {
   ParticleTable Table;
 
   int SlotCount = 0;            // 60 after start-up, never changed; loops run 1..SlotCount
-  Extended Dt = 0;              // time step of one integration step
-  Extended AnnDistance = 0;     // annihilation distance, compared per coordinate
+  Extended Dt = 0;              // time step of one integration step; kDefaultDt (0.001) after start-up
+  Extended AnnDistance = 0;     // annihilation distance, compared per coordinate; kDefaultAnnDistance (0.01)
   std::uint8_t AnnEnabled = 0;  // annihilation after each step (non-zero: on)
 
   bool Stopped = false;         // true while no run is in progress
@@ -72,6 +78,7 @@ struct SimulationState {
   ConfigRecord Record;          // buffer of the last record read or written
 
   ViewState View;
+  TrailStore Trails;            // drawn while View.ShowTrails
 
   bool IsPresent(int slot) const { return Table.Present[slot] != 0; }
 };

@@ -15,20 +15,12 @@ std::size_t SlotOffset(std::size_t array, int slot) {
   return array + kExtendedSize * static_cast<std::size_t>(slot - 1);
 }
 
-struct ArrayField {
-  std::size_t offset;
-  SlotArray<Extended> ParticleTable::*values;
-};
+// The stored arrays follow one another from A on, one value a slot.
+constexpr std::size_t kArrayBytes = kExtendedSize * kSlotCount;
+static_assert(record_offset::B == record_offset::A + kArrayBytes);
+static_assert(record_offset::Present == record_offset::A + kStoredSlotValues.size() * kArrayBytes);
 
-// The per-slot extended arrays of the record, in the order they are copied.
-constexpr ArrayField kArrays[] = {
-    {record_offset::A, &ParticleTable::A},   {record_offset::B, &ParticleTable::B},
-    {record_offset::C, &ParticleTable::C},   {record_offset::D, &ParticleTable::D},
-    {record_offset::F, &ParticleTable::F},   {record_offset::X, &ParticleTable::X},
-    {record_offset::Y, &ParticleTable::Y},   {record_offset::Z, &ParticleTable::Z},
-    {record_offset::Ux, &ParticleTable::Ux}, {record_offset::Uy, &ParticleTable::Uy},
-    {record_offset::Uz, &ParticleTable::Uz},
-};
+std::size_t ArrayOffset(std::size_t field) { return record_offset::A + field * kArrayBytes; }
 
 }  // namespace
 
@@ -40,9 +32,10 @@ void SaveSnapshot(SimulationState& state) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     *At(state, record_offset::Present + static_cast<std::size_t>(slot - 1)) = table.Present[slot];
   }
-  for (const ArrayField& field : kArrays) {
+  for (std::size_t field = 0; field < kStoredSlotValues.size(); ++field) {
+    const SlotArray<Extended>& values = table.*kStoredSlotValues[field];
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-      EncodeExtended((table.*field.values)[slot], At(state, SlotOffset(field.offset, slot)));
+      EncodeExtended(values[slot], At(state, SlotOffset(ArrayOffset(field), slot)));
     }
   }
 }
@@ -56,8 +49,9 @@ void LoadSnapshot(SimulationState& state) {
     t.Present[slot] = *At(state, record_offset::Present + static_cast<std::size_t>(slot - 1));
   }
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    for (const ArrayField& field : kArrays) {
-      (t.*field.values)[slot] = DecodeExtended(At(state, SlotOffset(field.offset, slot)));
+    for (std::size_t field = 0; field < kStoredSlotValues.size(); ++field) {
+      (t.*kStoredSlotValues[field])[slot] =
+          DecodeExtended(At(state, SlotOffset(ArrayOffset(field), slot)));
     }
     t.AlignCopies(slot);
   }

@@ -32,6 +32,11 @@ TAboutBox::TAboutBox(const QString& startFilePath, QWidget* parent) : QDialog(pa
   version->setObjectName("Version");
   auto* about = new QLabel("Taons and gravons: a small system of interacting particles.", panel);
   about->setWordWrap(true);
+  auto* licence = new QLabel(
+      "Free software under the GNU General Public License, version 3 or any later version.",
+      panel);
+  licence->setObjectName("Licence");
+  licence->setWordWrap(true);
   auto* start = new QLabel(QString("Start file:\n%1").arg(startFilePath), panel);
   start->setObjectName("StartFile");
   start->setWordWrap(true);
@@ -41,6 +46,7 @@ TAboutBox::TAboutBox(const QString& startFilePath, QWidget* parent) : QDialog(pa
   layout->addWidget(name);
   layout->addWidget(version);
   layout->addWidget(about);
+  layout->addWidget(licence);
   layout->addStretch();
   layout->addWidget(start);
 

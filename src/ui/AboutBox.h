@@ -1,5 +1,5 @@
 #pragma once
-// The About box: program name, version and where the start file lives.
+// The About box: program name, version, licence and where the start file lives.
 
 #include <QDialog>
 

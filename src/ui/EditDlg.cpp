@@ -38,19 +38,11 @@ void TEditDlg::Guarded(const std::function<void()>& handler) {
   ScheduleRefresh();
 }
 
-std::array<std::pair<QLineEdit*, SlotArray<Extended>*>, 11> TEditDlg::SlotFields() {
-  ParticleTable& t = state_.Table;
-  return {{{editA_, &t.A},
-           {editB_, &t.B},
-           {editC_, &t.C},
-           {editD_, &t.D},
-           {editF_, &t.F},
-           {editX_, &t.X},
-           {editY_, &t.Y},
-           {editZ_, &t.Z},
-           {editV_, &t.Ux},
-           {editU_, &t.Uy},
-           {editW_, &t.Uz}}};
+TEditDlg::SlotFieldList TEditDlg::SlotFields() {
+  SlotFieldList fields;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    fields[i] = {slotBoxes_[i], &(state_.Table.*kStoredSlotValues[i])};
+  return fields;
 }
 
 void TEditDlg::FormPaint() {

@@ -103,7 +103,9 @@ class TEditDlg : public QDialog {
   // covered the dialog has gone.
   void ScheduleRefresh();
   // The slot boxes in the order in which they are stored, with their arrays.
-  std::array<std::pair<QLineEdit*, SlotArray<Extended>*>, 11> SlotFields();
+  using SlotFieldList =
+      std::array<std::pair<QLineEdit*, SlotArray<Extended>*>, kStoredSlotValues.size()>;
+  SlotFieldList SlotFields();
   // The point that row `row` of the grid shows in its last three columns.
   std::array<Extended, 3> GridPoint(int row) const;
   // Makes `row` the selected row without running the selection handler.
@@ -125,17 +127,8 @@ class TEditDlg : public QDialog {
   NumericKeyFilter* keyFilter_ = nullptr;
   QTableView* davezTable_ = nullptr;
   QLabel* numberOfTaon_ = nullptr;
-  QLineEdit* editA_ = nullptr;
-  QLineEdit* editB_ = nullptr;
-  QLineEdit* editC_ = nullptr;
-  QLineEdit* editD_ = nullptr;
-  QLineEdit* editF_ = nullptr;
-  QLineEdit* editX_ = nullptr;
-  QLineEdit* editY_ = nullptr;
-  QLineEdit* editZ_ = nullptr;
-  QLineEdit* editV_ = nullptr;
-  QLineEdit* editU_ = nullptr;
-  QLineEdit* editW_ = nullptr;
+  // EditA, EditB, EditC, EditD, EditF, EditX, EditY, EditZ, EditV, EditU, EditW.
+  std::array<QLineEdit*, kStoredSlotValues.size()> slotBoxes_{};
   QCheckBox* vazTrue_ = nullptr;
   QPushButton* submit_ = nullptr;
   QPushButton* saveas_ = nullptr;

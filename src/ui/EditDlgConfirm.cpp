@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "state/ConfigFile.h"
+#include "state/SlotRange.h"
 #include "state/StartFile.h"
 #include "ui/EditDlg.h"
 #include "ui/EditText.h"
@@ -30,9 +31,7 @@ void TEditDlg::TakeOverGlobals() {
 
 void TEditDlg::AlignCopies() {
   ParticleTable& t = state_.Table;
-  for (int slot = 1; slot <= state_.SlotCount && slot <= kSlotCount; ++slot) {
-    if (state_.IsPresent(slot)) t.AlignCopies(slot);
-  }
+  ForEachPresentSlot(state_, [&t](int slot) { t.AlignCopies(slot); });
 }
 
 void TEditDlg::OKBtnClick() {

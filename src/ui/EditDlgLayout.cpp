@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -71,6 +72,29 @@ class GridTyping : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
+
+// The boxes of one slot's values, in the order of kStoredSlotValues.
+struct SlotBox {
+  const char* Name;
+  const char* Text;  // shown until the first refresh
+  const char* Caption;
+  int CaptionLeft;
+  int Top;
+  bool KeyFiltered;  // takes only the characters of a number
+};
+constexpr std::array<SlotBox, kStoredSlotValues.size()> kSlotBoxes = {{
+    {"EditA", "1", "A=", 112, 40, true},
+    {"EditB", "1", "B=", 112, 64, true},
+    {"EditC", "5", "C=", 112, 88, false},
+    {"EditD", "10", "D=", 112, 112, false},
+    {"EditF", "15", "F=", 112, 136, false},
+    {"EditX", "0", "X=", 112, 208, true},
+    {"EditY", "0", "Y=", 112, 232, true},
+    {"EditZ", "0", "Z=", 112, 256, true},
+    {"EditV", "0", "u(x)=", 104, 296, true},
+    {"EditU", "0", "u(y)=", 104, 320, true},
+    {"EditW", "0", "u(z)=", 104, 344, true},
+}};
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
   auto* label = new QLabel(text, parent);
@@ -213,25 +237,10 @@ void TEditDlg::BuildSlotFields() {
   AddStyledLabel(this, QStringLiteral("Gravon or Taon"), 128, 0, 13, false, colour::kNavy);
   AddLabel(this, QStringLiteral("Parametrs"), 128, 24);
 
-  struct Field {
-    QLineEdit** Box;
-    const char* Name;
-    const char* Text;
-    const char* Caption;
-    int CaptionLeft;
-    int Top;
-  };
-  const Field fields[] = {
-      {&editA_, "EditA", "1", "A=", 112, 40},     {&editB_, "EditB", "1", "B=", 112, 64},
-      {&editC_, "EditC", "5", "C=", 112, 88},     {&editD_, "EditD", "10", "D=", 112, 112},
-      {&editF_, "EditF", "15", "F=", 112, 136},   {&editX_, "EditX", "0", "X=", 112, 208},
-      {&editY_, "EditY", "0", "Y=", 112, 232},    {&editZ_, "EditZ", "0", "Z=", 112, 256},
-      {&editV_, "EditV", "0", "u(x)=", 104, 296}, {&editU_, "EditU", "0", "u(y)=", 104, 320},
-      {&editW_, "EditW", "0", "u(z)=", 104, 344},
-  };
-  for (const Field& field : fields) {
-    *field.Box = AddEdit(this, QString::fromLatin1(field.Name), QString::fromLatin1(field.Text),
-                         QRect(128, field.Top, 121, 21));
+  for (std::size_t i = 0; i < kSlotBoxes.size(); ++i) {
+    const SlotBox& field = kSlotBoxes[i];
+    slotBoxes_[i] = AddEdit(this, QString::fromLatin1(field.Name), QString::fromLatin1(field.Text),
+                            QRect(128, field.Top, 121, 21));
     AddLabel(this, QString::fromLatin1(field.Caption), field.CaptionLeft, field.Top + 8);
   }
   AddLabel(this, QStringLiteral("Coordinats"), 128, 192);
@@ -324,9 +333,9 @@ void TEditDlg::BuildButtons() {
 }
 
 void TEditDlg::InstallKeyFilter() {
-  for (QLineEdit* box :
-       {editA_, editB_, editX_, editY_, editZ_, editV_, editU_, editW_, editDT_, editAnn_})
-    keyFilter_->Install(box);
+  for (std::size_t i = 0; i < kSlotBoxes.size(); ++i)
+    if (kSlotBoxes[i].KeyFiltered) keyFilter_->Install(slotBoxes_[i]);
+  for (QLineEdit* box : {editDT_, editAnn_}) keyFilter_->Install(box);
 }
 
 }  // namespace orbenza

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "views/SlotColours.h"
+
 namespace orbenza {
 
 QPixmap GravonLegend(const QFont& font) {
@@ -17,21 +19,13 @@ QPixmap GravonLegend(const QFont& font) {
   painter.drawText(QRect(0, 2, 80, 16), Qt::AlignHCenter | Qt::AlignVCenter,
                    QStringLiteral("Gravons"));
   painter.setFont(font);
-  struct Range {
-    QColor Colour;
-    const char* Text;
-  };
-  // The colours of the particle view in gravon mode.
-  const Range ranges[] = {{QColor(0, 255, 0), "1 - 30"},
-                          {QColor(255, 255, 0), "31 - 50"},
-                          {QColor(255, 0, 0), "51 - 60"}};
   int top = 22;
-  for (const Range& range : ranges) {
+  for (const SlotColourRange& range : kGravonColours) {
     painter.setPen(Qt::black);
-    painter.setBrush(range.Colour);
+    painter.setBrush(QColor(range.Colour.R, range.Colour.G, range.Colour.B));
     painter.drawEllipse(QRect(8, top, 14, 14));
     painter.drawText(QRect(28, top - 1, 52, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromLatin1(range.Text));
+                     QStringLiteral("%1 - %2").arg(range.First).arg(range.Last));
     top += 19;
   }
   return legend;

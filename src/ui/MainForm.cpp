@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "ui/AboutBox.h"
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
+#include "ui/FittingLabel.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "ui/MainFormWork.h"
@@ -35,7 +38,16 @@
 namespace orbenza {
 
 void MainForm::SetEditDialogRunner(std::function<bool()> runModalAndReturnTrueOnOk) {
-  editDialogRunner_ = std::move(runModalAndReturnTrueOnOk);
+  // The dialog edits the live table: the law window follows it once it closes.
+  if (!runModalAndReturnTrueOnOk) {
+    editDialogRunner_ = nullptr;
+    return;
+  }
+  editDialogRunner_ = [this, run = std::move(runModalAndReturnTrueOnOk)] {
+    const bool ok = run();
+    PlotsAfterLawChange();
+    return ok;
+  };
 }
 
 void MainForm::SetAboutBox(QDialog* aboutBox) { aboutBox_ = aboutBox; }
@@ -232,7 +244,7 @@ void MainForm::Davez1Click() {
     }
     state_.CurrentFileName = state_.StartEntry;
     ShowCurrentFileName();
-    if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+    if (!ReadConfigurationIfPresent(state_, state_.CurrentFileName)) {
       GenerateFigure(state_);
       return;
     }
@@ -251,12 +263,19 @@ void MainForm::EnglishHelp1Click() {
   });
 }
 
+void MainForm::ShowHelpFile(const QString& name) {
+  // A bare name, looked for in the working folder.
+  const QString path = QDir::current().absoluteFilePath(name);
+  if (QFileInfo(path).isFile() && prompts_.OpenHelpFile(path)) return;
+  prompts_.ShowError(this, QStringLiteral("The help file \"%1\" could not be opened.").arg(path));
+}
+
 void MainForm::RussianHelp1Click() {
-  Guard([&] { prompts_.OpenHelpFile("HlpOrbRu.hlp"); });
+  Guard([&] { ShowHelpFile("HlpOrbRu.hlp"); });
 }
 
 void MainForm::PolandHelp1Click() {
-  Guard([&] { prompts_.OpenHelpFile("HlpOrbPl.hlp"); });
+  Guard([&] { ShowHelpFile("HlpOrbPl.hlp"); });
 }
 
 void MainForm::About1Click() {

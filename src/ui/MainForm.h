@@ -4,6 +4,7 @@
 // control and event and shows an error that ends it through Prompts.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,9 +37,12 @@ class QUndoStack;
 namespace orbenza {
 
 class DrawArea;
+class FittingLabel;
 class LampShape;
 class ListingTable;
 class HelpWindow;
+class LawWindow;
+class DiagnosticsWindow;
 class ListingWindow;
 struct RunSettings;
 struct RunSettingsLoad;
@@ -97,6 +101,29 @@ class MainForm : public QMainWindow {
   void RussianHelp1Click();
   void PolandHelp1Click();
   void About1Click();
+  // View > "Interaction Law…" and View > "Diagnostics…" (MainFormPlots.cpp).
+  void InteractionLaw1Click();
+  void Diagnostics1Click();
+  // The view controls (MainFormView.cpp).
+  void VazTetaClick();
+  void VazTeta1Click();
+  void VazPsiClick();
+  void VazPsi1Click();
+  void VazPhiClick();
+  void VazPhi1Click();
+  void VazStopClick();
+  void VazForvardClick();
+  void VazBackClick();
+  void DrawAreaMouseDown(Qt::MouseButton button, QPoint at);
+  void DrawAreaMouseUp(Qt::MouseButton button, QPoint at);
+  void TrackBarChange(int position);
+  void ShowSpin1Click(bool ticked);
+  void ShowNumbers1Click(bool ticked);
+  void MoveToCenter1Click();
+  void Left1Click();
+  void Right1Click();
+  void Up1Click();
+  void Down1Click();
 
   // The Run and Edit menus, Open Recent, the listing window and the framing
   // commands (MainFormRunMenu.cpp, MainFormEditMenu.cpp, MainFormExtras.cpp).
@@ -131,11 +158,17 @@ class MainForm : public QMainWindow {
   void BuildPanel();
   void BuildRunPanel();
   void BuildMenus();
+  // The plot windows' commands in the View menu, and what keeps the windows current.
+  void BuildPlotMenus(QMenu* view);
+  void PlotsAfterStep();
+  void PlotsAfterNewConfiguration();
+  void PlotsAfterLawChange();
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 
+  // Runs a handler; false when it ended with an error, which has been shown.
   template <class F>
-  void Guard(F&& handler);
+  bool Guard(F&& handler);
   // Runs a view command on the state and the picture, then shows the picture.
   template <class Command, class... Args>
   void ViewCommand(Command command, Args... args);
@@ -146,6 +179,8 @@ class MainForm : public QMainWindow {
   // The name of the current configuration in the file name box.
   void ShowCurrentFileName();
   void ShowPicture();
+  // Opens the help file `name` of the working folder, or says that it cannot.
+  void ShowHelpFile(const QString& name);
   // During a run the drawing area and the listing repaint at display rate.
   void SetRepaintPaced(bool paced);
   void RedrawView();
@@ -199,6 +234,8 @@ class MainForm : public QMainWindow {
   std::function<void()> afterStepObserver_;
   QDialog* aboutBox_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
+  LawWindow* lawWindow_ = nullptr;
+  DiagnosticsWindow* diagnosticsWindow_ = nullptr;
 
   bool created_ = false;
   bool listingMode_ = false;
@@ -222,16 +259,16 @@ class MainForm : public QMainWindow {
   QRadioButton* gravoscope_ = nullptr;
   QRadioButton* taoscope_ = nullptr;
   QGroupBox* radioGroup1_ = nullptr;
-  QCheckBox* checkBox1_ = nullptr;
-  QCheckBox* checkBox2_ = nullptr;
-  QCheckBox* checkBox3_ = nullptr;
+  QCheckBox* omit16Box_ = nullptr;
+  QCheckBox* omit2Box_ = nullptr;
+  QCheckBox* omit35Box_ = nullptr;
   QRadioButton* exponential_ = nullptr;
   QRadioButton* polyExpon_ = nullptr;
   QRadioButton* polyExpSum_ = nullptr;
   QToolButton* null00_ = nullptr;
   QCheckBox* cool_ = nullptr;
   QLabel* label1_ = nullptr;
-  QLabel* lTime_ = nullptr;
+  FittingLabel* lTime_ = nullptr;
   QCheckBox* showList_ = nullptr;
   QLabel* dtLabel_ = nullptr;
   QLineEdit* editDT_ = nullptr;
@@ -260,12 +297,14 @@ class MainForm : public QMainWindow {
 };
 
 template <class F>
-void MainForm::Guard(F&& handler) {
+bool MainForm::Guard(F&& handler) {
   // No exception leaves a handler: the error ends it and is shown; what was done stays done.
   try {
     handler();
+    return true;
   } catch (const std::exception& error) {
     prompts_.ShowError(this, QString::fromStdString(error.what()));
+    return false;
   }
 }
 

@@ -27,11 +27,11 @@
 
 #include "ui/Colours.h"
 #include "ui/DrawArea.h"
+#include "ui/FittingLabel.h"
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
-#include "views/Navigation.h"
 
 namespace orbenza {
 namespace {
@@ -137,14 +137,6 @@ QAction* MenuAction(QMenu* menu, const char* name, const QString& caption,
 
 }  // namespace
 
-template <class Command, class... Args>
-void MainForm::ViewCommand(Command command, Args... args) {
-  Guard([&] {
-    command(state_, surface_, TaonMode(), args...);
-    ShowPicture();
-  });
-}
-
 MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& startFilePath,
                    QWidget* parent)
     : QMainWindow(parent), state_(state), prompts_(prompts), surface_(WindowFont()) {
@@ -248,13 +240,13 @@ void MainForm::BuildRunPanel() {
 
   radioGroup1_ = Make<QGroupBox>(panel1_, "RadioGroup1", 8, 0, 113, 73);
   radioGroup1_->setTitle("Formula");
-  checkBox1_ = Make<QCheckBox>(panel1_, "CheckBox1", 16, 16, 49, 17);
-  checkBox1_->setText("(1+6)'");
-  checkBox2_ = Make<QCheckBox>(panel1_, "CheckBox2", 16, 32, 41, 17);
-  checkBox2_->setText("(2)'");
-  checkBox3_ = Make<QCheckBox>(panel1_, "CheckBox3", 16, 48, 49, 17);
-  checkBox3_->setText("(3-:-5)'");
-  for (QCheckBox* box : {checkBox1_, checkBox2_, checkBox3_}) SetTextColour(box, Qt::blue);
+  omit16Box_ = Make<QCheckBox>(panel1_, "CheckBox1", 16, 16, 49, 17);
+  omit16Box_->setText("(1+6)'");
+  omit2Box_ = Make<QCheckBox>(panel1_, "CheckBox2", 16, 32, 41, 17);
+  omit2Box_->setText("(2)'");
+  omit35Box_ = Make<QCheckBox>(panel1_, "CheckBox3", 16, 48, 49, 17);
+  omit35Box_->setText("(3-:-5)'");
+  for (QCheckBox* box : {omit16Box_, omit2Box_, omit35Box_}) SetTextColour(box, Qt::blue);
   exponential_ = Make<QRadioButton>(panel1_, "Exponential", 72, 16, 41, 17);
   exponential_->setText("E");
   polyExpon_ = Make<QRadioButton>(panel1_, "PolyExpon", 72, 32, 41, 17);
@@ -292,10 +284,11 @@ void MainForm::BuildRunPanel() {
   SetTextColour(label1_, colour::kNavy);
   label1_->adjustSize();
   label1_->move(128, 8);
-  lTime_ = new QLabel("0", panel1_);
+  // The step count's width follows its digits; a long count moves left towards "Time:".
+  lTime_ = new FittingLabel("0", QPoint(176, 8), label1_->geometry().right() + 3, panel1_);
   lTime_->setObjectName("LTime");
   lTime_->setFont(bold13);
-  lTime_->setGeometry(176, 8, 60, lTime_->sizeHint().height());
+  lTime_->Fit();
 
   showList_ = Make<QCheckBox>(panel1_, "ShowList", 144, 32, 89, 17);
   showList_->setText("Show Listing");
@@ -375,11 +368,11 @@ void MainForm::BuildMenus() {
   QAction* center1 = MenuAction(view, "MoveToCenter1", "Move to center", QKeySequence(Qt::Key_F8));
   connect(davez1_, &QAction::triggered, this, [this] { Davez1Click(); });
   connect(spiral1_, &QAction::triggered, this, [this] { Spiral1Click(); });
-  connect(showSpin1_, &QAction::triggered, this,
-          [this](bool ticked) { Guard([&] { ShowSpinChange(state_.View, ticked); }); });
+  connect(showSpin1_, &QAction::triggered, this, [this](bool ticked) { ShowSpin1Click(ticked); });
   connect(showNumbers1_, &QAction::triggered, this,
-          [this](bool ticked) { ViewCommand(ShowNumbersChange, ticked); });
-  connect(center1, &QAction::triggered, this, [this] { ViewCommand(MoveToCenter); });
+          [this](bool ticked) { ShowNumbers1Click(ticked); });
+  connect(center1, &QAction::triggered, this, [this] { MoveToCenter1Click(); });
+  BuildPlotMenus(view);
 
   // The Manager menu is not on the menu bar; its shortcuts act on the whole window.
   auto* manager = new QMenu("Manager", this);
@@ -388,18 +381,16 @@ void MainForm::BuildMenus() {
     const char* name;
     const char* caption;
     Qt::Key key;
-    PanDirection direction;
-  } pans[] = {{"Left1", "Left", Qt::Key_Left, PanDirection::Left},
-              {"Right1", "Right", Qt::Key_Right, PanDirection::Right},
-              {"Up1", "Up", Qt::Key_Up, PanDirection::Up},
-              {"Down1", "Down", Qt::Key_Down, PanDirection::Down}};
+    void (MainForm::*handler)();
+  } pans[] = {{"Left1", "Left", Qt::Key_Left, &MainForm::Left1Click},
+              {"Right1", "Right", Qt::Key_Right, &MainForm::Right1Click},
+              {"Up1", "Up", Qt::Key_Up, &MainForm::Up1Click},
+              {"Down1", "Down", Qt::Key_Down, &MainForm::Down1Click}};
   for (const auto& pan : pans) {
     QAction* action = MenuAction(manager, pan.name, pan.caption, QKeySequence(Qt::CTRL | pan.key));
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    const PanDirection direction = pan.direction;
-    connect(action, &QAction::triggered, this,
-            [this, direction] { ViewCommand(PanCommand, direction); });
+    connect(action, &QAction::triggered, this, pan.handler);
   }
 
   QMenu* help = bar->addMenu("Help");
@@ -424,31 +415,18 @@ void MainForm::ConnectControls() {
   connect(comment_, &QPlainTextEdit::textChanged, this, [this] { CommentChange(); });
   connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
   connect(davezTable_, &ListingTable::DoubleClicked, this, [this] { DavezTableDblClick(); });
-  connect(trackBar_, &QSlider::valueChanged, this,
-          [this](int position) { Guard([&] { TrackBarChange(state_.View, position); }); });
+  connect(trackBar_, &QSlider::valueChanged, this, &MainForm::TrackBarChange);
 
-  const std::pair<QToolButton*, RotationButton> rotations[] = {
-      {vazTeta_, RotationButton::VazTeta}, {vazTeta1_, RotationButton::VazTeta1},
-      {vazPsi_, RotationButton::VazPsi},   {vazPsi1_, RotationButton::VazPsi1},
-      {vazPhi_, RotationButton::VazPhi},   {vazPhi1_, RotationButton::VazPhi1}};
-  for (const auto& [button, which] : rotations) {
-    const RotationButton rotation = which;
-    connect(button, &QToolButton::clicked, this,
-            [this, rotation] { ViewCommand(RotationButtonClick, rotation); });
-  }
-  connect(vazStop_, &QToolButton::clicked, this, [this] { ViewCommand(VazStopClick); });
-  connect(vazForvard_, &QToolButton::clicked, this, [this] { ViewCommand(VazForvardClick); });
-  connect(vazBack_, &QToolButton::clicked, this, [this] { ViewCommand(VazBackClick); });
-  connect(drawArea_, &DrawArea::MousePressed, this, [this](Qt::MouseButton b, QPoint p) {
-    Guard([&] {
-      MousePress(state_, b == Qt::RightButton ? MouseButton::Right : MouseButton::Other, p.x(),
-                 p.y());
-    });
-  });
-  connect(drawArea_, &DrawArea::MouseReleased, this, [this](Qt::MouseButton b, QPoint p) {
-    ViewCommand(MouseRelease, b == Qt::RightButton ? MouseButton::Right : MouseButton::Other, p.x(),
-                p.y());
-  });
+  const std::pair<QToolButton*, void (MainForm::*)()> viewButtons[] = {
+      {vazTeta_, &MainForm::VazTetaClick},     {vazTeta1_, &MainForm::VazTeta1Click},
+      {vazPsi_, &MainForm::VazPsiClick},       {vazPsi1_, &MainForm::VazPsi1Click},
+      {vazPhi_, &MainForm::VazPhiClick},       {vazPhi1_, &MainForm::VazPhi1Click},
+      {vazStop_, &MainForm::VazStopClick},     {vazForvard_, &MainForm::VazForvardClick},
+      {vazBack_, &MainForm::VazBackClick}};
+  for (const auto& [button, handler] : viewButtons)
+    connect(button, &QToolButton::clicked, this, handler);
+  connect(drawArea_, &DrawArea::MousePressed, this, &MainForm::DrawAreaMouseDown);
+  connect(drawArea_, &DrawArea::MouseReleased, this, &MainForm::DrawAreaMouseUp);
 
   fName_->installEventFilter(this);
   editDT_->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "state/ConfigFile.h"
+#include "ui/FittingLabel.h"
 #include "ui/MainFormWork.h"
 #include "ui/UndoCommands.h"
 
@@ -39,7 +40,7 @@ void MainForm::ShowUndoState(const UndoState& saved) {
   Guard([&] {
     RestoreUndoState(state_, saved);
     SetDisplayMode(state_.DisplayMode);
-    lTime_->setText(QString::number(state_.TimeCounter));
+    lTime_->SetText(QString::number(state_.TimeCounter));
     ShowEditDT();
     RedrawView();
     FillListing();
@@ -70,7 +71,7 @@ void MainForm::RevertToSaved1Click() {
     UndoScope undo(*this, "Revert to Saved");
     // Open's steps for the current file, without the start file; a file that
     // cannot be read changes nothing.
-    ReadConfiguration(state_, state_.CurrentFileName, false);
+    ReadConfiguration(state_, state_.CurrentFileName);
     SetDisplayMode(false);
     ShowCurrentFileName();
     ShowLoadedConfiguration();

@@ -6,13 +6,16 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "state/ConfigFile.h"
-#include "state/StartFile.h"
 #include "state/CommentFile.h"
+#include "state/ConfigFile.h"
+#include "state/SlotRange.h"
+#include "state/StartFile.h"
 #include "ui/Colours.h"
 #include "ui/CommentText.h"
+#include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
+#include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -32,11 +35,12 @@ void MainForm::LoadCommentIntoMemo() {
 
 void MainForm::ShowFreshConfiguration() {
   state_.TimeCounter = 0;
-  lTime_->setText("0");
+  lTime_->SetText("0");
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
   FillListing();
   ShowEditDT();
+  PlotsAfterNewConfiguration();
 }
 
 void MainForm::New1Click() {
@@ -69,7 +73,7 @@ void MainForm::OpenSteps(const QString& fileName) {
   state_.CurrentFileName = fileName.toStdString();
   fName_->setText(fileName);
   try {
-    ReadConfiguration(state_, state_.CurrentFileName, false);
+    ReadConfiguration(state_, state_.CurrentFileName);
     WriteStartFile(state_);
   } catch (...) {
     // The table keeps the previous configuration, so Save (and the next paint,
@@ -116,10 +120,10 @@ void MainForm::Null00Click() {
     if (state_.DisplayMode || !state_.Stopped) return;
     UndoScope undo(*this, "Velocity Reset");
     auto& t = state_.Table;
-    for (int slot = 1; slot <= state_.SlotCount; ++slot) {
+    ForEachSlot(state_, [&t](int slot) {
       t.Ux[slot] = t.Uy[slot] = t.Uz[slot] = 0;
       t.NextUx[slot] = t.NextUy[slot] = t.NextUz[slot] = 0;
-    }
+    });
     null00_->setText("Yes Null");
     SetNull00Colour(colour::kMaroon);
     FillListing();
@@ -130,12 +134,14 @@ void MainForm::Null00Click() {
 void MainForm::CommentChange() { commentChanged_ = true; }
 
 void MainForm::CommentExit() {
+  if (!commentChanged_) return;
+  commentChanged_ = false;
   Guard([&] {
-    if (!commentChanged_) return;
-    commentChanged_ = false;
     if (!prompts_.AskYesNo(this, "The text was changed. Save now?")) return;
     SaveComment(state_.CurrentFileName, EncodeCommentLines(comment_->toPlainText()));
   });
+  // The question (and any error after it) took the click that left the memo.
+  DropPendingPress();
 }
 
 }  // namespace orbenza

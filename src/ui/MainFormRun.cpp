@@ -18,8 +18,10 @@
 #include "ui/DrawArea.h"
 #include "ui/EditText.h"
 #include "ui/LampShape.h"
+#include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
+#include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
@@ -41,9 +43,9 @@ StepSettings MainForm::ReadStepSettings() const {
                              : polyExpon_->isChecked() ? FormulaKind::PE
                                                        : FormulaKind::PES;
   settings.Formula.TaonMode = TaonMode();
-  settings.Formula.Omit16 = checkBox1_->isChecked();
-  settings.Formula.Omit2 = checkBox2_->isChecked();
-  settings.Formula.Omit35 = checkBox3_->isChecked();
+  settings.Formula.Omit16 = omit16Box_->isChecked();
+  settings.Formula.Omit2 = omit2Box_->isChecked();
+  settings.Formula.Omit35 = omit35Box_->isChecked();
   settings.Cool = cool_->isChecked();
   return settings;
 }
@@ -117,7 +119,8 @@ void MainForm::StartRun() {
 void MainForm::StopRun() { SetRunLook(false); }
 
 void MainForm::EditDTExit() {
-  Guard([&] { state_.Dt = edit_text::TextNumber(editDT_->text()); });
+  // The error box took the click that left the box.
+  if (!Guard([&] { state_.Dt = edit_text::TextNumber(editDT_->text()); })) DropPendingPress();
 }
 
 void MainForm::LTimeDblClick() { showTime_ = !showTime_; }

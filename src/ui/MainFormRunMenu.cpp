@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/FittingLabel.h"
 #include "ui/MainFormWork.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
 
 void MainForm::ShowStepResult() {
-  if (showTime_) lTime_->setText(QString::number(state_.TimeCounter));
+  if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
   if (showList_->isChecked()) FillListing();
+  PlotsAfterStep();
 }
 
 void MainForm::Step1Click() {

@@ -21,9 +21,9 @@ void MainForm::ApplyRunSettings(const RunSettings& settings) {
                                                                     : polyExpSum_;
   formula->setChecked(true);
   (step.Formula.TaonMode ? taoscope_ : gravoscope_)->setChecked(true);
-  checkBox1_->setChecked(step.Formula.Omit16);
-  checkBox2_->setChecked(step.Formula.Omit2);
-  checkBox3_->setChecked(step.Formula.Omit35);
+  omit16Box_->setChecked(step.Formula.Omit16);
+  omit2Box_->setChecked(step.Formula.Omit2);
+  omit35Box_->setChecked(step.Formula.Omit35);
   cool_->setChecked(step.Cool);
 }
 

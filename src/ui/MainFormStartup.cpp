@@ -17,10 +17,10 @@ void MainForm::FormCreate(const std::string& startFilePath) {
   // then shows what was set so far.
   Guard([&] {
     UpdateCentre();
-    state_.View.Scale = 120;
+    state_.View.Scale = kDefaultScale;
     state_.View.Spin = AngleSet{};
     state_.DisplayMode = true;
-    state_.SlotCount = 60;
+    state_.SlotCount = kSlotCount;
     BuildRotationMatrix(state_.View, state_.View.Spin);
 
     state_.StartFilePath = startFilePath;
@@ -36,7 +36,7 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       go_->setEnabled(true);
       state_.CurrentFileName = state_.StartEntry;
       ShowCurrentFileName();
-      if (!ReadConfiguration(state_, state_.CurrentFileName, true)) {
+      if (!ReadConfigurationIfPresent(state_, state_.CurrentFileName)) {
         GenerateFigure(state_);
         fName_->setText("The easy square");
       } else {
@@ -47,14 +47,14 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       }
     }
 
-    state_.View.ShiftStep = 5;
-    state_.View.ZoomStep = 3;
-    state_.View.AngleStep = 0.01L;
+    state_.View.ShiftStep = kDefaultShiftStep;
+    state_.View.ZoomStep = kDefaultZoomStep;
+    state_.View.AngleStep = kDefaultAngleStep;
     FillListing();
     ShowEditDT();
     state_.Stopped = true;
-    state_.Dt = 0.001L;
-    state_.AnnDistance = 0.01L;
+    state_.Dt = kDefaultDt;
+    state_.AnnDistance = kDefaultAnnDistance;
   });
 }
 

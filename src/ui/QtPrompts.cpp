@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -15,13 +14,15 @@ constexpr const char* kFilter = "Taons files (*.orbz)";
 constexpr const char* kSuffix = "orbz";
 
 std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QString& initialName) {
+                                     const QString& initialName,
+                                     const QString& filter = QString::fromLatin1(kFilter),
+                                     const QString& suffix = QString::fromLatin1(kSuffix)) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromLatin1(kFilter));
-  dialog.setDefaultSuffix(QString::fromLatin1(kSuffix));
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!initialName.isEmpty()) dialog.selectFile(initialName);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -40,6 +41,11 @@ std::optional<QString> QtPrompts::SaveFileName(QWidget* parent, const QString& i
   return RunFileDialog(parent, QFileDialog::AcceptSave, initialName);
 }
 
+std::optional<QString> QtPrompts::ExportFileName(QWidget* parent, const QString& filter,
+                                                 const QString& suffix) {
+  return RunFileDialog(parent, QFileDialog::AcceptSave, QString(), filter, suffix);
+}
+
 void QtPrompts::ShowError(QWidget* parent, const QString& message) {
   QMessageBox::critical(parent, QCoreApplication::applicationName(), message);
 }
@@ -53,9 +59,9 @@ bool QtPrompts::AskYesNo(QWidget* parent, const QString& message) {
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtPrompts::OpenHelpFile(const QString& name) {
-  // A bare name, resolved against the current folder; what opens it is the desktop's choice.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+bool QtPrompts::OpenHelpFile(const QString& path) {
+  // What opens it is the desktop's choice.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<int> QtPrompts::AskInteger(QWidget* parent, const QString& title,

@@ -10,10 +10,12 @@ class QtPrompts : public Prompts {
  public:
   std::optional<QString> OpenFileName(QWidget* parent) override;
   std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+  std::optional<QString> ExportFileName(QWidget* parent, const QString& filter,
+                                        const QString& suffix) override;
   void ShowError(QWidget* parent, const QString& message) override;
   void ShowInformation(QWidget* parent, const QString& message) override;
   bool AskYesNo(QWidget* parent, const QString& message) override;
-  void OpenHelpFile(const QString& name) override;
+  bool OpenHelpFile(const QString& path) override;
   std::optional<int> AskInteger(QWidget* parent, const QString& title, const QString& label,
                                 int value, int minimum, int maximum) override;
 };

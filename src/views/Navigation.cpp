@@ -9,29 +9,16 @@ namespace orbenza {
 
 namespace {
 
-// The component of an angle set that a rotation button changes, and the sign
-// of its step.
-struct RotationEffect {
-  Extended AngleSet::*Component;
-  int Sign;
-};
-
-RotationEffect EffectOf(RotationButton button) {
-  switch (button) {
-    case RotationButton::VazTeta:
-      return {&AngleSet::Teta, -1};
-    case RotationButton::VazTeta1:
-      return {&AngleSet::Teta, +1};
-    case RotationButton::VazPsi:
-      return {&AngleSet::Psi, -1};
-    case RotationButton::VazPsi1:
-      return {&AngleSet::Psi, +1};
-    case RotationButton::VazPhi:
-      return {&AngleSet::Phi, +1};
-    case RotationButton::VazPhi1:
-      return {&AngleSet::Phi, -1};
+Extended AngleSet::*ComponentOf(ViewAxis axis) {
+  switch (axis) {
+    case ViewAxis::Teta:
+      return &AngleSet::Teta;
+    case ViewAxis::Psi:
+      return &AngleSet::Psi;
+    case ViewAxis::Phi:
+      return &AngleSet::Phi;
   }
-  return {&AngleSet::Teta, 0};
+  return &AngleSet::Teta;
 }
 
 struct TrackBarSteps {
@@ -52,37 +39,35 @@ constexpr std::array<TrackBarSteps, 11> kTrackBar = {{
     {2, 50},
 }};
 
-constexpr Extended kHomeScale = 120;
-
 }  // namespace
 
-void RotationButtonClick(SimulationState& state, DrawSurface& surface, bool taonMode,
-                         RotationButton button) {
+void RotateAboutAxis(SimulationState& state, DrawSurface& surface, bool taonMode, ViewAxis axis,
+                     Extended angle) {
   ViewState& view = state.View;
-  const RotationEffect effect = EffectOf(button);
-  Extended& spin = view.Spin.*effect.Component;
-  spin = effect.Sign > 0 ? spin + view.AngleStep : spin - view.AngleStep;
+  Extended AngleSet::*component = ComponentOf(axis);
+  Extended& spin = view.Spin.*component;
+  spin = spin + angle;
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    view.Orientation.*effect.Component += spin;
+    view.Orientation.*component += spin;
     DrawParticles(state, surface, taonMode);
   }
   spin = 0;
 }
 
-void VazStopClick(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void StopSpin(SimulationState& state, DrawSurface& surface, bool taonMode) {
   state.View.Spin = AngleSet{};
   Redraw(state, surface, taonMode);
 }
 
-void VazForvardClick(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void ZoomIn(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   view.Scale = view.Scale + 3 * view.ZoomStep;
   Redraw(state, surface, taonMode);
 }
 
-void VazBackClick(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void ZoomOut(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   if (view.Scale >= 9 * view.ZoomStep) {
     view.Scale = view.Scale - 3 * view.ZoomStep;
@@ -92,16 +77,16 @@ void VazBackClick(SimulationState& state, DrawSurface& surface, bool taonMode) {
   Redraw(state, surface, taonMode);
 }
 
-void MousePress(SimulationState& state, MouseButton button, int x, int y) {
+void BeginDrag(SimulationState& state, DragButton button, int x, int y) {
   ScreenPoint& start =
-      button == MouseButton::Right ? state.View.RightDragStart : state.View.LeftDragStart;
+      button == DragButton::Right ? state.View.RightDragStart : state.View.LeftDragStart;
   start = {x, y};
 }
 
-void MouseRelease(SimulationState& state, DrawSurface& surface, bool taonMode, MouseButton button,
-                  int x, int y) {
+void EndDrag(SimulationState& state, DrawSurface& surface, bool taonMode, DragButton button, int x,
+             int y) {
   ViewState& view = state.View;
-  const bool right = button == MouseButton::Right;
+  const bool right = button == DragButton::Right;
   const ScreenPoint start = right ? view.RightDragStart : view.LeftDragStart;
   // Pixel distances of the drag; 64-bit so that no pair of positions overflows.
   const Extended dx = static_cast<Extended>(static_cast<std::int64_t>(x) - start.X);
@@ -131,7 +116,7 @@ void MouseRelease(SimulationState& state, DrawSurface& surface, bool taonMode, M
   if (!view.SpinOn) view.Spin = AngleSet{};
 }
 
-void PanCommand(SimulationState& state, DrawSurface& surface, bool taonMode, PanDirection d) {
+void Pan(SimulationState& state, DrawSurface& surface, bool taonMode, PanDirection d) {
   ViewState& view = state.View;
   switch (d) {
     case PanDirection::Left:
@@ -150,24 +135,24 @@ void PanCommand(SimulationState& state, DrawSurface& surface, bool taonMode, Pan
   Redraw(state, surface, taonMode);
 }
 
-void MoveToCenter(SimulationState& state, DrawSurface& surface, bool taonMode) {
+void CentreView(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
-  view.Scale = kHomeScale;
+  view.Scale = kDefaultScale;
   view.ShiftX = 0;
   view.ShiftY = 0;
   Redraw(state, surface, taonMode);
 }
 
-void TrackBarChange(ViewState& view, int position) {
+void SetStepSizes(ViewState& view, int position) {
   if (position < 0 || position >= static_cast<int>(kTrackBar.size())) return;
   view.AngleStep = kTrackBar[static_cast<std::size_t>(position)].Angle;
   view.ZoomStep = kTrackBar[static_cast<std::size_t>(position)].Zoom;
 }
 
-void ShowSpinChange(ViewState& view, bool ticked) { view.SpinOn = ticked; }
+void SetSpinKept(ViewState& view, bool on) { view.SpinOn = on; }
 
-void ShowNumbersChange(SimulationState& state, DrawSurface& surface, bool taonMode, bool ticked) {
-  state.View.ShowNumbers = ticked;
+void SetShowNumbers(SimulationState& state, DrawSurface& surface, bool taonMode, bool on) {
+  state.View.ShowNumbers = on;
   Redraw(state, surface, taonMode);
 }
 

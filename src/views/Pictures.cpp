@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/SlotRange.h"
+
 #include "views/Framing.h"
 #include "views/Projection.h"
 #include "views/SlotColours.h"
@@ -116,11 +118,10 @@ void ClearViewArea(DrawSurface& surface) {
   surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
-                   const Trails* trails) {
+void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) {
   ViewState& view = state.View;
   ParticleTable& t = state.Table;
-  const int slots = std::min(state.SlotCount, kSlotCount);
+  const int slots = UsedSlots(state);
 
   BuildRotationMatrix(view, view.Orientation);
   if (view.FollowCentre) FollowCentreOfMass(state);
@@ -131,7 +132,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode,
   }
 
   ClearViewArea(surface);
-  if (trails) DrawTrails(state, *trails, surface, taonMode);
+  if (view.ShowTrails) DrawTrails(state, surface, taonMode);
 
   const DotExtent dot = DotSize(view);
   for (int i = 1; i <= slots; ++i) {
@@ -180,11 +181,11 @@ void DrawStructure(SimulationState& state, DrawSurface& surface) {
   }
 }
 
-void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode, const Trails* trails) {
+void Redraw(SimulationState& state, DrawSurface& surface, bool taonMode) {
   if (state.DisplayMode) {
     DrawStructure(state, surface);
   } else {
-    DrawParticles(state, surface, taonMode, trails);
+    DrawParticles(state, surface, taonMode);
   }
 }
 

@@ -12,11 +12,10 @@ void FitView(ViewState& view, Extended factor, int width, int height) {
   SetCentre(view, width, height);
 }
 
-RasterSurface RenderPicture(SimulationState& state, int width, int height, bool taonMode,
-                            const Trails* trails) {
+RasterSurface RenderPicture(SimulationState& state, int width, int height, bool taonMode) {
   RasterSurface surface(width, height);
   SetCentre(state.View, width, height);
-  Redraw(state, surface, taonMode, trails);
+  Redraw(state, surface, taonMode);
   return surface;
 }
 

@@ -7,8 +7,6 @@
 
 namespace orbenza {
 
-class Trails;
-
 // The view for a drawing area `factor` times as large, `width` x `height`
 // pixels: Scale and both shifts times `factor`, the centre that of the new
 // area (half its width and height, rounded half to even). Factor 1 at the
@@ -17,7 +15,6 @@ void FitView(ViewState& view, Extended factor, int width, int height);
 
 // Centres the view in a width x height area as the window does for a drawing
 // area of that size, then draws the current view (Redraw) into a new raster.
-RasterSurface RenderPicture(SimulationState& state, int width, int height, bool taonMode,
-                            const Trails* trails = nullptr);
+RasterSurface RenderPicture(SimulationState& state, int width, int height, bool taonMode);
 
 }  // namespace orbenza

@@ -2,23 +2,25 @@
 
 namespace orbenza {
 
-ColourClass SlotColourClass(const SimulationState& state, int slot, bool taonMode) {
+ColourClass SlotColourClass(const SimulationState&, int slot, bool taonMode) {
   if (taonMode) return slot % 2 != 0 ? ColourClass::T1 : ColourClass::T2;
-  if (slot <= state.SlotCount - 30) return ColourClass::G1;
-  if (slot <= state.SlotCount - 10) return ColourClass::G2;
+  if (slot <= kGravonColours[0].Last) return ColourClass::G1;
+  if (slot <= kGravonColours[1].Last) return ColourClass::G2;
   return ColourClass::G3;
 }
 
 Rgb ClassColour(ColourClass c) {
   switch (c) {
     case ColourClass::G1:
-    case ColourClass::T2:
-      return kLime;
+      return kGravonColours[0].Colour;
     case ColourClass::G2:
-      return kYellow;
+      return kGravonColours[1].Colour;
     case ColourClass::G3:
+      return kGravonColours[2].Colour;
     case ColourClass::T1:
       return kRed;
+    case ColourClass::T2:
+      return kLime;
   }
   return kRed;
 }

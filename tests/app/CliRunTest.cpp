@@ -41,7 +41,7 @@ EngineRun RunEngine(const std::string& file, std::int64_t steps, const StepSetti
                     std::optional<Extended> dt, int threads, Each each) {
   EngineRun run;
   run.State.SlotCount = kSlotCount;
-  ReadConfiguration(run.State, file, false);
+  ReadConfiguration(run.State, file);
   LoadSnapshot(run.State);
   if (dt) run.State.Dt = *dt;
   StepEngine engine(threads);
@@ -230,7 +230,7 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   std::vector<TrajectoryRow> expected;
   SimulationState start;
   start.SlotCount = kSlotCount;
-  ReadConfiguration(start, input, false);
+  ReadConfiguration(start, input);
   LoadSnapshot(start);
   AppendExpectedRows(start, 0, expected);
   EngineRun run = RunEngine(input, 3000, StepSettings{}, std::nullopt, 0,
@@ -287,6 +287,7 @@ TEST(CliRun, ProgressBarOnlyOnATerminal) {
   CliResult terminal = RunCliWithTerminal({"run", input, "-n", "3000"});
   ASSERT_EQ(terminal.ExitCode, 0);
   EXPECT_THAT(terminal.Err, HasSubstr("100%  3000/3000 steps"));
+  EXPECT_THAT(terminal.Err, MatchesRegex(".*3000/3000 steps  [0-9]+ steps/s  0:00 left.*"));
   EXPECT_THAT(terminal.Out, HasSubstr("3000 steps in"));
 
   CliResult file = RunCli({"run", input, "-n", "3000"});

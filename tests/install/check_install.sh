@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds the Debian package, then
 # checks that both hold the programs, the desktop entry, the icons, the MIME
-# type and the examples.  Usage: check_install.sh BUILD_DIR
+# type, the examples and the Python module.  Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -16,6 +16,7 @@ expected=(
   share/icons/hicolor/16x16/apps/orbenza.png
   share/icons/hicolor/48x48/apps/orbenza.png
   share/icons/hicolor/256x256/apps/orbenza.png
+  share/doc/orbenza/copyright
 )
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
@@ -42,7 +43,23 @@ done
 check "package holds examples" "grep -q ' \./usr/share/orbenza/examples/.*\.orbz\$' '$work/contents'"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "package depends on Qt widgets ($depends)" "echo '$depends' | grep -q libqt6widgets6"
+check "package depends on Qt Charts ($depends)" "echo '$depends' | grep -q libqt6charts6"
+check "copyright names GPL-3+" "grep -q '^License: GPL-3+' '$work/prefix/share/doc/orbenza/copyright'"
 check "package depends on the C++ run time" "echo '$depends' | grep -q libstdc++6"
+
+# The Python module, when the build has it: importable by Debian's Python from
+# the prefix's site-packages, and in the package under Debian's own folder.
+if [ -d "$build/python/orbenza" ]; then
+  site=$(ls -d "$work"/prefix/lib/python3*/site-packages 2>/dev/null | head -n 1)
+  check "Python module installed" "[ -n '$site' ] && ls '$site'/orbenza/_core*.so >/dev/null 2>&1"
+  check "installed module imports" \
+    "(cd '$work' && PYTHONPATH='$site' /usr/bin/python3 -c 'import orbenza; orbenza.Configuration()')"
+  check "Python examples installed" "ls '$work/prefix/share/orbenza/examples/python/'*.py >/dev/null 2>&1"
+  check "package holds the Python module" \
+    "grep -q ' \./usr/lib/python3/dist-packages/orbenza/_core\..*\.so\$' '$work/contents'"
+  check "package holds orbenza/__init__.py" \
+    "grep -q ' \./usr/lib/python3/dist-packages/orbenza/__init__\.py\$' '$work/contents'"
+fi
 
 [ $fail -eq 0 ] && echo "install tree and package complete"
 exit $fail

@@ -205,7 +205,7 @@ TEST_P(HostileConfigTest, OpensListsDrawsRunsAndSaves) {
   Action("Saveas1")->trigger();
   EXPECT_EQ(prompts.Errors.size(), errorsAfterRun);
   SimulationState back;
-  ASSERT_TRUE(ReadConfiguration(back, saved, false));
+  ASSERT_NO_THROW(ReadConfiguration(back, saved));
   EXPECT_EQ(ReadBytes(saved).size(), kConfigRecordSize);
 }
 

@@ -526,7 +526,7 @@ TEST_F(MonkeyTest, RandomUseNeverBreaksTheProgram) {
   // The window still answers: a configuration opens and lists.
   prompts_->Errors.clear();
   QApplication::processEvents();
-  EXPECT_TRUE(ReadConfiguration(state_, File("square.orbz"), false));
+  EXPECT_NO_THROW(ReadConfiguration(state_, File("square.orbz")));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(WindowDiskFaultTest, SaveIntoAFolderWithoutWritePermission) {
     EXPECT_EQ(prompts.Errors, QStringList());
   }));
   SimulationState saved;
-  ASSERT_TRUE(ReadConfiguration(saved, config_, false));
+  ASSERT_NO_THROW(ReadConfiguration(saved, config_));
   LoadSnapshot(saved);
   EXPECT_EQ(saved.Table.X[1], 42);
 }

@@ -75,7 +75,7 @@ TEST_F(ConfigFileTest, WriteReadWriteGivesIdenticalFiles) {
   WriteConfiguration(first, one);
 
   SimulationState second;
-  ASSERT_TRUE(ReadConfiguration(second, one, false));
+  ASSERT_NO_THROW(ReadConfiguration(second, one));
   LoadSnapshot(second);
   WriteConfiguration(second, two);
 
@@ -92,7 +92,7 @@ TEST_F(ConfigFileTest, AbsentSlotKeepsAndRestoresItsValues) {
   WriteConfiguration(written, name);
 
   SimulationState read;
-  ASSERT_TRUE(ReadConfiguration(read, name, false));
+  ASSERT_NO_THROW(ReadConfiguration(read, name));
   LoadSnapshot(read);
   const ParticleTable &w = written.Table, &r = read.Table;
   EXPECT_FALSE(read.IsPresent(8));
@@ -122,18 +122,24 @@ TEST_F(ConfigFileTest, LongerFileLoadsItsFirstRecord) {
   WriteBytes(name, bytes + std::string(12, '\xEE'));
 
   SimulationState state;
-  ASSERT_TRUE(ReadConfiguration(state, name, true));
+  ASSERT_TRUE(ReadConfigurationIfPresent(state, name));
   EXPECT_EQ(std::string(state.Record.Bytes.begin(), state.Record.Bytes.end()), bytes);
 }
 
 TEST_F(ConfigFileTest, ShortFileIsRejectedWithTheStateUnchanged) {
   const std::string name = folder_.File("short.orbz");
   WriteBytes(name, std::string(kConfigRecordSize - 1, '\x11'));
-  for (bool quiet : {false, true}) {
+  for (bool ifPresent : {false, true}) {
     SimulationState state;
     state.Record.Bytes.fill(0x5A);
     state.Dt = 0.001L;
-    EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state, name, quiet); }),
+    EXPECT_EQ(ErrorOf([&] {
+                if (ifPresent) {
+                  ReadConfigurationIfPresent(state, name);
+                } else {
+                  ReadConfiguration(state, name);
+                }
+              }),
               "Read beyond end of file: " + name);
     for (std::uint8_t byte : state.Record.Bytes) ASSERT_EQ(byte, 0x5A);
     EXPECT_EQ(state.Dt, 0.001L);
@@ -148,12 +154,12 @@ TEST_F(ConfigFileTest, FailureToOpenIsQuietOnlyWhenAsked) {
     SCOPED_TRACE(name);
     SimulationState state;
     state.Record.Bytes.fill(0x33);
-    EXPECT_FALSE(ReadConfiguration(state, name, true));
-    EXPECT_NE(ErrorOf([&] { ReadConfiguration(state, name, false); }), "no error");
+    EXPECT_FALSE(ReadConfigurationIfPresent(state, name));
+    EXPECT_NE(ErrorOf([&] { ReadConfiguration(state, name); }), "no error");
     for (std::uint8_t byte : state.Record.Bytes) ASSERT_EQ(byte, 0x33);
   }
   SimulationState state;
-  EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state, missing, false); }),
+  EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state, missing); }),
             "File not found: " + missing);
 }
 
@@ -170,7 +176,7 @@ TEST_F(ConfigFileTest, ReservedBytesComeFromTheLastRecordRead) {
   WriteBytes(foreign, bytes);
 
   SimulationState state;
-  ASSERT_TRUE(ReadConfiguration(state, foreign, false));
+  ASSERT_NO_THROW(ReadConfiguration(state, foreign));
   LoadSnapshot(state);
   state.Dt = 0.5L;
   const std::string copy = folder_.File("copy.orbz");

@@ -266,8 +266,8 @@ TEST_F(VanishedConfigurationTest, ReadFailsNamingTheFileAndLeavesTheRecord) {
     MakeParticles(other);
     WriteConfiguration(other, c.file);
     c.change(c.file);
-    EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state_, c.file, false); }), c.message + c.file);
-    EXPECT_FALSE(ReadConfiguration(state_, c.file, true));
+    EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state_, c.file); }), c.message + c.file);
+    EXPECT_FALSE(ReadConfigurationIfPresent(state_, c.file));
     EXPECT_EQ(state_.Record.Bytes, before.Bytes);
   }
 }
@@ -280,8 +280,8 @@ TEST_F(VanishedConfigurationTest, UnreadableFileIsAccessDenied) {
   chmod(name.c_str(), 0600);
   EXPECT_TRUE(InChild({.asNobody = true}, [&] {
     SimulationState state;
-    return ErrorOf([&] { ReadConfiguration(state, name, false); }) == "Access denied: " + name &&
-           !ReadConfiguration(state, name, true);
+    return ErrorOf([&] { ReadConfiguration(state, name); }) == "Access denied: " + name &&
+           !ReadConfigurationIfPresent(state, name);
   }));
 }
 

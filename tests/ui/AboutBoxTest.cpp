@@ -1,4 +1,5 @@
-// Help > About: the program's version from the build and where this window's start file is.
+// Help > About: the program's version from the build, its licence and where this window's
+// start file is.
 
 #include <gmock/gmock.h>
 
@@ -16,10 +17,11 @@ namespace {
 
 class AboutBoxTest : public FormFixture {};
 
-TEST_F(AboutBoxTest, ShowsTheVersionAndTheStartFileOfTheWindow) {
+TEST_F(AboutBoxTest, ShowsTheVersionTheLicenceAndTheStartFileOfTheWindow) {
   Create();
   QString version;
   QString startFile;
+  QString licence;
   bool shown = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -33,6 +35,7 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndTheStartFileOfTheWindow) {
     shown = box->objectName() == "AboutBox";
     if (auto* label = box->findChild<QLabel*>("Version")) version = label->text();
     if (auto* label = box->findChild<QLabel*>("StartFile")) startFile = label->text();
+    if (auto* label = box->findChild<QLabel*>("Licence")) licence = label->text();
     box->reject();
   });
   form->About1Click();
@@ -40,6 +43,8 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndTheStartFileOfTheWindow) {
   ASSERT_TRUE(shown);
   EXPECT_THAT(version.toStdString(), ::testing::MatchesRegex("Version [0-9]+\\.[0-9]+\\.[0-9]+"));
   EXPECT_TRUE(startFile.contains(QString::fromStdString(StartPath()))) << startFile.toStdString();
+  EXPECT_TRUE(licence.contains("GNU General Public License, version 3 or any later version"))
+      << licence.toStdString();
 }
 
 // The box comes up in the middle of the screen, wherever the main window is

@@ -118,7 +118,7 @@ TEST_P(FailedOpen, KeepsTheNameOfTheTableSoSaveLeavesTheFailedFileAlone) {
   EXPECT_EQ(ReadBytes(chosen), chosenBefore);
   SimulationState reread;
   reread.SlotCount = 60;
-  ASSERT_TRUE(ReadConfiguration(reread, first, false));
+  ASSERT_NO_THROW(ReadConfiguration(reread, first));
   LoadSnapshot(reread);
   EXPECT_EQ(reread.Table.X[1], 42);
 
@@ -177,7 +177,7 @@ TEST_F(FileCommandsTest, SaveWritesTheOpenedNameAndLeavesTheStartFile) {
   EXPECT_TRUE(prompts.Errors.isEmpty());
   SimulationState reread;
   reread.SlotCount = 60;
-  ASSERT_TRUE(ReadConfiguration(reread, first, false));
+  ASSERT_NO_THROW(ReadConfiguration(reread, first));
   LoadSnapshot(reread);
   EXPECT_EQ(reread.Table.X[1], 42);
   EXPECT_EQ(ReadBytes(StartPath()), before);
@@ -237,7 +237,7 @@ TEST_F(FileCommandsTest, VelocityResetWithAFileWritesItAndNamesIt) {
   EXPECT_TRUE(prompts.Errors.isEmpty());
   SimulationState reread;
   reread.SlotCount = 60;
-  ASSERT_TRUE(ReadConfiguration(reread, target, false));
+  ASSERT_NO_THROW(ReadConfiguration(reread, target));
   LoadSnapshot(reread);
   EXPECT_EQ(reread.Table.Ux[1], 0);
   EXPECT_EQ(reread.Table.X[1], 1);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,14 +195,55 @@ TEST_F(LayoutTest, EnglishHelpShowsHelpAndChangesNothing) {
   EXPECT_TRUE(prompts.HelpFiles.isEmpty());
 }
 
-TEST_F(LayoutTest, RussianAndPolandHelpAskForTheirFiles) {
+// The help files are looked for in the working folder.
+struct HelpCase {
+  const char* Name;
+  bool FilesThere;
+  bool DesktopOpensThem;
+};
+
+class HelpTest : public FormFixture, public ::testing::WithParamInterface<HelpCase> {
+ protected:
+  void SetUp() override {
+    previousFolder_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.Path().string())));
+  }
+  void TearDown() override { QDir::setCurrent(previousFolder_); }
+  QString Path(const char* name) const { return QString::fromStdString(File(name)); }
+
+ private:
+  QString previousFolder_;
+};
+
+TEST_P(HelpTest, RussianAndPolandHelpOpenTheirFilesOrSaySoNamingThem) {
+  if (GetParam().FilesThere) {
+    WriteBytes(File("HlpOrbRu.hlp"), "ru");
+    WriteBytes(File("HlpOrbPl.hlp"), "pl");
+  }
+  prompts.HelpOpens = GetParam().DesktopOpensThem;
   Create();
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QTest::keyClick(form.get(), Qt::Key_F1, Qt::ControlModifier);
   QTest::keyClick(form.get(), Qt::Key_F1, Qt::ShiftModifier);
-  EXPECT_EQ(prompts.HelpFiles, (QStringList{"HlpOrbRu.hlp", "HlpOrbPl.hlp"}));
+
+  const QStringList paths{Path("HlpOrbRu.hlp"), Path("HlpOrbPl.hlp")};
+  EXPECT_EQ(prompts.HelpFiles, GetParam().FilesThere ? paths : QStringList());
+  if (GetParam().FilesThere && GetParam().DesktopOpensThem) {
+    EXPECT_TRUE(prompts.Errors.isEmpty());
+  } else {
+    EXPECT_EQ(prompts.Errors, (QStringList{
+                                  "The help file \"" + paths[0] + "\" could not be opened.",
+                                  "The help file \"" + paths[1] + "\" could not be opened.",
+                              }));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HelpTest,
+                         ::testing::Values(HelpCase{"Opened", true, true},
+                                           HelpCase{"Missing", false, true},
+                                           HelpCase{"NoProgramForThem", true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LayoutTest, AboutBoxHasItsOkButton) {
   TAboutBox box("/somewhere/Start.-oz-");

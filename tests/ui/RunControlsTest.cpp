@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdint>
 
 #include "state/NumberText.h"
 #include "support/FormFixture.h"
@@ -181,6 +182,28 @@ TEST_F(RunControlsTest, TimeLabelFollowsTheCountOnlyWhenAsked) {
   StopAfter(5);
   Child<QPushButton>("Go")->click();
   EXPECT_EQ(label->text(), "5");
+}
+
+TEST_F(RunControlsTest, TimeLabelShowsEveryDigitOfTheCount) {
+  StartMoving();
+  auto* label = Child<QLabel>("LTime");
+  const QLabel* time = Child<QLabel>("Label1");
+  const QWidget* panel = Child<QWidget>("Panel1");
+  EXPECT_EQ(label->pos(), QPoint(176, 8));
+  QTest::mouseDClick(label, Qt::LeftButton);
+  // The count before the run's two steps: one digit, nine, ten (the largest count).
+  for (const std::int32_t start : {0, 123456780, 2147483000}) {
+    state.TimeCounter = start;
+    StopAfter(start + 2);
+    Child<QPushButton>("Go")->click();
+    const QString text = QString::number(start + 2);
+    ASSERT_EQ(label->text(), text);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text));
+    EXPECT_TRUE(panel->contentsRect().contains(label->geometry())) << label->geometry().right();
+    EXPECT_GT(label->x(), time->geometry().right());
+    if (start == 0) EXPECT_EQ(label->pos(), QPoint(176, 8));
+  }
 }
 
 TEST_F(RunControlsTest, ExitDuringARunTakesEffectWhenTheRunStops) {

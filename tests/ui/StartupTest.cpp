@@ -62,7 +62,7 @@ TEST_F(StartupTest, MissingConfigurationShowsTheEasySquareAndSaveCreatesIt) {
   ASSERT_EQ(ReadBytes(config).size(), 6688u);
   SimulationState reread;
   reread.SlotCount = 60;
-  ASSERT_TRUE(ReadConfiguration(reread, config, false));
+  ASSERT_NO_THROW(ReadConfiguration(reread, config));
   LoadSnapshot(reread);
   for (int slot = 1; slot <= 60; ++slot) {
     EXPECT_EQ(reread.IsPresent(slot), state.IsPresent(slot)) << slot;

@@ -62,60 +62,69 @@ class Navigation : public testing::Test {
   PixelSurface surface_{kW, kH};
 };
 
-struct ButtonCase {
-  RotationButton Button;
+struct TurnCase {
+  ViewAxis Axis;
+  int Sign;         // the turn is Sign * AngleStep
   AngleSet Change;  // per unit of AngleStep
 };
 
-void PrintTo(const ButtonCase& c, std::ostream* os) { *os << static_cast<int>(c.Button); }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << static_cast<int>(c.Axis) << (c.Sign > 0 ? "+" : "-");
+}
 
-const ButtonCase kButtons[] = {
-    {RotationButton::VazTeta, {-1, 0, 0}}, {RotationButton::VazTeta1, {1, 0, 0}},
-    {RotationButton::VazPsi, {0, -1, 0}},  {RotationButton::VazPsi1, {0, 1, 0}},
-    {RotationButton::VazPhi, {0, 0, 1}},   {RotationButton::VazPhi1, {0, 0, -1}},
+const TurnCase kTurns[] = {
+    {ViewAxis::Teta, -1, {-1, 0, 0}}, {ViewAxis::Teta, 1, {1, 0, 0}},
+    {ViewAxis::Psi, -1, {0, -1, 0}},  {ViewAxis::Psi, 1, {0, 1, 0}},
+    {ViewAxis::Phi, 1, {0, 0, 1}},    {ViewAxis::Phi, -1, {0, 0, -1}},
 };
 
-class RotationButtons : public Navigation, public testing::WithParamInterface<ButtonCase> {};
+// A turn by one step as the window's buttons give it.
+void TurnOneStep(SimulationState& state, DrawSurface& surface, const TurnCase& c) {
+  const Extended step = state.View.AngleStep;
+  RotateAboutAxis(state, surface, true, c.Axis, c.Sign > 0 ? step : -step);
+}
 
-TEST_P(RotationButtons, AddOneStepToTheOrientationOfTheParticleView) {
+class Turns : public Navigation, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Turns, AddOneStepToTheOrientationOfTheParticleView) {
   ParticleView();
   state_.View.AngleStep = 0.25L;
   state_.View.Orientation = {1, 2, 3};
-  RotationButtonClick(state_, surface_, true, GetParam().Button);
+  TurnOneStep(state_, surface_, GetParam());
   const AngleSet& c = GetParam().Change;
   EXPECT_EQ(state_.View.Orientation, (AngleSet{1 + c.Teta / 4, 2 + c.Psi / 4, 3 + c.Phi / 4}));
   EXPECT_EQ(state_.View.Spin, AngleSet{});
   EXPECT_TRUE(Drawn());
 }
 
-TEST_P(RotationButtons, TurnTheStructureByOneStep) {
+TEST_P(Turns, TurnTheStructureByOneStep) {
   StructureView();
   state_.View.Orientation = {1, 2, 3};
   const AngleSet& c = GetParam().Change;
   const std::vector<Point3> want =
       Turned(state_.Table, {c.Teta * 0.01L, c.Psi * 0.01L, c.Phi * 0.01L});
-  RotationButtonClick(state_, surface_, true, GetParam().Button);
+  TurnOneStep(state_, surface_, GetParam());
   ExpectPoints(state_.Table, want, 0);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
   EXPECT_EQ(state_.View.Orientation, (AngleSet{1, 2, 3}));
   EXPECT_TRUE(Drawn());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, RotationButtons, testing::ValuesIn(kButtons));
+INSTANTIATE_TEST_SUITE_P(AllSix, Turns, testing::ValuesIn(kTurns));
 
-TEST_F(Navigation, VazTeta1InTheParticleViewRaisesTetaByExactlyOneStep) {
+TEST_F(Navigation, TetaTurnInTheParticleViewRaisesTetaByExactlyOneStep) {
   ParticleView();
-  RotationButtonClick(state_, surface_, true, RotationButton::VazTeta1);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Teta, state_.View.AngleStep);
   EXPECT_EQ(state_.View.Orientation.Teta, 0.01L);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
 }
 
-TEST_F(Navigation, VazTeta1TwiceTurnsTheStructureTwice) {
+TEST_F(Navigation, TetaTurnTwiceTurnsTheStructureTwice) {
   StructureView();
   const ParticleTable start = state_.Table;
-  RotationButtonClick(state_, surface_, true, RotationButton::VazTeta1);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Teta, state_.View.AngleStep);
   EXPECT_EQ(state_.View.Spin.Teta, 0);
-  RotationButtonClick(state_, surface_, true, RotationButton::VazTeta1);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Teta, state_.View.AngleStep);
   EXPECT_EQ(state_.View.Spin.Teta, 0);
   ExpectPoints(state_.Table, Turned(start, {0.02L, 0, 0}), 1e-17L);
 }
@@ -123,10 +132,10 @@ TEST_F(Navigation, VazTeta1TwiceTurnsTheStructureTwice) {
 TEST_F(Navigation, LeftoverSpinReachesTheOrientationWithItsOwnButton) {
   ParticleView();
   state_.View.Spin = {0, 0, 0.3L};
-  RotationButtonClick(state_, surface_, true, RotationButton::VazTeta1);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Teta, state_.View.AngleStep);
   EXPECT_EQ(state_.View.Orientation, (AngleSet{0.01L, 0, 0}));
   EXPECT_EQ(state_.View.Spin, (AngleSet{0, 0, 0.3L}));
-  RotationButtonClick(state_, surface_, true, RotationButton::VazPhi);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Phi, state_.View.AngleStep);
   EXPECT_EQ(state_.View.Orientation, (AngleSet{0.01L, 0, 0.3L + 0.01L}));
   EXPECT_EQ(state_.View.Spin, AngleSet{});
 }
@@ -140,23 +149,23 @@ TEST_F(Navigation, ParticleViewIsDrawnWithTheNewOrientation) {
     std::function<void(SimulationState&, PixelSurface&)> Turn;
   };
   const Case cases[] = {
-      {"VazTeta1", 0, 1,
+      {"TetaUp", 0, 1,
        [](SimulationState& s, PixelSurface& p) {
-         RotationButtonClick(s, p, true, RotationButton::VazTeta1);
+         RotateAboutAxis(s, p, true, ViewAxis::Teta, s.View.AngleStep);
        }},
-      {"VazPsi", 1, 0,
+      {"PsiDown", 1, 0,
        [](SimulationState& s, PixelSurface& p) {
-         RotationButtonClick(s, p, true, RotationButton::VazPsi);
+         RotateAboutAxis(s, p, true, ViewAxis::Psi, -s.View.AngleStep);
        }},
       {"LeftDragDown", 0, 1,
        [](SimulationState& s, PixelSurface& p) {
-         MousePress(s, MouseButton::Other, 10, 10);
-         MouseRelease(s, p, true, MouseButton::Other, 10, 11);
+         BeginDrag(s, DragButton::LeftOrMiddle, 10, 10);
+         EndDrag(s, p, true, DragButton::LeftOrMiddle, 10, 11);
        }},
       {"RightDragRight", 1, 0,
        [](SimulationState& s, PixelSurface& p) {
-         MousePress(s, MouseButton::Right, 10, 10);
-         MouseRelease(s, p, true, MouseButton::Right, 11, 10);
+         BeginDrag(s, DragButton::Right, 10, 10);
+         EndDrag(s, p, true, DragButton::Right, 11, 10);
        }},
   };
   for (const Case& c : cases) {
@@ -174,36 +183,36 @@ TEST_F(Navigation, ParticleViewIsDrawnWithTheNewOrientation) {
   }
 }
 
-TEST_F(Navigation, VazStopClearsSpinAndRedraws) {
+TEST_F(Navigation, StopSpinClearsSpinAndRedraws) {
   StructureView();
   state_.View.Spin = {0.1L, 0.2L, 0.3L};
   state_.View.Orientation = {1, 2, 3};
   const ParticleTable before = state_.Table;
-  VazStopClick(state_, surface_, true);
+  StopSpin(state_, surface_, true);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
   EXPECT_EQ(state_.View.Orientation, (AngleSet{1, 2, 3}));
   EXPECT_EQ(state_.Table.DrawX, before.DrawX);  // drawn with the cleared spin
   EXPECT_TRUE(Drawn());
 }
 
-TEST_F(Navigation, VazForvardAddsThreeZoomSteps) {
+TEST_F(Navigation, ZoomInAddsThreeZoomSteps) {
   ParticleView();
-  VazForvardClick(state_, surface_, true);
+  ZoomIn(state_, surface_, true);
   EXPECT_EQ(state_.View.Scale, 129);
   EXPECT_TRUE(Drawn());
 }
 
-TEST_F(Navigation, VazBackShrinksBySubtractingThenByDividing) {
+TEST_F(Navigation, ZoomOutShrinksBySubtractingThenByDividing) {
   ParticleView();
   const Extended want[] = {111, 102, 93, 84, 75, 66, 57, 48, 39, 30, 21, 7, 7.0L / 3, 7.0L / 9};
   for (Extended w : want) {
-    VazBackClick(state_, surface_, true);
+    ZoomOut(state_, surface_, true);
     EXPECT_EQ(state_.View.Scale, w);
   }
   EXPECT_TRUE(Drawn());
 }
 
-TEST_F(Navigation, VazBackWithSmallZoomSteps) {
+TEST_F(Navigation, ZoomOutWithSmallZoomSteps) {
   struct Case {
     Extended ZoomStep, Scale, Want;
   };
@@ -211,14 +220,14 @@ TEST_F(Navigation, VazBackWithSmallZoomSteps) {
     SCOPED_TRACE(testing::Message() << c.ZoomStep << " " << c.Scale);
     state_.View.ZoomStep = c.ZoomStep;
     state_.View.Scale = c.Scale;
-    VazBackClick(state_, surface_, true);
+    ZoomOut(state_, surface_, true);
     EXPECT_EQ(state_.View.Scale, c.Want);
   }
 }
 
-TEST_F(Navigation, MousePressRemembersWhereEachKindWentDown) {
-  MousePress(state_, MouseButton::Right, 10, 20);
-  MousePress(state_, MouseButton::Other, 30, 40);
+TEST_F(Navigation, BeginDragRemembersWhereEachKindWentDown) {
+  BeginDrag(state_, DragButton::Right, 10, 20);
+  BeginDrag(state_, DragButton::LeftOrMiddle, 30, 40);
   EXPECT_EQ(state_.View.RightDragStart, (ScreenPoint{10, 20}));
   EXPECT_EQ(state_.View.LeftDragStart, (ScreenPoint{30, 40}));
   EXPECT_FALSE(Drawn());
@@ -226,8 +235,8 @@ TEST_F(Navigation, MousePressRemembersWhereEachKindWentDown) {
 
 TEST_F(Navigation, LeftDragTurnsTheParticleViewOnce) {
   ParticleView();
-  MousePress(state_, MouseButton::Other, 100, 100);
-  MouseRelease(state_, surface_, true, MouseButton::Other, 150, 120);
+  BeginDrag(state_, DragButton::LeftOrMiddle, 100, 100);
+  EndDrag(state_, surface_, true, DragButton::LeftOrMiddle, 150, 120);
   EXPECT_NEAR(state_.View.Orientation.Phi, -0.5L, 1e-18L);
   EXPECT_NEAR(state_.View.Orientation.Teta, 0.2L, 1e-18L);
   EXPECT_EQ(state_.View.Orientation.Psi, 0);
@@ -238,12 +247,12 @@ TEST_F(Navigation, LeftDragTurnsTheParticleViewOnce) {
 
 TEST_F(Navigation, RightDragUpEnlargesAndSidewaysTurnsAboutY) {
   ParticleView();
-  MousePress(state_, MouseButton::Right, 100, 100);
-  MouseRelease(state_, surface_, true, MouseButton::Right, 100, 90);
+  BeginDrag(state_, DragButton::Right, 100, 100);
+  EndDrag(state_, surface_, true, DragButton::Right, 100, 90);
   EXPECT_EQ(state_.View.Scale, 150);
   EXPECT_EQ(state_.View.Orientation, AngleSet{});
-  MousePress(state_, MouseButton::Right, 100, 100);
-  MouseRelease(state_, surface_, true, MouseButton::Right, 80, 110);
+  BeginDrag(state_, DragButton::Right, 100, 100);
+  EndDrag(state_, surface_, true, DragButton::Right, 80, 110);
   EXPECT_EQ(state_.View.Scale, 120);
   EXPECT_NEAR(state_.View.Orientation.Psi, 0.2L, 1e-18L);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
@@ -253,8 +262,8 @@ TEST_F(Navigation, DragInTheParticleViewClearsLeftoverSpin) {
   ParticleView();
   state_.View.SpinOn = true;
   state_.View.Spin = {0.5L, 0, 0};
-  MousePress(state_, MouseButton::Right, 0, 0);
-  MouseRelease(state_, surface_, true, MouseButton::Right, 1, 0);
+  BeginDrag(state_, DragButton::Right, 0, 0);
+  EndDrag(state_, surface_, true, DragButton::Right, 1, 0);
   // Only the component the right button turns reaches the orientation.
   EXPECT_EQ(state_.View.Orientation, (AngleSet{0, -0.01L, 0}));
   EXPECT_EQ(state_.View.Spin, AngleSet{});
@@ -263,18 +272,18 @@ TEST_F(Navigation, DragInTheParticleViewClearsLeftoverSpin) {
 TEST_F(Navigation, DragInTheStructureViewKeepsSpinningOnlyWithShowSpin) {
   StructureView();
   const ParticleTable start = state_.Table;
-  MousePress(state_, MouseButton::Other, 0, 0);
-  MouseRelease(state_, surface_, true, MouseButton::Other, 0, 3);
+  BeginDrag(state_, DragButton::LeftOrMiddle, 0, 0);
+  EndDrag(state_, surface_, true, DragButton::LeftOrMiddle, 0, 3);
   ExpectPoints(state_.Table, Turned(start, {0.03L, 0, 0}), 0);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
 
-  ShowSpinChange(state_.View, true);
-  MouseRelease(state_, surface_, true, MouseButton::Other, 2, 0);
+  SetSpinKept(state_.View, true);
+  EndDrag(state_, surface_, true, DragButton::LeftOrMiddle, 2, 0);
   EXPECT_EQ(state_.View.Spin, (AngleSet{0, 0, -0.02L}));
   // A second drag adds to the speed.
-  MouseRelease(state_, surface_, true, MouseButton::Other, 1, 0);
+  EndDrag(state_, surface_, true, DragButton::LeftOrMiddle, 1, 0);
   EXPECT_EQ(state_.View.Spin, (AngleSet{0, 0, -0.02L - 0.01L}));
-  VazStopClick(state_, surface_, true);
+  StopSpin(state_, surface_, true);
   EXPECT_EQ(state_.View.Spin, AngleSet{});
 }
 
@@ -285,11 +294,11 @@ struct PanCase {
 
 void PrintTo(const PanCase& c, std::ostream* os) { *os << static_cast<int>(c.Direction); }
 
-class Pan : public Navigation, public testing::WithParamInterface<PanCase> {};
+class PanCommands : public Navigation, public testing::WithParamInterface<PanCase> {};
 
-TEST_P(Pan, MovesByOneShiftStepAndRedraws) {
+TEST_P(PanCommands, MovesByOneShiftStepAndRedraws) {
   ParticleView();
-  PanCommand(state_, surface_, true, GetParam().Direction);
+  Pan(state_, surface_, true, GetParam().Direction);
   EXPECT_EQ(state_.View.ShiftX, GetParam().ShiftX);
   EXPECT_EQ(state_.View.ShiftY, GetParam().ShiftY);
   const int x = 200 + static_cast<int>(GetParam().ShiftX);
@@ -298,7 +307,7 @@ TEST_P(Pan, MovesByOneShiftStepAndRedraws) {
   EXPECT_EQ(surface_.Count(kLime), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourWays, Pan,
+INSTANTIATE_TEST_SUITE_P(FourWays, PanCommands,
                          testing::Values(PanCase{PanDirection::Left, -5, 0},
                                          PanCase{PanDirection::Right, 5, 0},
                                          PanCase{PanDirection::Up, 0, -5},
@@ -306,13 +315,13 @@ INSTANTIATE_TEST_SUITE_P(FourWays, Pan,
 
 TEST_F(Navigation, MoveToCenterRestoresZoomAndPanButNotTheTurn) {
   ParticleView();
-  PanCommand(state_, surface_, true, PanDirection::Left);
-  PanCommand(state_, surface_, true, PanDirection::Down);
-  VazForvardClick(state_, surface_, true);
-  RotationButtonClick(state_, surface_, true, RotationButton::VazPsi);
+  Pan(state_, surface_, true, PanDirection::Left);
+  Pan(state_, surface_, true, PanDirection::Down);
+  ZoomIn(state_, surface_, true);
+  RotateAboutAxis(state_, surface_, true, ViewAxis::Psi, -state_.View.AngleStep);
   state_.View.Spin = {0, 0.4L, 0};
   Whiten();
-  MoveToCenter(state_, surface_, true);
+  CentreView(state_, surface_, true);
   EXPECT_EQ(state_.View.Scale, 120);
   EXPECT_EQ(state_.View.ShiftX, 0);
   EXPECT_EQ(state_.View.ShiftY, 0);
@@ -327,7 +336,7 @@ TEST_F(Navigation, TrackBarSetsBothStepsFromItsTable) {
   const Extended zoom[] = {0.5L, 1, 2, 3, 5, 7, 10, 15, 20, 30, 50};
   for (int position = 0; position <= 10; ++position) {
     SCOPED_TRACE(position);
-    TrackBarChange(state_.View, position);
+    SetStepSizes(state_.View, position);
     EXPECT_EQ(state_.View.AngleStep, angle[position]);
     EXPECT_EQ(state_.View.ZoomStep, zoom[position]);
   }
@@ -335,36 +344,36 @@ TEST_F(Navigation, TrackBarSetsBothStepsFromItsTable) {
 
 TEST_F(Navigation, TrackBarToTenAndBackToFiveLeavesZoomStepSeven) {
   EXPECT_EQ(state_.View.ZoomStep, 3);
-  TrackBarChange(state_.View, 10);
-  TrackBarChange(state_.View, 5);
+  SetStepSizes(state_.View, 10);
+  SetStepSizes(state_.View, 5);
   EXPECT_EQ(state_.View.ZoomStep, 7);
   EXPECT_EQ(state_.View.AngleStep, 0.01L);
 }
 
 TEST_F(Navigation, TrackBarIgnoresPositionsOffItsScale) {
-  TrackBarChange(state_.View, 11);
-  TrackBarChange(state_.View, -1);
+  SetStepSizes(state_.View, 11);
+  SetStepSizes(state_.View, -1);
   EXPECT_EQ(state_.View.ZoomStep, 3);
   EXPECT_EQ(state_.View.AngleStep, 0.01L);
 }
 
 TEST_F(Navigation, ShowNumbersSetsTheFlagAndRedraws) {
   ParticleView();
-  ShowNumbersChange(state_, surface_, true, true);
+  SetShowNumbers(state_, surface_, true, true);
   EXPECT_TRUE(state_.View.ShowNumbers);
   ASSERT_EQ(surface_.Texts().size(), 1u);
   EXPECT_EQ(surface_.Texts()[0].Text, "2");
   Whiten();
-  ShowNumbersChange(state_, surface_, true, false);
+  SetShowNumbers(state_, surface_, true, false);
   EXPECT_FALSE(state_.View.ShowNumbers);
   EXPECT_TRUE(Drawn());
   EXPECT_EQ(surface_.Texts().size(), 1u);
 }
 
 TEST_F(Navigation, ShowSpinOnlySetsTheFlag) {
-  ShowSpinChange(state_.View, true);
+  SetSpinKept(state_.View, true);
   EXPECT_TRUE(state_.View.SpinOn);
-  ShowSpinChange(state_.View, false);
+  SetSpinKept(state_.View, false);
   EXPECT_FALSE(state_.View.SpinOn);
 }
 
@@ -372,15 +381,15 @@ TEST_F(Navigation, HugeDragsAndZoomsDrawWithoutFailing) {
   ParticleView();
   state_.Table.Present[3] = 1;
   state_.Table.DrawX[3] = 1;
-  MousePress(state_, MouseButton::Right, 0, std::numeric_limits<int>::max());
-  MouseRelease(state_, surface_, true, MouseButton::Right, 0, std::numeric_limits<int>::min());
+  BeginDrag(state_, DragButton::Right, 0, std::numeric_limits<int>::max());
+  EndDrag(state_, surface_, true, DragButton::Right, 0, std::numeric_limits<int>::min());
   EXPECT_EQ(state_.View.Scale, 120 + 3 * 4294967295.0L);
   // The slot at x = 1 lands far outside the area and is clipped; the origin stays.
   EXPECT_EQ(surface_.Count(kLime), 4);
   EXPECT_EQ(surface_.Count(kRed), 0);
-  for (int n = 0; n < 20; ++n) VazForvardClick(state_, surface_, true);
+  for (int n = 0; n < 20; ++n) ZoomIn(state_, surface_, true);
   state_.View.ZoomStep = 1e4000L;
-  VazForvardClick(state_, surface_, true);
+  ZoomIn(state_, surface_, true);
   EXPECT_EQ(surface_.Count(kLime), 4);
   EXPECT_EQ(surface_.Pixel(200, 150), kLime);
 }

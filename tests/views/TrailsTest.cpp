@@ -18,6 +18,11 @@ constexpr int kW = 400, kH = 300;  // centre (200, 150); Scale 120: 60 pixels a 
 
 class TrailsTest : public testing::Test {
  protected:
+  TrailsTest() {
+    state_.Trails.SetSettings({1, 10});
+    state_.View.ShowTrails = true;
+  }
+
   // Slot `slot` present at (x, y, z), in both the positions and the draw copies.
   void MoveTo(int slot, Extended x, Extended y, Extended z) {
     ParticleTable& t = state_.Table;
@@ -41,12 +46,13 @@ class TrailSampling : public TrailsTest, public testing::WithParamInterface<Samp
 
 TEST_P(TrailSampling, KeepsEveryKthStepUpToTheLength) {
   const SampleCase& c = GetParam();
-  Trails trails(c.Settings);
+  TrailStore trails;
+  trails.SetSettings(c.Settings);
   for (int step = 1; step <= c.Steps; ++step) {
     MoveTo(4, step, 0, 0);
-    trails.Sample(state_, step);
+    SampleTrails(trails, state_, step);
   }
-  const std::vector<Trails::Point> points = trails.Of(4);
+  const std::vector<TrailStore::Point> points = trails.Of(4);
   ASSERT_EQ(points.size(), c.Xs.size());
   for (std::size_t n = 0; n < points.size(); ++n) EXPECT_EQ(points[n].X, c.Xs[n]) << n;
   EXPECT_TRUE(trails.Of(5).empty());
@@ -59,16 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleCase{{0, 0}, 2, {2}}));  // values below 1 count as 1
 
 TEST_F(TrailsTest, AnAbsentSlotLosesItsTrailAndNewSettingsClearAll) {
-  Trails trails({1, 10});
+  TrailStore trails;
+  trails.SetSettings({1, 10});
   MoveTo(1, 0, 0, 0);
   MoveTo(2, 1, 0, 0);
-  trails.Sample(state_, 1);
+  SampleTrails(trails, state_, 1);
   state_.Table.Present[2] = 0;  // annihilated
-  trails.Sample(state_, 2);
+  SampleTrails(trails, state_, 2);
   EXPECT_EQ(trails.Of(1).size(), 2u);
   EXPECT_TRUE(trails.Of(2).empty());
   state_.Table.Present[2] = 1;
-  trails.Sample(state_, 3);
+  SampleTrails(trails, state_, 3);
   EXPECT_EQ(trails.Of(2).size(), 1u);  // starts afresh
 
   trails.SetSettings({2, 5});
@@ -77,12 +84,11 @@ TEST_F(TrailsTest, AnAbsentSlotLosesItsTrailAndNewSettingsClearAll) {
 }
 
 TEST_F(TrailsTest, FollowsTheSlotAndFadesTowardsItsOldestSample) {
-  Trails trails({1, 10});
   for (int step = 0; step <= 2; ++step) {  // x = 0, 0.5, 1: pixels 200, 230, 260
     MoveTo(7, step * 0.5L, 0, 0);
-    trails.Sample(state_, step);
+    SampleTrails(state_.Trails, state_, step);
   }
-  DrawParticles(state_, surface_, true, &trails);
+  DrawParticles(state_, surface_, true);
   EXPECT_EQ(surface_.Pixel(260, 150), kRed);  // the dot on top of the newest end
   const Rgb oldest = surface_.Pixel(205, 150), newer = surface_.Pixel(240, 150);
   EXPECT_GT(oldest.R, 0);
@@ -92,21 +98,21 @@ TEST_F(TrailsTest, FollowsTheSlotAndFadesTowardsItsOldestSample) {
   EXPECT_EQ(surface_.Pixel(230, 151), kBlack);  // one pixel wide
   EXPECT_EQ(surface_.Pixel(199, 150), kBlack);  // nothing before the oldest sample
 
-  // Without the trails the same state draws the dot alone.
+  // With trails off the same state draws the dot alone.
+  state_.View.ShowTrails = false;
   PixelSurface plain(kW, kH);
   DrawParticles(state_, plain, true);
   EXPECT_EQ(plain.Count(kBlack), kW * kH - 4);
 }
 
 TEST_F(TrailsTest, TurnsWithTheViewOrientation) {
-  Trails trails({1, 10});
   MoveTo(3, 0, 0, 0);
-  trails.Sample(state_, 1);
+  SampleTrails(state_.Trails, state_, 1);
   MoveTo(3, 1, 0, 0);
-  trails.Sample(state_, 2);
+  SampleTrails(state_.Trails, state_, 2);
   // A quarter turn about the depth axis: x is drawn upwards, (1, 0, 0) 60 pixels above the centre.
   state_.View.Orientation.Psi = std::acos(-1.0L) / 2;
-  DrawParticles(state_, surface_, true, &trails);
+  DrawParticles(state_, surface_, true);
   EXPECT_EQ(state_.Table.ScreenX[3], 200);
   EXPECT_EQ(state_.Table.ScreenY[3], 90);
   for (int y = 95; y <= 150; y += 11) EXPECT_NE(surface_.Pixel(200, y), kBlack) << y;
@@ -114,12 +120,11 @@ TEST_F(TrailsTest, TurnsWithTheViewOrientation) {
 }
 
 TEST_F(TrailsTest, AreNotDrawnForAbsentSlots) {
-  Trails trails({1, 10});
   MoveTo(9, 0, 0, 0);
-  trails.Sample(state_, 1);
+  SampleTrails(state_.Trails, state_, 1);
   MoveTo(9, 1, 0, 0);
   state_.Table.Present[9] = 0;  // gone since the last sample, trail not yet dropped
-  DrawParticles(state_, surface_, true, &trails);
+  DrawParticles(state_, surface_, true);
   EXPECT_EQ(surface_.Count(kBlack), kW * kH);
 }
 

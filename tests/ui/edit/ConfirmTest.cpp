@@ -15,7 +15,7 @@ namespace {
 SimulationState ReadBack(const QString& path) {
   SimulationState read;
   read.SlotCount = 60;
-  ReadConfiguration(read, path.toStdString(), false);
+  ReadConfiguration(read, path.toStdString());
   LoadSnapshot(read);
   return read;
 }

@@ -129,7 +129,7 @@ TEST_F(NewCommand, OkWithCommaDtNamesTheFileInTheStartFileAndTheWindow) {
   EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join('|').toStdString();
   SimulationState file;
   file.SlotCount = 60;
-  ReadConfiguration(file, name.toStdString(), false);
+  ReadConfiguration(file, name.toStdString());
   LoadSnapshot(file);
   EXPECT_EQ(file.Dt, 0.005L);
   EXPECT_EQ(file.Table.X[1], 0.5L);

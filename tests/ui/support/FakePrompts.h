@@ -15,6 +15,7 @@ class FakePrompts : public Prompts {
  public:
   std::deque<QString> OpenAnswers;
   std::deque<QString> SaveAnswers;
+  std::deque<QString> ExportAnswers;
   std::deque<bool> YesNoAnswers;
   std::deque<int> IntegerAnswers;  // an empty queue cancels
 
@@ -24,6 +25,9 @@ class FakePrompts : public Prompts {
   QStringList HelpFiles;
   QStringList IntegerQuestions;  // "title: label [minimum, maximum] value"
   QStringList SaveInitialNames;
+  QStringList ExportFilters;
+  // Whether the desktop has a program for the help files.
+  bool HelpOpens = true;
   int OpenCalls = 0;
   int SaveCalls = 0;
 
@@ -36,6 +40,10 @@ class FakePrompts : public Prompts {
     SaveInitialNames << initialName;
     return Next(SaveAnswers);
   }
+  std::optional<QString> ExportFileName(QWidget*, const QString& filter, const QString&) override {
+    ExportFilters << filter;
+    return Next(ExportAnswers);
+  }
   void ShowError(QWidget*, const QString& message) override { Errors << message; }
   void ShowInformation(QWidget*, const QString& message) override { Informations << message; }
   bool AskYesNo(QWidget*, const QString& message) override {
@@ -45,7 +53,10 @@ class FakePrompts : public Prompts {
     YesNoAnswers.pop_front();
     return answer;
   }
-  void OpenHelpFile(const QString& name) override { HelpFiles << name; }
+  bool OpenHelpFile(const QString& path) override {
+    HelpFiles << path;
+    return HelpOpens;
+  }
   std::optional<int> AskInteger(QWidget*, const QString& title, const QString& label, int value,
                                 int minimum, int maximum) override {
     IntegerQuestions << QString("%1: %2 [%3, %4] %5")

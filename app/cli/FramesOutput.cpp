@@ -1,0 +1,90 @@
+#include "FramesOutput.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "PngFile.h"
+#include "RenderOptions.h"
+#include "state/FileIo.h"
+#include "views/Render.h"
+#include "views/Trails.h"
+
+namespace orbenza::cli {
+
+namespace {
+
+// The pictures are drawn from a copy of the run's particle table, so that the
+// drawing's scratch values never touch the run's state. Each frame is its own
+// file, in place as soon as it is written: a failed run keeps the frames so far.
+class FramesOutput : public RunOutput {
+ public:
+  FramesOutput(std::string folder, std::int64_t every, RenderOptions options)
+      : folder_(std::move(folder)), every_(every), options_(options) {}
+
+  void OnStart(const SimulationState& state, const StepSettings& settings) override {
+    taonMode_ = settings.Formula.TaonMode;
+    picture_.SlotCount = state.SlotCount;
+    ApplyRenderView(picture_, options_);
+    if (options_.Trail) {
+      picture_.Trails.SetSettings(*options_.Trail);
+      picture_.View.ShowTrails = true;
+    }
+    file_io::MakeFolders(folder_);
+    Sample(state, 0);
+  }
+
+  void AfterStep(const SimulationState& state, std::int64_t done) override { Sample(state, done); }
+
+  void Commit(const SimulationState&, const RunEnd&) override {}
+
+ private:
+  void Sample(const SimulationState& state, std::int64_t step) {
+    if (options_.Trail) SampleTrails(picture_.Trails, state, step);
+    if (step % every_ != 0) return;
+    picture_.Table = state.Table;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frames_++));
+    WritePng(folder_ + name, RenderPicture(picture_, options_.Width, options_.Height, taonMode_));
+  }
+
+  std::string folder_;
+  std::int64_t every_;
+  RenderOptions options_;
+  bool taonMode_ = false;
+  SimulationState picture_;
+  std::int64_t frames_ = 0;
+};
+
+std::unique_ptr<RunOutput> MakeFrames(const ParsedArgs& args) {
+  const auto folder = args.Value("frames");
+  if (!folder) {
+    for (const OptionDef& def : RenderOptionDefs())
+      if (args.Has(def.Long)) throw UsageError("--" + def.Long + " needs --frames");
+    return nullptr;
+  }
+  std::int64_t every = 1;
+  if (auto v = args.Value("every"))
+    every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
+  return std::make_unique<FramesOutput>(*folder, every, ParseRenderOptions(args));
+}
+
+std::vector<OptionDef> FramesOptions() {
+  std::vector<OptionDef> defs = RenderOptionDefs();
+  defs.insert(defs.begin(), {"frames", 0, true});
+  return defs;
+}
+
+}  // namespace
+
+const RunOutputKind& FramesOutputKind() {
+  static const RunOutputKind kind{
+      FramesOptions(),
+      "      --frames DIR        write the picture at step 0 and every K steps (--every)\n"
+      "                          as DIR/frame-000000.png, frame-000001.png, ...; the\n"
+      "                          dots take the colours of --mode; picture options:\n" +
+          RenderOptionHelp(),
+      MakeFrames};
+  return kind;
+}
+
+}  // namespace orbenza::cli

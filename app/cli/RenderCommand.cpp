@@ -1,0 +1,55 @@
+// render: the picture of a configuration as the window draws it, as a PNG file.
+
+#include <string>
+
+#include "Command.h"
+#include "FormulaOptions.h"
+#include "OpenConfiguration.h"
+#include "PngFile.h"
+#include "RenderOptions.h"
+#include "views/Render.h"
+
+namespace orbenza::cli {
+
+namespace {
+
+int ExecuteRender(const ParsedArgs& args) {
+  const std::string& input = OnlyPositional(args, "CONFIG.orbz");
+  const auto output = args.Value("output");
+  if (!output) throw UsageError("missing -o OUT.png");
+  const RenderOptions options = ParseRenderOptions(args);
+  if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");
+  const bool taonMode = args.Value("mode") ? ParseTaonMode(*args.Value("mode")) : false;
+
+  SimulationState state;
+  OpenConfiguration(state, input);
+  ApplyRenderView(state, options);
+  WritePng(*output, RenderPicture(state, options.Width, options.Height, taonMode));
+  return kExitSuccess;
+}
+
+std::vector<OptionDef> RenderOptionsWithOutput() {
+  std::vector<OptionDef> defs = RenderOptionDefs();
+  defs.push_back({"output", 'o', true});
+  defs.push_back({"mode", 'm', true});
+  return defs;
+}
+
+}  // namespace
+
+const Command& RenderCommand() {
+  static const Command command{
+      "render",
+      "orbenza-cli render CONFIG.orbz -o OUT.png [options]",
+      "Draws the particle view of a configuration as the window draws it for a\n"
+      "drawing area of the same size and view, and writes it as a PNG file.\n\n"
+      "  -o, --output OUT.png    the picture (replaced atomically)\n"
+      "  -m, --mode gravon|taon  colours of the dots (default gravon)\n" +
+          RenderOptionHelp() +
+          "\nA single picture has no history: --trails is for 'run --frames'.\n",
+      RenderOptionsWithOutput(),
+      ExecuteRender};
+  return command;
+}
+
+}  // namespace orbenza::cli

@@ -1,0 +1,94 @@
+#pragma once
+// A file that `orbenza-cli run` writes as it goes (a trajectory, diagnostics,
+// frames, a checkpoint, a summary...). The run owns its outputs in a
+// RunOutputList and calls each in turn: OnStart with the state as loaded,
+// AfterStep after every complete step, then either Commit once the run has
+// ended (all steps done, a floating-point fault, or a signal) or Abandon when
+// it fails. An output never changes the state.
+//
+// A new kind of output is a new file: a RunOutput subclass and a RunOutputKind
+// (its options, its lines of `run --help`, its factory), listed once in
+// RunOutputKinds.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "dynamics/StepEngine.h"
+#include "state/SimulationState.h"
+
+namespace orbenza::cli {
+
+// How the run ended, as its outputs are committed.
+struct RunEnd {
+  std::int64_t Done = 0;    // complete steps of this run
+  double Seconds = 0;       // wall-clock time of the steps
+  int PresentAtStart = 0;   // present slots as loaded
+  bool Faulted = false;     // a floating-point fault ended the run early
+  int Signal = 0;           // the signal that ended the run early, or 0
+};
+
+class RunOutput {
+ public:
+  virtual ~RunOutput() = default;
+
+  // Before the first step, with the state as loaded (step 0). Throws IoError
+  // for a file that cannot be written, so that the run fails before it starts.
+  virtual void OnStart(const SimulationState& state, const StepSettings& settings) {
+    (void)state;
+    (void)settings;
+  }
+  // After each complete step; `done` is the number of complete steps of this run.
+  virtual void AfterStep(const SimulationState& state, std::int64_t done) {
+    (void)state;
+    (void)done;
+  }
+  // The run has ended with `state` as after its last complete step: completes
+  // the file and puts it in place. Throws IoError.
+  virtual void Commit(const SimulationState& state, const RunEnd& end) = 0;
+  // The run failed: drops whatever was written, so the file that was there (if
+  // any) stays as it was. Also what destruction before Commit does.
+  virtual void Abandon() noexcept {}
+};
+
+// One kind of output: the options that ask for it and its factory.
+struct RunOutputKind {
+  std::vector<OptionDef> Options;
+  std::string Help;  // its lines of `run --help`, each ending in '\n'
+  // The output asked for by `args`, or nullptr when its options are absent.
+  // Throws UsageError for options that do not fit.
+  std::unique_ptr<RunOutput> (*Make)(const ParsedArgs& args);
+};
+
+// Every kind of output, in the order of their help and of their calls.
+const std::vector<RunOutputKind>& RunOutputKinds();
+
+// The outputs of one run, called in the order they were added. An output not
+// committed when the list is destroyed is abandoned.
+class RunOutputList {
+ public:
+  RunOutputList() = default;
+  ~RunOutputList();
+  RunOutputList(const RunOutputList&) = delete;
+  RunOutputList& operator=(const RunOutputList&) = delete;
+
+  // Adds the outputs `args` asks for, kind by kind.
+  void AddFrom(const ParsedArgs& args);
+  void Add(std::unique_ptr<RunOutput> output) { outputs_.push_back(std::move(output)); }
+  bool Empty() const { return outputs_.empty(); }
+
+  void OnStart(const SimulationState& state, const StepSettings& settings);
+  void AfterStep(const SimulationState& state, std::int64_t done);
+  // Commits every output in order; when one fails, the outputs after it are
+  // abandoned and the error goes on to the caller.
+  void Commit(const SimulationState& state, const RunEnd& end);
+  void Abandon() noexcept;
+
+ private:
+  std::vector<std::unique_ptr<RunOutput>> outputs_;
+  std::size_t committed_ = 0;  // outputs_[0, committed_) are done with
+};
+
+}  // namespace orbenza::cli

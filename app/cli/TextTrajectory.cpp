@@ -1,0 +1,35 @@
+#include "TextTrajectory.h"
+
+namespace orbenza::cli {
+
+void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& settings) {
+  settings_ = settings;
+  file_.emplace(target_);
+  text_ = Header();
+  Add(state, 0);
+}
+
+void TextTrajectory::AfterStep(const SimulationState& state, std::int64_t done) {
+  if (done % every_ == 0) Add(state, done);
+}
+
+void TextTrajectory::Commit(const SimulationState&, const RunEnd&) {
+  file_->Append(text_);
+  file_->Commit();
+  file_.reset();
+}
+
+void TextTrajectory::Abandon() noexcept {
+  file_.reset();
+  text_.clear();
+}
+
+void TextTrajectory::Add(const SimulationState& state, std::int64_t step) {
+  AppendRecord(text_, state, step);
+  if (text_.size() > kBufferSize) {
+    file_->Append(text_);
+    text_.clear();
+  }
+}
+
+}  // namespace orbenza::cli

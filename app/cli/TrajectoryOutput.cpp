@@ -1,0 +1,71 @@
+#include "TrajectoryOutput.h"
+
+#include <limits>
+#include <optional>
+
+#include "ExactNumber.h"
+#include "TextTrajectory.h"
+#include "XyzTrajectory.h"
+
+namespace orbenza::cli {
+
+namespace {
+
+// The header, then step,slot,x,y,z,ux,uy,uz for every present slot.
+class TrajectoryOutput : public TextTrajectory {
+ public:
+  using TextTrajectory::TextTrajectory;
+
+ protected:
+  std::string Header() const override { return "step,slot,x,y,z,ux,uy,uz\n"; }
+
+  void AppendRecord(std::string& rows, const SimulationState& state,
+                    std::int64_t step) const override {
+    const ParticleTable& t = state.Table;
+    for (int slot = 1; slot <= state.SlotCount; ++slot) {
+      if (!state.IsPresent(slot)) continue;
+      rows += std::to_string(step) + ',' + std::to_string(slot);
+      for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
+        rows += ',';
+        rows += FormatExact(v);
+      }
+      rows += '\n';
+    }
+  }
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::unique_ptr<RunOutput> MakeTrajectory(const ParsedArgs& args) {
+  auto target = args.Value("trajectory");
+  std::int64_t every = 1;
+  if (auto v = args.Value("every")) {
+    if (!target && !args.Has("frames")) throw UsageError("--every needs --trajectory or --frames");
+    every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
+  }
+  if (!target) return nullptr;
+  if (EndsWith(*target, ".xyz")) return MakeXyzTrajectory(*target, every);
+  return std::make_unique<TrajectoryOutput>(*target, every);
+}
+
+}  // namespace
+
+const RunOutputKind& TrajectoryOutputKind() {
+  static const RunOutputKind kind{
+      {{"trajectory", 0, true}, {"every", 0, true}},
+      "      --trajectory FILE.csv\n"
+      "                          write step,slot,x,y,z,ux,uy,uz for every present slot\n"
+      "                          at step 0 and every K steps; exact numbers with '.'\n"
+      "      --trajectory FILE.xyz\n"
+      "                          the same frames in extended XYZ: per frame the count\n"
+      "                          of present slots, a comment line with Properties,\n"
+      "                          Time, step, formula and mode, then type x y z ux uy uz\n"
+      "                          id per slot (type G1|G2|G3 or T1|T2, id the slot)\n"
+      "      --every K           trajectory and frame interval in steps (default 1)\n",
+      MakeTrajectory};
+  return kind;
+}
+
+}  // namespace orbenza::cli

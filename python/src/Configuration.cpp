@@ -1,0 +1,248 @@
+#include "Configuration.h"
+
+#include <pybind11/numpy.h>
+
+#include <cstring>
+
+#include "CsvTable.h"
+#include "ExactNumber.h"
+#include "Numbers.h"
+#include "OpenConfiguration.h"
+#include "TextFiles.h"
+#include "state/CommentFile.h"
+#include "state/ConfigFile.h"
+#include "state/FileIo.h"
+
+namespace orbenza::python {
+
+namespace {
+
+// The globals of a table that names none: the window's start-up values.
+constexpr Extended kDefaultDt = 0.001L;
+constexpr Extended kDefaultAnnDistance = 0.01L;
+
+// The slot value arrays, named as the columns of the configuration table.
+struct NamedValues {
+  const char* name;
+  SlotArray<Extended> ParticleTable::*values;
+};
+constexpr NamedValues kValueArrays[] = {
+    {"A", &ParticleTable::A},   {"B", &ParticleTable::B},   {"C", &ParticleTable::C},
+    {"D", &ParticleTable::D},   {"F", &ParticleTable::F},   {"X", &ParticleTable::X},
+    {"Y", &ParticleTable::Y},   {"Z", &ParticleTable::Z},   {"Ux", &ParticleTable::Ux},
+    {"Uy", &ParticleTable::Uy}, {"Uz", &ParticleTable::Uz},
+};
+static_assert(std::size(kValueArrays) == kStoredSlotValues.size());
+
+Configuration Load(py::handle path) {
+  const std::string name = PathFrom(path);
+  Configuration config;
+  cli::OpenConfiguration(config.State, name);
+  config.Comment = LoadComment(name);
+  return config;
+}
+
+void Save(Configuration& config, py::handle path) {
+  const std::string name = PathFrom(path);
+  WriteConfiguration(config.State, name);
+  if (config.Comment) SaveComment(name, *config.Comment);
+}
+
+Configuration FromCsv(py::handle path) {
+  const std::string name = PathFrom(path);
+  Configuration config;
+  cli::ParseTable(cli::ReadTextFile(name), name, config.State);
+  return config;
+}
+
+py::object ToCsv(const Configuration& config, py::object path) {
+  const std::string table = cli::FormatTable(config.State);
+  if (path.is_none()) return py::str(table);
+  file_io::ReplaceFile(PathFrom(path), table);
+  return py::none();
+}
+
+// The commentary as text: the lines joined by "\n", read as UTF-8, or as Latin-1
+// when they are not UTF-8 (as the window reads them).
+py::object CommentText(const Configuration& config) {
+  if (!config.Comment) return py::none();
+  std::string bytes;
+  for (std::size_t k = 0; k < config.Comment->size(); ++k) {
+    if (k > 0) bytes += '\n';
+    bytes += (*config.Comment)[k];
+  }
+  PyObject* text = PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
+                                        "strict");
+  if (text == nullptr) {
+    PyErr_Clear();
+    text = PyUnicode_DecodeLatin1(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "strict");
+  }
+  if (text == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(text);
+}
+
+// One line per "\n"-separated part, written as UTF-8 with CR LF; "" has no lines.
+void SetCommentText(Configuration& config, py::object text) {
+  if (text.is_none()) {
+    config.Comment.reset();
+    return;
+  }
+  std::string plain = text.cast<std::string>();
+  std::erase(plain, '\r');
+  std::vector<std::string> lines;
+  if (!plain.empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = plain.find('\n', start);
+      lines.push_back(plain.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  config.Comment = std::move(lines);
+}
+
+py::bytes RecordBytes(Configuration& config) {
+  SaveSnapshot(config.State);
+  const auto& bytes = config.State.Record.Bytes;
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void SetRecordBytes(Configuration& config, const std::string& bytes) {
+  auto& record = config.State.Record.Bytes;
+  if (bytes.size() != record.size())
+    throw py::value_error("a configuration record has " + std::to_string(record.size()) +
+                          " bytes, not " + std::to_string(bytes.size()));
+  std::memcpy(record.data(), bytes.data(), record.size());
+  LoadSnapshot(config.State);
+}
+
+std::string Describe(const Configuration& config) {
+  int present = 0;
+  for (int slot = 1; slot <= kSlotCount; ++slot) present += config.State.IsPresent(slot) ? 1 : 0;
+  return "<orbenza.Configuration: " + std::to_string(present) + " of 60 slots present, dt " +
+         cli::FormatExact(config.State.Dt) + ">";
+}
+
+void BindValueArray(py::class_<Configuration>& cls, const NamedValues& field) {
+  auto values = field.values;
+  const std::string doc = std::string("Slot values ") + field.name +
+                          ": np.longdouble array of 60, index 0 is slot 1. A view of the "
+                          "configuration: writing an element changes it. Assigning takes 60 "
+                          "values (or one for every slot) as np.longdouble, integers or text.";
+  cls.def_property(
+      field.name,
+      [values](py::object self) {
+        Configuration& config = self.cast<Configuration&>();
+        return py::array_t<long double>(kSlotCount, (config.State.Table.*values).data(), self);
+      },
+      [values, name = field.name](Configuration& config, py::handle given) {
+        const SlotValues parsed = SlotValuesFrom(given, name);
+        std::memcpy((config.State.Table.*values).data(), parsed.data(), sizeof parsed);
+      },
+      doc.c_str());
+}
+
+}  // namespace
+
+Configuration::Configuration() {
+  State.SlotCount = kSlotCount;
+  State.Dt = kDefaultDt;
+  State.AnnDistance = kDefaultAnnDistance;
+}
+
+Configuration Configuration::FromState(const SimulationState& state) {
+  Configuration config;
+  config.State.Table = state.Table;
+  config.State.Dt = state.Dt;
+  config.State.AnnDistance = state.AnnDistance;
+  config.State.AnnEnabled = state.AnnEnabled;
+  config.State.Record = state.Record;
+  config.State.CurrentFileName = state.CurrentFileName;
+  for (int slot = 1; slot <= kSlotCount; ++slot) config.State.Table.AlignCopies(slot);
+  return config;
+}
+
+void BindConfiguration(py::module_& module) {
+  py::class_<Configuration> cls(module, "Configuration", R"doc(
+A configuration: 60 particle slots and the global parameters, as a configuration
+file (*.orbz) holds them, with its commentary.
+
+Configuration() has 60 empty slots with every value 0, dt 0.001, ann_distance
+0.01 and annihilation off. Values are np.longdouble, the engine's own extended
+type: they copy in and out without rounding.
+)doc");
+  cls.def(py::init<>())
+      .def_static("load", &Load, py::arg("path"),
+                  "Reads a configuration file as File > Open does, with its commentary "
+                  "(NAME..txt beside NAME.orbz) when there is one. Raises IoError.")
+      .def("save", &Save, py::arg("path"),
+           "Writes the configuration file (6688 bytes, replaced atomically) and, when "
+           "`comment` is not None, its commentary. Raises IoError.")
+      .def_static("from_csv", &FromCsv, py::arg("path"),
+                  "Reads a table in the layout of `orbenza-cli export` (as `orbenza-cli "
+                  "import` does). Raises IoError, TableError.")
+      .def("to_csv", &ToCsv, py::arg("path") = py::none(),
+           "The table of `orbenza-cli export`: returned as text, or written to `path` "
+           "(replaced atomically). Raises IoError.")
+      .def("copy", [](const Configuration& config) { return Configuration(config); },
+           "An independent copy.")
+      .def("__copy__", [](const Configuration& config) { return Configuration(config); })
+      .def("__deepcopy__",
+           [](const Configuration& config, py::handle) { return Configuration(config); })
+      .def_property(
+          "present",
+          [](const Configuration& config) {
+            py::array_t<bool> flags(kSlotCount);
+            for (int slot = 1; slot <= kSlotCount; ++slot)
+              flags.mutable_at(slot - 1) = config.State.IsPresent(slot);
+            flags.attr("setflags")(py::arg("write") = false);
+            return flags;
+          },
+          [](Configuration& config, py::handle given) {
+            const auto flags = FlagsFrom(given, "present");
+            std::memcpy(config.State.Table.Present.data(), flags.data(), flags.size());
+          },
+          "Which slots hold a particle: a read-only bool array of 60 (a copy), index 0 "
+          "is slot 1. Assign 60 booleans, or flag bytes 0..255 as a file may hold them.")
+      .def_property(
+          "dt", [](const Configuration& config) { return ToLongDouble(config.State.Dt); },
+          [](Configuration& config, py::handle value) { config.State.Dt = ExtendedFrom(value, "dt"); },
+          "Time step Dt (np.longdouble; assign np.longdouble, an integer or decimal text).")
+      .def_property(
+          "ann_distance",
+          [](const Configuration& config) { return ToLongDouble(config.State.AnnDistance); },
+          [](Configuration& config, py::handle value) {
+            config.State.AnnDistance = ExtendedFrom(value, "ann_distance");
+          },
+          "Annihilation distance AnnDistance, compared per coordinate (np.longdouble).")
+      .def_property(
+          "ann_enabled", [](const Configuration& config) { return config.State.AnnEnabled != 0; },
+          [](Configuration& config, bool on) { config.State.AnnEnabled = on ? 1 : 0; },
+          "Annihilation after each step.")
+      .def_property("comment", &CommentText, &SetCommentText,
+                    "The commentary text (lines joined by '\\n'), or None when there is none.")
+      .def("__repr__", &Describe)
+      .def(py::pickle(
+          [](Configuration& config) {
+            py::object lines = py::none();
+            if (config.Comment) {
+              py::list raw;
+              for (const std::string& line : *config.Comment) raw.append(py::bytes(line));
+              lines = raw;
+            }
+            return py::make_tuple(RecordBytes(config), lines);
+          },
+          [](const py::tuple& pickled) {
+            Configuration config;
+            SetRecordBytes(config, pickled[0].cast<std::string>());
+            if (!pickled[1].is_none()) {
+              config.Comment.emplace();
+              for (py::handle line : pickled[1]) config.Comment->push_back(line.cast<std::string>());
+            }
+            return config;
+          }));
+  for (const NamedValues& field : kValueArrays) BindValueArray(cls, field);
+}
+
+}  // namespace orbenza::python

@@ -1,0 +1,14 @@
+// orbenza._core: the extension under the package `orbenza`.
+#include <pybind11/pybind11.h>
+
+#include "Configuration.h"
+#include "Errors.h"
+#include "Simulation.h"
+
+PYBIND11_MODULE(_core, module) {
+  module.doc() = "Orbenza's core: configurations, the step engine and the analysis.";
+  module.attr("__version__") = ORBENZA_VERSION;
+  orbenza::python::BindErrors(module);
+  orbenza::python::BindConfiguration(module);
+  orbenza::python::BindSimulation(module);
+}

@@ -1,0 +1,259 @@
+#include "Simulation.h"
+
+#include <pybind11/numpy.h>
+
+#include <limits>
+
+#include "Errors.h"
+
+namespace orbenza::python {
+
+namespace {
+
+constexpr int kMaxThreads = 256;  // as orbenza-cli's --threads; the engine caps it at 64
+
+// busy_ for the life of a stepping call.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+};
+
+py::object Results() { return py::module_::import("orbenza._results"); }
+
+py::object EventArray(const std::vector<AnnihilationEvent>& events, std::size_t first) {
+  py::list rows;
+  for (std::size_t k = first; k < events.size(); ++k)
+    rows.append(py::make_tuple(events[k].Step, events[k].First, events[k].Second));
+  return Results().attr("annihilation_array")(rows);
+}
+
+py::object Head(const py::object& array, std::int64_t count) {
+  if (array.is_none()) return array;
+  return array[py::slice(0, static_cast<py::ssize_t>(count), 1)];
+}
+
+int ThreadsFrom(py::handle threads) {
+  if (threads.is_none()) return 0;
+  const long long count = threads.cast<long long>();
+  if (count < 0 || count > kMaxThreads)
+    throw py::value_error("threads must be None or 0.." + std::to_string(kMaxThreads) + ", not " +
+                          std::to_string(count));
+  return static_cast<int>(count);
+}
+
+py::tuple OmitNames(const FormulaSettings& settings) {
+  py::list names;
+  if (settings.Omit16) names.append("1+6");
+  if (settings.Omit2) names.append("2");
+  if (settings.Omit35) names.append("3-5");
+  return py::tuple(names);
+}
+
+}  // namespace
+
+FormulaKind FormulaFrom(const std::string& text) {
+  if (text == "E") return FormulaKind::E;
+  if (text == "PE") return FormulaKind::PE;
+  if (text == "PES") return FormulaKind::PES;
+  throw py::value_error("formula must be E, PE or PES, not '" + text + "'");
+}
+
+const char* FormulaName(FormulaKind formula) {
+  switch (formula) {
+    case FormulaKind::E: return "E";
+    case FormulaKind::PE: return "PE";
+    case FormulaKind::PES: return "PES";
+  }
+  return "";
+}
+
+bool TaonModeFrom(const std::string& text) {
+  if (text == "taon") return true;
+  if (text == "gravon") return false;
+  throw py::value_error("mode must be taon or gravon, not '" + text + "'");
+}
+
+void OmitFrom(py::handle omit, FormulaSettings& settings) {
+  py::list groups;
+  if (py::isinstance<py::str>(omit)) {
+    const std::string text = omit.cast<std::string>();
+    if (!text.empty()) groups = py::str(text).attr("split")(",");
+  } else {
+    groups = py::list(py::iterable(py::reinterpret_borrow<py::object>(omit)));
+  }
+  settings.Omit16 = settings.Omit2 = settings.Omit35 = false;
+  for (py::handle group : groups) {
+    const std::string name = py::str(group).cast<std::string>();
+    if (name == "1+6") {
+      settings.Omit16 = true;
+    } else if (name == "2") {
+      settings.Omit2 = true;
+    } else if (name == "3-5") {
+      settings.Omit35 = true;
+    } else {
+      throw py::value_error("omit takes the PES groups '1+6', '2' and '3-5', not '" + name + "'");
+    }
+  }
+}
+
+Simulation::Simulation(const Configuration& config, StepSettings settings, int threads)
+    : state_(config.State),
+      comment_(config.Comment),
+      settings_(settings),
+      engine_(std::make_unique<StepEngine>(threads)) {
+  state_.SlotCount = kSlotCount;
+  state_.TimeCounter = 0;
+  state_.DisplayMode = false;
+  for (int slot = 1; slot <= kSlotCount; ++slot) state_.Table.AlignCopies(slot);
+}
+
+void Simulation::CheckIdle() const {
+  if (busy_) throw std::runtime_error("the simulation is running in another thread");
+}
+
+SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
+                                    FrameObserver* observer) {
+  CheckIdle();
+  if (steps < 0) throw py::value_error("the number of steps must be 0 or more");
+  if (every < 1) throw py::value_error("every must be 1 or more");
+  if (steps > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(state_.TimeCounter))
+    throw py::value_error("the step count would pass 2147483647");
+  BusyScope busy(busy_);
+  py::gil_scoped_release release;
+  return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_);
+}
+
+void Simulation::Step(std::int64_t steps) {
+  SteppingOutcome outcome = Perform(steps, 1, nullptr, nullptr);
+  if (outcome.Interrupt) throw *outcome.Interrupt;
+  if (outcome.Fault) RaiseFault(*outcome.Fault, state_.TimeCounter + 1, py::none());
+}
+
+py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory) {
+  if (every < 1) throw py::value_error("every must be 1 or more");
+  const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 1;
+  const py::ssize_t frames = static_cast<py::ssize_t>(capacity);
+  py::array_t<std::int64_t> stepNumbers(frames);
+  py::object positions = py::none(), velocities = py::none(), present = py::none();
+  FrameBuffers buffers;
+  buffers.Capacity = capacity;
+  buffers.Steps = stepNumbers.mutable_data();
+  if (trajectory) {
+    py::array_t<long double> p({frames, py::ssize_t{kSlotCount}, py::ssize_t{3}});
+    py::array_t<long double> u({frames, py::ssize_t{kSlotCount}, py::ssize_t{3}});
+    py::array_t<bool> here({frames, py::ssize_t{kSlotCount}});
+    buffers.Positions = p.mutable_data();
+    buffers.Velocities = u.mutable_data();
+    buffers.Present = here.mutable_data();
+    positions = p;
+    velocities = u;
+    present = here;
+  }
+  const std::size_t firstEvent = events_.size();
+  SteppingOutcome outcome = Perform(steps, every, &buffers, nullptr);
+
+  py::dict fields;
+  fields["steps"] = Head(stepNumbers, buffers.Count);
+  fields["positions"] = Head(positions, buffers.Count);
+  fields["velocities"] = Head(velocities, buffers.Count);
+  fields["present"] = Head(present, buffers.Count);
+  fields["annihilations"] = EventArray(events_, firstEvent);
+  fields["steps_done"] = outcome.Done;
+  py::object result = Results().attr("RunResult")(**fields);
+  if (outcome.Interrupt) {
+    outcome.Interrupt->value().attr("result") = result;
+    throw *outcome.Interrupt;
+  }
+  if (outcome.Fault) RaiseFault(*outcome.Fault, state_.TimeCounter + 1, result);
+  return result;
+}
+
+Configuration Simulation::Current() const {
+  CheckIdle();
+  Configuration config = Configuration::FromState(state_);
+  config.Comment = comment_;
+  return config;
+}
+
+void BindSimulation(py::module_& module) {
+  py::class_<Simulation> cls(module, "Simulation", R"doc(
+A configuration stepped by the engine of the window and of orbenza-cli.
+
+Simulation(config, formula="PES", mode="taon", omit=(), cool=False, threads=None)
+
+formula: "E", "PE" or "PES"; mode: "taon" or "gravon"; omit: PES groups switched
+off, any of "1+6", "2", "3-5" (an iterable, or a comma list as orbenza-cli's
+--omit); cool: damping, velocities times 0.99 each step; threads: worker threads
+of the engine (None or 0: as many as useful, at most 8). The configuration is
+copied; the step count starts at 0. The results do not depend on the threads.
+
+Stepping releases the GIL. Ctrl+C (any exception from a signal handler) ends a
+run after the step in progress: the simulation keeps the last complete step and
+the exception carries what was recorded as `result`. A floating-point fault
+raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
+last complete step (S - 1). A simulation is stepped by one thread at a time.
+)doc");
+  cls.def(py::init([](const Configuration& config, const std::string& formula,
+                      const std::string& mode, py::handle omit, bool cool, py::handle threads) {
+            StepSettings settings;
+            settings.Formula.Formula = FormulaFrom(formula);
+            settings.Formula.TaonMode = TaonModeFrom(mode);
+            OmitFrom(omit, settings.Formula);
+            settings.Cool = cool;
+            return std::make_unique<Simulation>(config, settings, ThreadsFrom(threads));
+          }),
+          py::arg("config"), py::arg("formula") = "PES", py::arg("mode") = "taon",
+          py::arg("omit") = py::tuple(), py::arg("cool") = false, py::arg("threads") = py::none())
+      .def("step", &Simulation::Step, py::arg("n") = 1,
+           "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
+      .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
+           py::arg("trajectory") = true,
+           "Performs n steps and returns a RunResult with the frames at the start and after "
+           "every `every`-th step: their step counts, positions and velocities (trajectory), "
+           "and the pairs annihilated.")
+      .def_property_readonly("configuration", &Simulation::Current,
+                             "The current state as a Configuration (a copy).")
+      .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")
+      .def_property_readonly("threads", &Simulation::Threads, "Threads of the engine.")
+      .def_property_readonly(
+          "annihilations",
+          [](const Simulation& sim) { return EventArray(sim.Events(), 0); },
+          "Every pair annihilated so far: a structured array (step, i, j), slots 1..60.")
+      .def_property(
+          "formula", [](Simulation& sim) { return FormulaName(sim.Settings().Formula.Formula); },
+          [](Simulation& sim, const std::string& text) {
+            sim.CheckIdle();
+            sim.Settings().Formula.Formula = FormulaFrom(text);
+          },
+          "The formula, \"E\", \"PE\" or \"PES\"; a change applies from the next step.")
+      .def_property(
+          "mode",
+          [](Simulation& sim) { return sim.Settings().Formula.TaonMode ? "taon" : "gravon"; },
+          [](Simulation& sim, const std::string& text) {
+            sim.CheckIdle();
+            sim.Settings().Formula.TaonMode = TaonModeFrom(text);
+          },
+          "The mode, \"taon\" or \"gravon\".")
+      .def_property(
+          "omit", [](Simulation& sim) { return OmitNames(sim.Settings().Formula); },
+          [](Simulation& sim, py::handle omit) {
+            sim.CheckIdle();
+            OmitFrom(omit, sim.Settings().Formula);
+          },
+          "The PES groups switched off, a tuple of \"1+6\", \"2\", \"3-5\".")
+      .def_property(
+          "cool", [](Simulation& sim) { return sim.Settings().Cool; },
+          [](Simulation& sim, bool cool) {
+            sim.CheckIdle();
+            sim.Settings().Cool = cool;
+          },
+          "Damping: velocities times 0.99 each step.");
+}
+
+}  // namespace orbenza::python

@@ -1,0 +1,99 @@
+#include "Stepping.h"
+
+#include "dynamics/StepRules.h"
+#include "state/Errors.h"
+
+namespace orbenza::python {
+
+namespace {
+
+// Decides when to look at the clock, and so at pending signals: every 16 steps
+// the clock, every 50 ms the signals.
+class SignalPacer {
+ public:
+  bool Due() {
+    if (++steps_ % kStepsPerLook != 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return false;
+    next_ = now + kInterval;
+    return true;
+  }
+
+ private:
+  static constexpr int kStepsPerLook = 16;
+  static constexpr auto kInterval = std::chrono::milliseconds(50);
+  std::int64_t steps_ = 0;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + kInterval;
+};
+
+// The pairs of the step just done: the same pass again, on a copy of the state
+// whose Present flags are those before the step.
+void NoteAnnihilations(const SimulationState& state, const SlotArray<std::uint8_t>& before,
+                       std::vector<AnnihilationEvent>& events) {
+  SimulationState replay = state;
+  replay.Table.Present = before;
+  AnnihilationPass(replay, [&](int i, int j) {
+    events.push_back({state.TimeCounter, static_cast<std::int32_t>(i),
+                      static_cast<std::int32_t>(j)});
+  });
+}
+
+}  // namespace
+
+void FrameBuffers::Add(const SimulationState& state) {
+  const ParticleTable& t = state.Table;
+  const std::int64_t f = Count++;
+  Steps[f] = state.TimeCounter;
+  if (Positions != nullptr) {
+    long double* p = Positions + f * kSlotCount * 3;
+    long double* u = Velocities + f * kSlotCount * 3;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+      *p++ = t.X[slot];
+      *p++ = t.Y[slot];
+      *p++ = t.Z[slot];
+      *u++ = t.Ux[slot];
+      *u++ = t.Uy[slot];
+      *u++ = t.Uz[slot];
+      Present[f * kSlotCount + slot - 1] = state.IsPresent(slot);
+    }
+  }
+}
+
+SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
+                             const StepSettings& settings, std::int64_t steps,
+                             std::int64_t every, FrameBuffers* frames, FrameObserver* observer,
+                             std::vector<AnnihilationEvent>& events) {
+  SteppingOutcome outcome;
+  SignalPacer pacer;
+  auto record = [&] {
+    if (frames == nullptr) return;
+    frames->Add(state);
+    if (observer != nullptr) observer->Observe(state);
+  };
+  record();
+  std::int32_t count = state.TimeCounter;
+  SlotArray<std::uint8_t> before;
+  while (outcome.Done < steps) {
+    const bool annihilation = state.AnnEnabled != 0;
+    if (annihilation) before = state.Table.Present;
+    try {
+      engine.Step(state, settings, count);
+    } catch (const FloatingPointError& error) {
+      outcome.Fault = error.what();
+      break;
+    }
+    ++outcome.Done;
+    if (annihilation && !(state.Table.Present == before)) NoteAnnihilations(state, before, events);
+    if (outcome.Done % every == 0) record();
+    if (pacer.Due()) {
+      py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) {
+        outcome.Interrupt.emplace();
+        break;
+      }
+    }
+  }
+  return outcome;
+}
+
+}  // namespace orbenza::python

@@ -1,0 +1,65 @@
+#pragma once
+// The steps of a Python run, done without the GIL: frames recorded into
+// buffers allocated beforehand, annihilated pairs noted, the interpreter's
+// signal handlers given a chance between steps (so Ctrl+C stops a run with the
+// last complete step kept), and a fault ending the run.
+
+#include <pybind11/pybind11.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dynamics/StepEngine.h"
+
+namespace orbenza::python {
+
+namespace py = pybind11;
+
+// A pair removed by annihilation at the end of step `Step`, slots numbered 1..60
+// in the order the pass tests them.
+struct AnnihilationEvent {
+  std::int64_t Step;
+  std::int32_t First;
+  std::int32_t Second;
+};
+
+// Where recorded frames go: arrays of Capacity frames (null when not recorded).
+// Positions and velocities are [frame][slot 0..59][axis x, y, z].
+struct FrameBuffers {
+  std::int64_t* Steps = nullptr;
+  long double* Positions = nullptr;
+  long double* Velocities = nullptr;
+  bool* Present = nullptr;
+  std::int64_t Capacity = 0;
+  std::int64_t Count = 0;
+
+  void Add(const SimulationState& state);
+};
+
+// Called without the GIL after a recorded frame, with the frame's state.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void Observe(const SimulationState& state) = 0;
+};
+
+struct SteppingOutcome {
+  std::int64_t Done = 0;                         // complete steps performed
+  std::optional<std::string> Fault;              // the fault that ended the run
+  std::optional<py::error_already_set> Interrupt;  // raised by a signal handler
+};
+
+// Performs up to `steps` steps on `state` (GIL released by the caller). The
+// state before the first step is frame 0 when `frames` is given, then every
+// `every`-th step. A fault leaves the state as after the last complete step.
+// Every 50 ms or so the GIL is taken to run the interpreter's signal handlers;
+// an exception they raise ends the run after the step in progress.
+SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
+                             const StepSettings& settings, std::int64_t steps,
+                             std::int64_t every, FrameBuffers* frames, FrameObserver* observer,
+                             std::vector<AnnihilationEvent>& events);
+
+}  // namespace orbenza::python

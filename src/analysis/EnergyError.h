@@ -1,0 +1,35 @@
+#pragma once
+// The relative energy error of a run, (E - E0) / |E0| against the start of the
+// run, with the energy that annihilated pairs carried away kept as an offset:
+// E + carried is what the energy would be had the removed slots stayed, so the
+// error stays continuous across an annihilation.
+
+#include "analysis/Diagnostics.h"
+#include "state/SlotArray.h"
+
+namespace orbenza::analysis {
+
+class EnergyLedger {
+ public:
+  // E0 is the total energy of `start`.
+  EnergyLedger(const SimulationState& start, const FormulaSettings& settings);
+
+  // To be called after every step (an annihilation is booked at the step it
+  // happens, from the removed slots' last values, which the table keeps).
+  // Cheap unless slots were removed since the previous call.
+  void AfterStep(const SimulationState& state, const FormulaSettings& settings);
+
+  // (total + carried - E0) / |E0|; a fault of E0, of a booking or of `total`,
+  // or E0 = 0, gives the fault of the division or the earlier one.
+  Outcome<Extended> RelativeError(const Outcome<Extended>& total) const;
+
+  const Outcome<Extended>& Initial() const { return initial_; }
+  const Outcome<Extended>& Carried() const { return carried_; }
+
+ private:
+  Outcome<Extended> initial_;
+  Outcome<Extended> carried_;
+  SlotArray<std::uint8_t> present_;
+};
+
+}  // namespace orbenza::analysis

@@ -1,0 +1,79 @@
+#pragma once
+// Diagnoses the steps of a run beside it: each step's particle table is copied
+// into a queue on the window's thread, worker threads run the analysis
+// library's Diagnose on the copies, and the results come back on the window's
+// thread in step order through the sink, with the copy they were taken from.
+// The run only pays for the copy; when every place in the queue is taken, the
+// window's thread diagnoses the oldest waiting copy itself, so no step is ever
+// left out and the queue never grows. Standard C++ only.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "analysis/Diagnostics.h"
+
+namespace orbenza {
+
+class DiagnosticsPipeline {
+ public:
+  struct Entry {
+    std::int64_t Step = 0;
+    FormulaSettings Formula;
+    SimulationState State;  // the table, slot count and Dt of the step; the rest unset
+    analysis::Diagnostics Values;
+  };
+  using Sink = std::function<void(const Entry&)>;
+
+  // `workers` threads (at least 1) and `depth` places in the queue (at least 2).
+  // The sink is called on the thread that calls Submit and Drain.
+  DiagnosticsPipeline(int workers, std::size_t depth, Sink sink);
+  ~DiagnosticsPipeline();
+  DiagnosticsPipeline(const DiagnosticsPipeline&) = delete;
+  DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
+
+  // Queues the state after `step` (its table, slot count and Dt), first
+  // handing the results that are ready to the sink.
+  void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step);
+  // Hands the results that are ready to the sink, in step order; with `all`,
+  // waits for (and helps with) every queued step first.
+  void Drain(bool all);
+  // Forgets every queued step without handing it over.
+  void Clear();
+
+  int Workers() const { return static_cast<int>(threads_.size()); }
+
+ private:
+  enum class Phase { Free, Waiting, Working, Done };
+  struct Place {
+    Phase State = Phase::Free;
+    Entry Data;
+  };
+
+  void Work();
+  // Under the lock: hands ready results over from the oldest on.
+  void HandOver(std::unique_lock<std::mutex>& lock);
+  // Under the lock: diagnoses the place here, with the lock released meanwhile.
+  void Diagnose(std::unique_lock<std::mutex>& lock, Place& place);
+  Place* FirstWaiting();
+
+  Sink sink_;
+  std::vector<std::unique_ptr<Place>> places_;
+  std::size_t head_ = 0;   // oldest queued step
+  std::size_t count_ = 0;  // queued steps
+  bool stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+};
+
+// Worker threads for a window beside a step engine of `engineThreads`
+// threads on this machine: the cores left over, at least 1, at most 8.
+int DiagnosticsWorkers(int engineThreads);
+
+}  // namespace orbenza

@@ -1,0 +1,280 @@
+#include "ui/DiagnosticsWindow.h"
+
+#include <QChart>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+#include "analysis/Conservation.h"
+#include "ui/PlotCsv.h"
+#include "ui/EditText.h"
+#include "ui/PlotExport.h"
+#include "ui/PlotView.h"
+#include "ui/Prompts.h"
+
+namespace orbenza {
+
+using analysis::Outcome;
+using edit_text::NumberText;
+
+namespace {
+
+// Plots are redrawn at most this often while steps come in (ms).
+constexpr int kRefreshInterval = 200;
+// The step rate is measured over at least this long (ms).
+constexpr qint64 kRateWindow = 500;
+// Steps that can wait for their diagnosis.
+constexpr std::size_t kPipelineDepth = 256;
+
+double PlotValue(const Outcome<Extended>& outcome) {
+  return outcome.Ok() ? static_cast<double>(*outcome.Value) : std::nan("");
+}
+
+// |p| of the momentum, for the plot and the latest values.
+Outcome<Extended> MomentumSize(const Outcome<analysis::Vector3>& momentum) {
+  if (!momentum.Ok()) return Outcome<Extended>::Failed(momentum.Fault);
+  const analysis::Vector3& p = *momentum.Value;
+  return Outcome<Extended>::Of(std::sqrt(p.X * p.X + p.Y * p.Y + p.Z * p.Z));
+}
+
+QString Text(const Outcome<Extended>& outcome) {
+  if (outcome.Ok()) return NumberText(*outcome.Value);
+  return outcome.Fault.empty() ? QString("-") : QString::fromStdString(outcome.Fault);
+}
+
+}  // namespace
+
+DiagnosticsWindow::DiagnosticsWindow(const SimulationState& state,
+                                     std::function<StepSettings()> settings, Prompts& prompts,
+                                     int workers, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      state_(state),
+      settings_(std::move(settings)),
+      prompts_(prompts),
+      pipeline_(std::make_unique<DiagnosticsPipeline>(
+          workers, kPipelineDepth, [this](const DiagnosticsPipeline::Entry& e) { Take(e); })) {
+  setObjectName("DiagnosticsWindow");
+  setWindowTitle("Diagnostics");
+  BuildControls();
+  refresh_ = new QTimer(this);
+  refresh_->setSingleShot(true);
+  refresh_->setInterval(kRefreshInterval);
+  connect(refresh_, &QTimer::timeout, this, [this] { RefreshPlots(); });
+  clock_.start();
+  resize(900, 640);
+}
+
+DiagnosticsWindow::~DiagnosticsWindow() = default;
+
+void DiagnosticsWindow::BuildControls() {
+  charts_ = new QWidget;
+  charts_->setObjectName("Charts");
+  auto* grid = new QGridLayout(charts_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const char* titles[] = {"Energy", "Relative energy error", "Momentum |p|",
+                          "Smallest pair distance"};
+  const char* names[] = {"EnergyChart", "ErrorChart", "MomentumChart", "DistanceChart"};
+  for (std::size_t k = 0; k < views_.size(); ++k) {
+    views_[k] = new PlotView(titles[k], "step", charts_);
+    views_[k]->setObjectName(names[k]);
+    // Redrawn several times a second during a run: plain lines draw fastest.
+    views_[k]->setRenderHint(QPainter::Antialiasing, false);
+    grid->addWidget(views_[k], static_cast<int>(k / 2), static_cast<int>(k % 2));
+  }
+  lines_[Kinetic] = views_[0]->AddLine("kinetic", QColor(0, 128, 0));
+  lines_[Potential] = views_[0]->AddLine("potential", QColor(128, 0, 128));
+  lines_[Total] = views_[0]->AddLine("total", QColor(0, 0, 160));
+  lines_[RelativeError] = views_[1]->AddLine("(E - E0) / |E0|", QColor(192, 0, 0));
+  lines_[Momentum] = views_[2]->AddLine("|p|", QColor(0, 96, 128));
+  lines_[MinDistance] = views_[3]->AddLine("smallest distance", QColor(128, 64, 0));
+
+  latest_ = new QLabel;
+  latest_->setObjectName("Latest");
+  latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  latest_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  latest_->setMinimumWidth(230);
+  conserved_ = new QLabel;
+  conserved_->setObjectName("Conserved");
+  conserved_->setWordWrap(true);
+  exportCsv_ = new QPushButton("Export CSV…");
+  exportCsv_->setObjectName("ExportCsv");
+  exportPng_ = new QPushButton("Export PNG…");
+  exportPng_->setObjectName("ExportPng");
+  clear_ = new QPushButton("Clear");
+  clear_->setObjectName("Clear");
+  connect(exportCsv_, &QPushButton::clicked, this, [this] { ExportCsvClick(); });
+  connect(exportPng_, &QPushButton::clicked, this, [this] { ExportPngClick(); });
+  connect(clear_, &QPushButton::clicked, this, [this] { ClearClick(); });
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(latest_);
+  side->addWidget(conserved_);
+  side->addStretch();
+  side->addWidget(clear_);
+  side->addWidget(exportCsv_);
+  side->addWidget(exportPng_);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(charts_, 1);
+  layout->addLayout(side);
+}
+
+void DiagnosticsWindow::Reset() {
+  pipeline_->Clear();
+  rows_.Clear();
+  for (PlotEnvelope& envelope : envelopes_) envelope.Clear();
+  ledger_.reset();
+  lastStep_.reset();
+  Record(state_.TimeCounter);
+  RefreshPlots();
+}
+
+void DiagnosticsWindow::RecordStep() {
+  const std::int64_t step = state_.TimeCounter;
+  if (!lastStep_ || step != *lastStep_ + 1) {
+    Reset();
+    return;
+  }
+  Record(step);
+  ScheduleRefresh();
+}
+
+void DiagnosticsWindow::Record(std::int64_t step) {
+  const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  pipeline_->Submit(state_, settings.Formula, step);
+  lastStep_ = step;
+}
+
+void DiagnosticsWindow::Take(const DiagnosticsPipeline::Entry& entry) {
+  if (!ledger_)
+    ledger_ = std::make_unique<analysis::EnergyLedger>(entry.State, entry.Formula);
+  else
+    ledger_->AfterStep(entry.State, entry.Formula);
+  DiagnosticsRow row;
+  row.Values = entry.Values;
+  row.RelativeError = ledger_->RelativeError(row.Values.Total);
+  row.Dt = entry.State.Dt;
+  const double values[kSeriesCount] = {
+      PlotValue(row.Values.Kinetic),  PlotValue(row.Values.Potential),
+      PlotValue(row.Values.Total),    PlotValue(row.RelativeError),
+      PlotValue(MomentumSize(row.Values.Momentum)), PlotValue(row.Values.MinDistance)};
+  for (int k = 0; k < kSeriesCount; ++k)
+    envelopes_[static_cast<std::size_t>(k)].Add(entry.Step, values[k]);
+  rows_.Add(entry.Step, row);
+}
+
+void DiagnosticsWindow::Flush() { pipeline_->Drain(true); }
+
+void DiagnosticsWindow::ScheduleRefresh() {
+  if (!refresh_->isActive()) refresh_->start();
+}
+
+std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
+  const PlotView* view = views_[series <= Total ? 0 : static_cast<std::size_t>(series) - 2];
+  const int columns = std::max(1, static_cast<int>(view->chart()->plotArea().width()));
+  return envelopes_[static_cast<std::size_t>(series)].Reduce(columns);
+}
+
+void DiagnosticsWindow::RefreshPlots() {
+  refresh_->stop();
+  pipeline_->Drain(false);
+  for (std::size_t v = 0; v < views_.size(); ++v) {
+    PlotRange range;
+    double from = 0, to = 1;
+    for (int k = 0; k < kSeriesCount; ++k) {
+      const std::size_t view = k <= Total ? 0 : static_cast<std::size_t>(k) - 2;
+      if (view != v) continue;
+      const PlotEnvelope& envelope = envelopes_[static_cast<std::size_t>(k)];
+      if (!envelope.Empty()) {
+        from = static_cast<double>(envelope.FirstStep());
+        to = static_cast<double>(envelope.LastStep());
+      }
+      QList<QPointF> points;
+      for (const PlotPoint& p : SeriesPoints(static_cast<Series>(k))) {
+        if (!std::isfinite(p.Value)) continue;
+        points.append({p.Step, p.Value});
+        range.Include(p.Value);
+      }
+      lines_[static_cast<std::size_t>(k)]->replace(points);
+    }
+    views_[v]->SetX(from, to > from ? to : from + 1, false);
+    views_[v]->SetLinearY(range.Low, range.High, QString());
+  }
+  ShowLatest();
+}
+
+void DiagnosticsWindow::ShowLatest() {
+  const qint64 now = clock_.elapsed();
+  const std::int64_t step = lastStep_.value_or(0);
+  if (step < rateStep_) rateStep_ = step;
+  if (now - rateTime_ >= kRateWindow) {
+    stepsPerSecond_ = static_cast<double>(step - rateStep_) * 1000.0 / static_cast<double>(now - rateTime_);
+    rateStep_ = step;
+    rateTime_ = now;
+  }
+  QString text;
+  if (const auto& latest = rows_.Latest()) {
+    const analysis::Diagnostics& d = latest->second.Values;
+    QString distance = Text(d.MinDistance);
+    if (d.MinDistance.Ok()) distance += QString(" (slots %1 and %2)").arg(d.MinSlotI).arg(d.MinSlotJ);
+    text = QString(
+               "Step: %1\nSteps per second: %2\n\nKinetic energy: %3\nPotential energy: %4\n"
+               "Total energy: %5\nRelative energy error: %6\nMomentum |p|: %7\n"
+               "Smallest distance: %8\nPresent: %9")
+               .arg(latest->first)
+               .arg(QString::number(stepsPerSecond_, 'f', 0))
+               .arg(Text(d.Kinetic), Text(d.Potential), Text(d.Total),
+                    Text(latest->second.RelativeError), Text(MomentumSize(d.Momentum)), distance)
+               .arg(d.Present);
+  }
+  latest_->setText(text);
+  const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  const analysis::Conservation conservation =
+      analysis::CheckConservation(state_, settings.Formula, settings.Cool);
+  conserved_->setText("Energy conserved: " +
+                      QString::fromStdString(analysis::ConservationText(conservation)));
+}
+
+std::string DiagnosticsWindow::SeriesCsv() const {
+  const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  return DiagnosticsCsv(analysis::CheckConservation(state_, settings.Formula, settings.Cool),
+                        rows_.Rows());
+}
+
+void DiagnosticsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Steps made while the window was closed are not in the record: start it again.
+  if (!lastStep_ || *lastStep_ != state_.TimeCounter) Reset();
+}
+
+void DiagnosticsWindow::ClearClick() { Reset(); }
+
+void DiagnosticsWindow::ExportCsvClick() {
+  try {
+    const auto name = prompts_.ExportFileName(this, "CSV files (*.csv)", "csv");
+    if (!name) return;
+    Flush();
+    ExportText(*name, SeriesCsv());
+  } catch (const std::exception& error) {
+    prompts_.ShowError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void DiagnosticsWindow::ExportPngClick() {
+  try {
+    const auto name = prompts_.ExportFileName(this, "PNG images (*.png)", "png");
+    if (!name) return;
+    Flush();
+    RefreshPlots();
+    ExportPicture(*name, *charts_);
+  } catch (const std::exception& error) {
+    prompts_.ShowError(this, QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace orbenza

@@ -1,0 +1,36 @@
+#include "ui/PlotExport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <stdexcept>
+#include <string_view>
+
+#include "state/FileIo.h"
+#include "ui/EditText.h"
+
+namespace orbenza {
+
+void ExportText(const QString& path, const std::string& text) {
+  file_io::ReplaceFile(edit_text::FileNameText(path), text);
+}
+
+void ExportPicture(const QString& path, QWidget& widget) {
+  const std::string name = edit_text::FileNameText(path);
+  // Fails before the picture is taken when the file cannot be replaced.
+  file_io::CheckReplaceable(name);
+  // Charts lay themselves out in posted events: the picture shows them as they are now.
+  QCoreApplication::sendPostedEvents();
+  const QImage image = widget.grab().toImage();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.isNull() || !image.save(&buffer, "PNG"))
+    throw std::runtime_error("The picture could not be encoded as PNG: " + name);
+  file_io::ReplaceFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace orbenza

@@ -1,0 +1,19 @@
+#pragma once
+// The plot windows' exports. Both replace their target atomically through the
+// file layer: the new content is written beside the old file and renamed over
+// it, so a failed export leaves whatever was there. Failures throw IoError
+// (or std::runtime_error when the picture cannot be encoded) naming the file.
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace orbenza {
+
+// `text` as the file's bytes (UTF-8, as given).
+void ExportText(const QString& path, const std::string& text);
+// `widget` as it is drawn now, as a PNG image.
+void ExportPicture(const QString& path, QWidget& widget);
+
+}  // namespace orbenza

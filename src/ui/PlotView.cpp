@@ -1,0 +1,136 @@
+#include "ui/PlotView.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMouseEvent>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace orbenza {
+
+PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
+    : QChartView(parent), xTitle_(xTitle) {
+  auto* plot = new QChart;
+  plot->setTitle(title);
+  plot->legend()->setAlignment(Qt::AlignBottom);
+  plot->setMargins(QMargins(4, 4, 4, 4));
+  setChart(plot);
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+  SetX(0, 1, false);
+  SetLinearY(0, 1, QString());
+}
+
+QLineSeries* PlotView::AddLine(const QString& name, QColor colour) {
+  auto* series = new QLineSeries;
+  series->setName(name);
+  series->setPen(QPen(colour, 1.5));
+  chart()->addSeries(series);
+  series->attachAxis(x_);
+  series->attachAxis(y_);
+  return series;
+}
+
+QScatterSeries* PlotView::AddMarkers(const QString& name, QColor colour, bool filled) {
+  auto* series = new QScatterSeries;
+  series->setName(name);
+  series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  series->setMarkerSize(9);
+  series->setPen(QPen(colour, 2));
+  series->setBrush(filled ? QBrush(colour) : QBrush(Qt::white));
+  series->setPointLabelsFormat("@xPoint");
+  series->setPointLabelsVisible(true);
+  series->setPointLabelsClipping(false);
+  chart()->addSeries(series);
+  series->attachAxis(x_);
+  series->attachAxis(y_);
+  return series;
+}
+
+void PlotView::Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignment side) {
+  if (current) {
+    chart()->removeAxis(current);
+    delete current;
+  }
+  current = next;
+  chart()->addAxis(next, side);
+  for (QAbstractSeries* series : chart()->series()) series->attachAxis(next);
+}
+
+void PlotView::SetX(double from, double to, bool log) {
+  if (!(to > from)) to = from + 1;
+  if (log && from > 0) {
+    auto* axis = new QLogValueAxis;
+    axis->setBase(10);
+    axis->setLabelFormat("%g");
+    axis->setMinorTickCount(8);
+    axis->setRange(from, to);
+    axis->setTitleText(xTitle_);
+    Replace(x_, axis, Qt::AlignBottom);
+    return;
+  }
+  auto* axis = new QValueAxis;
+  axis->setRange(from, to);
+  axis->applyNiceNumbers();
+  axis->setLabelFormat("%g");
+  axis->setTitleText(xTitle_);
+  Replace(x_, axis, Qt::AlignBottom);
+}
+
+void PlotView::SetLinearY(double low, double high, const QString& title) {
+  if (!(high > low)) {
+    const double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
+    low -= pad;
+    high += pad;
+  } else {
+    const double pad = (high - low) * 0.05;
+    low -= pad;
+    high += pad;
+  }
+  auto* axis = new QValueAxis;
+  axis->setRange(low, high);
+  axis->applyNiceNumbers();
+  axis->setLabelFormat("%.4g");
+  axis->setTitleText(title);
+  Replace(y_, axis, Qt::AlignLeft);
+}
+
+void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,
+                          const QString& title) {
+  auto* axis = new QCategoryAxis;
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  std::vector<AxisTick> ordered = ticks;
+  std::sort(ordered.begin(), ordered.end(),
+            [](const AxisTick& a, const AxisTick& b) { return a.Position < b.Position; });
+  for (const AxisTick& tick : ordered)
+    axis->append(QString::fromStdString(tick.Label), tick.Position);
+  const double pad = high > low ? (high - low) * 0.05 : 1;
+  axis->setRange(low - pad, high + pad);
+  axis->setTitleText(title);
+  Replace(y_, axis, Qt::AlignLeft);
+}
+
+void PlotView::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  const QPointF scene = mapToScene(event->position().toPoint());
+  const QPointF inChart = chart()->mapFromScene(scene);
+  if (!chart()->plotArea().contains(inChart)) return;
+  emit MouseAt(chart()->mapToValue(inChart));
+}
+
+void PlotRange::Include(double value) {
+  if (!std::isfinite(value)) return;
+  if (!Any) {
+    Low = High = value;
+    Any = true;
+    return;
+  }
+  if (value < Low) Low = value;
+  if (value > High) High = value;
+}
+
+}  // namespace orbenza

@@ -1,0 +1,61 @@
+#pragma once
+// A chart view for the plot windows: line and marker series against one x and
+// one y axis, each axis linear, logarithmic (x) or with given ticks (y, for a
+// symmetric logarithmic scale), and the plot position under the mouse.
+
+#include <QChartView>
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <vector>
+
+#include "views/SymLogScale.h"
+
+class QAbstractAxis;
+class QAbstractSeries;
+class QLineSeries;
+class QScatterSeries;
+
+namespace orbenza {
+
+class PlotView : public QChartView {
+  Q_OBJECT
+ public:
+  PlotView(const QString& title, const QString& xTitle, QWidget* parent = nullptr);
+
+  QLineSeries* AddLine(const QString& name, QColor colour);
+  // Round markers, filled or hollow, with their x value written beside them.
+  QScatterSeries* AddMarkers(const QString& name, QColor colour, bool filled);
+
+  // The x axis over [from, to]; logarithmic (base 10) when `log` (from > 0).
+  void SetX(double from, double to, bool log);
+  // A linear y axis over [low, high], widened a little, and never empty.
+  void SetLinearY(double low, double high, const QString& title);
+  // A y axis with these ticks (positions on the plot's scale) over [low, high].
+  void SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,
+                  const QString& title);
+
+ signals:
+  // The plot's coordinates under the mouse, while it is over the plot area.
+  void MouseAt(QPointF value);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignment side);
+
+  QAbstractAxis* x_ = nullptr;
+  QAbstractAxis* y_ = nullptr;
+  QString xTitle_;
+};
+
+// The finite range [low, high] of the values, or nothing when none is finite.
+struct PlotRange {
+  double Low = 0;
+  double High = 0;
+  bool Any = false;
+  void Include(double value);
+};
+
+}  // namespace orbenza

@@ -1,0 +1,38 @@
+#pragma once
+// The main window with a configuration on show, and its two plot windows
+// reached through their View commands.
+
+#include <QAbstractButton>
+#include <QString>
+#include <string>
+
+#include "support/FormFixture.h"
+#include "ui/DiagnosticsWindow.h"
+#include "ui/LawWindow.h"
+
+namespace orbenza::testing {
+
+class PlotFixture : public FormFixture {
+ protected:
+  // Four particles with the default parameters of the examples (A 1, B 1,
+  // C 5, D 10, F 15) on a square of side 1 at rest, slot 4 with other
+  // parameters when `differing`; opened through the start file.
+  void OpenSquare(bool differing = false);
+  // The main window's formula and mode controls.
+  void Choose(const char* formula, const char* mode);
+
+  LawWindow* OpenLaw();
+  DiagnosticsWindow* OpenDiagnostics();
+  // Presses Go and stops the run once it has made at least `steps` steps.
+  void RunSteps(int steps);
+
+  // The named child of a plot window.
+  template <class T>
+  static T* In(QWidget* window, const char* name) {
+    T* child = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+};
+
+}  // namespace orbenza::testing
