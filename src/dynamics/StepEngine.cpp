@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "dynamics/StepEngine.h"
 #include "dynamics/StepRules.h"
 #include "dynamics/TermBounds.h"
+#include "dynamics/ThreadChoice.h"
 #include "dynamics/WorkerPool.h"
 #include "state/SlotRange.h"
 
@@ -21,8 +23,7 @@ constexpr int kSide = kSlotCount + 1;  // pair tables are indexed [i][j] by slot
 
 int ChooseThreads(int requested) {
   if (requested > 0) return std::min(requested, kMaxThreads);
-  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(hardware, 1, kMaxDefaultThreads);
+  return std::clamp(AvailableHardwareThreads(), 1, kMaxDefaultThreads);
 }
 
 // Power(10, -14) * 125 * 0.09 * 75, with the arguments read at run time so that
@@ -48,7 +49,9 @@ void BothDirections(Extended paramJ, Extended paramI, Fn value, Extended& ji, Ex
 
 struct StepEngine::Impl {
   explicit Impl(int threads)
-      : pool(ChooseThreads(threads)),
+      : fixedThreads(threads > 0),
+        pool(ChooseThreads(threads)),
+        tuner(pool.Size()),
         pesConstant(PesConstant()),
         r(kSide * kSide),
         rInv2(kSide * kSide),
@@ -64,8 +67,13 @@ struct StepEngine::Impl {
   Extended cool = 1;
   int present[kSlotCount] = {};
   int presentCount = 0;
+  // The threads of the step in progress: the whole pool when a count was
+  // asked for, else the tuner's choice (ThreadChoice.h).
+  const bool fixedThreads;
+  int parts = 1;
 
   WorkerPool pool;
+  ThreadTuner tuner;
   const Extended pesConstant;
   // Per slot: the G values' parameter terms for B, C, D, F.
   fast::ParamTerms params[kSide][4];
@@ -97,7 +105,6 @@ struct StepEngine::Impl {
 
 void StepEngine::Impl::Work(int participant) {
   std::feclearexcept(FE_ALL_EXCEPT);
-  const int parts = pool.Size();
   const int n = presentCount;
   const int slotFirst = n * participant / parts;
   const int slotLast = n * (participant + 1) / parts;
@@ -143,7 +150,6 @@ void StepEngine::Impl::Pairs(int participant) {
   // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
   // dealt out in small blocks in turn, which balances pairs of unequal cost.
   constexpr long kBlock = 16;
-  const long parts = pool.Size();
   long index = 0;
   for (int a = 0; a < presentCount - 1; ++a) {
     for (int b = a + 1; b < presentCount; ++b, ++index) {
@@ -321,6 +327,8 @@ StepEngine::~StepEngine() = default;
 
 int StepEngine::Threads() const { return impl_->pool.Size(); }
 
+int StepEngine::LastStepThreads() const { return impl_->parts; }
+
 void StepEngine::Step(SimulationState& state, const StepSettings& settings, std::int32_t& count) {
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   Impl& m = *impl_;
@@ -330,12 +338,17 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   m.cool = CoolFactor(settings.Cool);
   m.presentCount = 0;
   ForEachPresentSlot(state, [&m](int i) { m.present[m.presentCount++] = i; });
+  m.parts = m.fixedThreads ? m.pool.Size()
+                           : m.tuner.Choose(settings.Formula.Formula, m.presentCount);
+  const bool timed = !m.fixedThreads && m.tuner.Timed();
+  const auto start =
+      timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
 
   {
     FlagScope scope;
-    m.pool.Run(&Impl::Task, &m);
+    m.pool.Run(&Impl::Task, &m, m.parts);
     int raised = 0;
-    for (int f : m.faults) raised |= f;
+    for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
     if (raised != 0) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.
@@ -356,6 +369,8 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
       }
     }
   }
+  if (timed)
+    m.tuner.Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 
   for (int n = 0; n < m.presentCount; ++n) {
     const int i = m.present[n];

@@ -16,7 +16,10 @@ struct StepSettings {
 
 // Performs steps. Owns a fixed pool of worker threads (0 = default: hardware
 // threads, at most 8; a request above 64 gets 64) that share the integration
-// pass of each step and are joined before its commit; every slot's sums are
+// pass of each step and are joined before its commit. A requested count is
+// used for every step; by default each step takes as many of the pool's
+// threads as its formula and present slots are worth (ThreadChoice.h), one
+// for a small system, and the others sleep. Every slot's sums are
 // taken over ascending j by one thread, so the result does not depend on the
 // number of threads. The values are bit for bit those of the law evaluated as
 // written, three passes per step.
@@ -35,7 +38,10 @@ class StepEngine {
   // Allocates nothing. Any Dt is accepted, zero and negative included.
   void Step(SimulationState& state, const StepSettings& settings, std::int32_t& count);
 
+  // The size of the pool: the most threads a step takes.
   int Threads() const;
+  // The threads the last step took (1 before the first step).
+  int LastStepThreads() const;
 
  private:
   struct Impl;

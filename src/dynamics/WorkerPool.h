@@ -1,7 +1,9 @@
 #pragma once
 // A fixed pool of threads that run one task together and are joined before
-// the caller goes on. The calling thread takes part as participant 0. Waits
-// spin briefly before they sleep: the tasks of a step are short.
+// the caller goes on. The calling thread takes part as participant 0; a task
+// may take fewer participants than the pool has, and the others stay asleep.
+// Waits spin for a short bounded time (about 50 microseconds) before they
+// sleep: the tasks of a step are short, and an idle pool costs no CPU.
 
 #include <atomic>
 #include <cstdint>
@@ -21,9 +23,11 @@ class WorkerPool {
 
   int Size() const { return size_; }
 
-  // Runs task(context, p) for p = 0..Size()-1, p = 0 on the calling thread;
-  // returns when every participant has finished. Allocates nothing.
-  void Run(Task task, void* context);
+  // Runs task(context, p) for p = 0..participants-1 (clamped to 1..Size()),
+  // p = 0 on the calling thread; returns when every participant has finished.
+  // With one participant no other thread is woken. Allocates nothing.
+  void Run(Task task, void* context, int participants);
+  void Run(Task task, void* context) { Run(task, context, size_); }
 
   // Within a task: waits until every participant has reached this point.
   void Barrier();
@@ -33,7 +37,11 @@ class WorkerPool {
 
   int size_;
   std::vector<std::thread> threads_;
-  std::atomic<std::uint32_t> generation_{0};  // one more for each Run
+  // Per Run: a count in the high bits (one more each time), the number of
+  // participants in the low kParticipantBits, read by the workers in one load.
+  static constexpr int kParticipantBits = 8;
+  std::atomic<std::uint32_t> generation_{0};
+  int participants_ = 1;  // of the task in progress; read only by its participants
   std::atomic<int> pending_{0};               // workers still in the task
   std::atomic<int> arrived_{0};               // participants at the barrier
   std::atomic<std::uint32_t> barrierRound_{0};

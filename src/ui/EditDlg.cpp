@@ -10,10 +10,10 @@
 #include <QScreen>
 #include <QTableView>
 #include <QWindow>
-#include <exception>
 
 #include "state/NumberText.h"
 #include "ui/EditText.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/Prompts.h"
 #include "ui/SlotGridModel.h"
 #include "views/GridText.h"
@@ -26,16 +26,8 @@ using edit_text::NumberText;
 using edit_text::TextNumber;
 
 void TEditDlg::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-    return;
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromStdString(error.what()));
-  } catch (...) {
-    prompts_.ShowError(this, QStringLiteral("Unknown error"));
-  }
-  // The message box covered the dialog.
-  ScheduleRefresh();
+  // The message box of an error covered the dialog.
+  if (!RunShowingErrors(prompts_, this, handler)) ScheduleRefresh();
 }
 
 TEditDlg::SlotFieldList TEditDlg::SlotFields() {
@@ -117,11 +109,7 @@ void TEditDlg::ScheduleRefresh() {
         refreshPending_ = false;
         if (!isVisible()) return;
         // Not through Guarded: a failing refresh must not schedule itself again.
-        try {
-          FormPaint();
-        } catch (const std::exception& error) {
-          prompts_.ShowError(this, QString::fromStdString(error.what()));
-        }
+        RunShowingErrors(prompts_, this, [this] { FormPaint(); });
       },
       Qt::QueuedConnection);
 }

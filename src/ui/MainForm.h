@@ -5,15 +5,16 @@
 
 #include <QMainWindow>
 #include <QPoint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dynamics/StepEngine.h"
 #include "state/StartFile.h"
 #include "state/SimulationState.h"
 #include "ui/DtValidator.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/Prompts.h"
 #include "ui/QImageSurface.h"
 
@@ -298,14 +299,7 @@ class MainForm : public QMainWindow {
 
 template <class F>
 bool MainForm::Guard(F&& handler) {
-  // No exception leaves a handler: the error ends it and is shown; what was done stays done.
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromStdString(error.what()));
-    return false;
-  }
+  return RunShowingErrors(prompts_, this, std::forward<F>(handler));
 }
 
 }  // namespace orbenza

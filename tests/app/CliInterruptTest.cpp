@@ -131,7 +131,8 @@ long long LastTrajectoryStep(const std::string& text) {
 
 struct SignalCase {
   std::string Name;
-  std::vector<int> Signals;  // sent one right after the other
+  std::vector<int> Signals;  // sent one right after the other (the kernel may
+                             // deliver two different pending ones in either order)
   int ExitCode;
 };
 
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliInterrupt,
                          ::testing::Values(SignalCase{"Int", {SIGINT}, 130},
                                            SignalCase{"Term", {SIGTERM}, 143},
                                            SignalCase{"Hup", {SIGHUP}, 129},
-                                           SignalCase{"TermThenInt", {SIGTERM, SIGINT}, 143}),
+                                           SignalCase{"IntTwice", {SIGINT, SIGINT}, 130}),
                          [](const auto& info) { return info.param.Name; });
 
 struct FailureCase {
