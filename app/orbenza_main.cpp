@@ -1,7 +1,7 @@
 // Orbenza: the main window, then the editing dialog, then the About box; runs
 // until the main window closes. One optional argument, a configuration file, is
-// opened at start-up as File > Open opens it; anything else prints the usage and
-// ends with exit code 1.
+// opened at start-up as File > Open opens it; --version alone prints the version;
+// anything else prints the usage and ends with exit code 1.
 
 #include <signal.h>
 
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "state/SimulationState.h"
 #include "ui/AboutBox.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr char kUsage[] =
     "Usage: orbenza [FILE.orbz]\n"
     "Opens FILE.orbz as File > Open does and names it in the start file;\n"
-    "without an argument, opens what the start file names.\n";
+    "without an argument, opens what the start file names.\n"
+    "orbenza --version prints the version.\n";
 
 // A file name: not empty and not an option.
 bool IsFileArgument(const char* argument) { return argument[0] != '\0' && argument[0] != '-'; }
@@ -33,6 +35,10 @@ int main(int argc, char* argv[]) {
   // A file size limit makes a write fail with a message instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
   // Checked before Qt sees the arguments, so a bad call opens no window.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("orbenza %s\n", ORBENZA_VERSION);
+    return 0;
+  }
   if (argc > 2 || (argc == 2 && !IsFileArgument(argv[1]))) {
     std::fputs(kUsage, stderr);
     return 1;

@@ -12,12 +12,12 @@ namespace orbenza::cli {
 
 namespace {
 
-constexpr const char* kProgramUsage = "Usage: orbenza-cli run|show|export|import|render ... (--help)";
+constexpr const char* kProgramUsage = "Usage: orbenza-cli run|show|export|import|render|law ... (--help)";
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> commands = {&RunCommand(), &ShowCommand(),
                                                        &ExportCommand(), &ImportCommand(),
-                                                       &RenderCommand()};
+                                                       &RenderCommand(), &LawCommand()};
   return commands;
 }
 

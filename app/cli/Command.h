@@ -29,6 +29,7 @@ const Command& ShowCommand();
 const Command& ExportCommand();
 const Command& ImportCommand();
 const Command& RenderCommand();
+const Command& LawCommand();
 
 // The single positional argument of `args` (the file the command works on).
 const std::string& OnlyPositional(const ParsedArgs& args, const std::string& what);

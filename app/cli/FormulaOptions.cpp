@@ -1,17 +1,29 @@
 #include "FormulaOptions.h"
 
 namespace orbenza::cli {
+namespace {
+
+// The text with its ASCII letters in lower case: names match in any case.
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
 
 FormulaKind ParseFormula(const std::string& text) {
-  if (text == "E") return FormulaKind::E;
-  if (text == "PE") return FormulaKind::PE;
-  if (text == "PES") return FormulaKind::PES;
+  const std::string name = Lower(text);
+  if (name == "e") return FormulaKind::E;
+  if (name == "pe") return FormulaKind::PE;
+  if (name == "pes") return FormulaKind::PES;
   throw UsageError("--formula must be E, PE or PES, not '" + text + "'");
 }
 
 bool ParseTaonMode(const std::string& text) {
-  if (text == "gravon") return false;
-  if (text == "taon") return true;
+  const std::string name = Lower(text);
+  if (name == "gravon") return false;
+  if (name == "taon") return true;
   throw UsageError("--mode must be gravon or taon, not '" + text + "'");
 }
 

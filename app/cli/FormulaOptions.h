@@ -9,9 +9,9 @@
 
 namespace orbenza::cli {
 
-// "E", "PE" or "PES"; anything else is a UsageError naming --formula.
+// "E", "PE" or "PES" in any case ("pes", "Pe"); anything else is a UsageError naming --formula.
 FormulaKind ParseFormula(const std::string& text);
-// "gravon" (false) or "taon" (true); anything else is a UsageError naming --mode.
+// "gravon" (false) or "taon" (true) in any case; anything else is a UsageError naming --mode.
 bool ParseTaonMode(const std::string& text);
 // A comma list of the PES groups "1+6", "2" and "3-5": sets their Omit flags.
 void ParseOmit(const std::string& text, FormulaSettings& settings);

@@ -2,6 +2,7 @@
 // their help text and of their calls during the run.
 
 #include "CheckpointOutput.h"
+#include "DiagnosticsOutput.h"
 #include "FramesOutput.h"
 #include "RunOutput.h"
 #include "TrajectoryOutput.h"
@@ -13,6 +14,7 @@ const std::vector<RunOutputKind>& RunOutputKinds() {
       TrajectoryOutputKind(),
       FramesOutputKind(),
       CheckpointOutputKind(),
+      DiagnosticsOutputKind(),
   };
   return kinds;
 }

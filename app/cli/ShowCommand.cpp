@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Command.h"
+#include "DiagnosticsText.h"
+#include "FormulaOptions.h"
 #include "OpenConfiguration.h"
 #include "TextFiles.h"
 #include "state/NumberText.h"
@@ -56,6 +58,9 @@ int ExecuteShow(const ParsedArgs& args) {
   text += "Present      " + std::to_string(present) + " of " + std::to_string(state.SlotCount) +
           " slots\n";
   if (present > 0) text += AlignedRows(rows);
+  if (args.Has("energies") || args.Has("formula") || args.Has("mode") || args.Has("omit") ||
+      args.Has("cool"))
+    text += ConfigurationDiagnostics(state, ParseStepSettings(args));
   WriteStandardOutput(text);
   return kExitSuccess;
 }
@@ -65,11 +70,21 @@ int ExecuteShow(const ParsedArgs& args) {
 const Command& ShowCommand() {
   static const Command command{
       "show",
-      "orbenza-cli show CONFIG.orbz",
+      "orbenza-cli show CONFIG.orbz [--energies] [-f E|PE|PES] [-m gravon|taon]\n"
+      "                    [--omit GROUPS] [--cool]",
       "Prints Dt, AnnDistance, AnnEnabled and every present slot of a configuration\n"
       "(A, B, C, D, F, position X Y Z, velocity Ux Uy Uz) in the number text of the\n"
-      "window's listing: at most 15 significant digits, '.' as the separator.\n",
-      {},
+      "window's listing: at most 15 significant digits, '.' as the separator.\n"
+      "With --energies, or any of the law's options (as for run; default E, gravon),\n"
+      "it goes on with the kinetic, potential and total energy under that law (every\n"
+      "mass 1), the momentum, the angular momentum about the origin, the centre of\n"
+      "mass, the smallest distance between two present slots, and whether the law\n"
+      "conserves energy for this configuration, and why not.\n",
+      {{"energies", 0, false},
+       {"formula", 'f', true},
+       {"mode", 'm', true},
+       {"omit", 0, true},
+       {"cool", 0, false}},
       ExecuteShow};
   return command;
 }

@@ -42,7 +42,8 @@ std::unique_ptr<RunOutput> MakeTrajectory(const ParsedArgs& args) {
   auto target = args.Value("trajectory");
   std::int64_t every = 1;
   if (auto v = args.Value("every")) {
-    if (!target && !args.Has("frames")) throw UsageError("--every needs --trajectory or --frames");
+    if (!target && !args.Has("frames") && !args.Has("diagnostics"))
+      throw UsageError("--every needs --trajectory, --frames or --diagnostics");
     every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
   }
   if (!target) return nullptr;
@@ -63,7 +64,8 @@ const RunOutputKind& TrajectoryOutputKind() {
       "                          of present slots, a comment line with Properties,\n"
       "                          Time, step, formula and mode, then type x y z ux uy uz\n"
       "                          id per slot (type G1|G2|G3 or T1|T2, id the slot)\n"
-      "      --every K           trajectory and frame interval in steps (default 1)\n",
+      "      --every K           trajectory, frame and diagnostics interval in steps\n"
+      "                          (default 1)\n",
       MakeTrajectory};
   return kind;
 }

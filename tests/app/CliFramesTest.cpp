@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliFramesError,
     ::testing::Values(FramesErrorCase{{"--size", "10x10"}, "--size needs --frames"},
                       FramesErrorCase{{"--numbers"}, "--numbers needs --frames"},
-                      FramesErrorCase{{"--every", "2"}, "--every needs --trajectory or --frames"},
+                      FramesErrorCase{{"--every", "2"}, "--every needs --trajectory, --frames or --diagnostics"},
                       FramesErrorCase{{"--frames", "@", "--size", "1x0"}, "--size must be"},
                       FramesErrorCase{{"--frames", "@", "--every", "0"}, "--every must be"}));
 

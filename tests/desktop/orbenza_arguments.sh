@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # orbenza FILE.orbz starts with that file and names it in the start file; no
-# argument starts as usual; every other call prints the usage, exits 1 and never
-# gets as far as the start-up (no configuration folder appears).
+# argument starts as usual; --version prints the version; every other call
+# prints the usage, exits 1 and never gets as far as the start-up (no
+# configuration folder appears).
 # Usage: orbenza_arguments.sh ORBENZA CONFIG.orbz
 set -euo pipefail
 program=$1
@@ -25,7 +26,16 @@ rc=0; timeout 60 "$program" > out 2> err || rc=$?
 check "orbenza without argument exits 0 ($rc)" "[ $rc -eq 0 ]"
 check "start file created empty" "[ -f plain/orbenza/Start.-oz- ] && [ ! -s plain/orbenza/Start.-oz- ]"
 
+export XDG_CONFIG_HOME="$work/version"
+rc=0; timeout 60 "$program" --version > out 2> err || rc=$?
+check "--version exits 0 ($rc)" "[ $rc -eq 0 ]"
+check "--version prints the version" "grep -qE '^orbenza [0-9]+\.[0-9]+(\.[0-9]+)?\$' out && [ \$(wc -l < out) -eq 1 ]"
+check "--version prints nothing on standard error" "[ ! -s err ]"
+check "--version runs no start-up" "[ ! -e version ]"
+
 bad_calls=(
+  "--version ring.orbz"
+  "ring.orbz --version"
   "ring.orbz ring.orbz"
   "--help"
   "-"

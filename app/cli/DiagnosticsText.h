@@ -1,0 +1,27 @@
+#pragma once
+// The diagnostics of a configuration as text: the run's CSV rows and the
+// lines of `show`. Numbers are exact (ExactNumber.h); a quantity that a fault
+// stopped is written as the fault's name, one that does not apply as nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "analysis/Diagnostics.h"
+#include "dynamics/StepEngine.h"
+
+namespace orbenza::cli {
+
+inline constexpr const char* kDiagnosticsHeader =
+    "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,"
+    "min_distance,present";
+
+void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
+                          const analysis::Diagnostics& d,
+                          const analysis::Outcome<Extended>& relativeError);
+
+// The lines of `show` for `state` under `settings`: energies, momentum,
+// angular momentum, centre of mass, the smallest distance with its slots and
+// whether energy is conserved, in the listing's number text.
+std::string ConfigurationDiagnostics(const SimulationState& state, const StepSettings& settings);
+
+}  // namespace orbenza::cli

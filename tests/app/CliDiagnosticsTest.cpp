@@ -1,0 +1,193 @@
+// run --diagnostics and show: the quantities are the analysis library's for
+// the states of the run, the header says whether energy is conserved.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "CliRunner.h"
+#include "ExactNumber.h"
+#include "analysis/Diagnostics.h"
+#include "state/ConfigFile.h"
+
+namespace orbenza::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) cells.push_back(cell);
+  if (!line.empty() && line.back() == ',') cells.push_back("");
+  return cells;
+}
+
+const char kHeader[] =
+    "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,"
+    "present";
+
+SimulationState Loaded(const std::string& name) {
+  SimulationState state;
+  state.SlotCount = kSlotCount;
+  ReadConfiguration(state, name);
+  LoadSnapshot(state);
+  return state;
+}
+
+// Three slots with equal parameters, moving.
+SimulationState Three() {
+  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Uy = 0.3L},
+                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
+                    {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
+}
+
+TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
+  TempFolder folder;
+  SaveState(Three(), folder.Path("in.orbz"));
+  const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-f", "PES", "-m", "taon", "-n", "30",
+                              "--every", "10", "--diagnostics", folder.Path("d.csv"), "-o",
+                              folder.Path("out.orbz")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "# energy conserved: yes");
+  EXPECT_EQ(lines[1], kHeader);
+  const FormulaSettings pesTaon{FormulaKind::PES, true};
+  const struct {
+    std::string Line;
+    SimulationState State;
+  } checks[] = {{lines[2], Loaded(folder.Path("in.orbz"))}, {lines[5], Loaded(folder.Path("out.orbz"))}};
+  for (const auto& check : checks) {
+    const auto cells = Cells(check.Line);
+    ASSERT_EQ(cells.size(), 17u) << check.Line;
+    const analysis::Diagnostics d = analysis::Diagnose(check.State, pesTaon);
+    EXPECT_EQ(cells[2], cli::FormatExact(*d.Kinetic.Value));
+    EXPECT_EQ(cells[3], cli::FormatExact(*d.Potential.Value));
+    EXPECT_EQ(cells[4], cli::FormatExact(*d.Total.Value));
+    EXPECT_EQ(cells[7], cli::FormatExact(d.Momentum.Value->Y));
+    EXPECT_EQ(cells[11], cli::FormatExact(d.AngularMomentum.Value->Z));
+    EXPECT_EQ(cells[13], cli::FormatExact(d.CentreOfMass.Value->Y));
+    EXPECT_EQ(cells[15], cli::FormatExact(*d.MinDistance.Value));
+    EXPECT_EQ(cells[16], "3");
+  }
+  EXPECT_EQ(Cells(lines[2])[0], "0");
+  EXPECT_EQ(Cells(lines[2])[5], "0");
+  EXPECT_EQ(Cells(lines[5])[0], "30");
+  EXPECT_EQ(Cells(lines[5])[1], cli::FormatExact(30 * 0.001L));
+  const Extended e0 = *analysis::Diagnose(checks[0].State, pesTaon).Total.Value;
+  const Extended e30 = *analysis::Diagnose(checks[1].State, pesTaon).Total.Value;
+  EXPECT_EQ(Cells(lines[5])[5], cli::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
+}
+
+TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
+  TempFolder folder;
+  SimulationState differing = Three();
+  differing.Table.B[5] = 1.5L;
+  SaveState(differing, folder.Path("b.orbz"));
+  SaveState(Three(), folder.Path("same.orbz"));
+  struct Case {
+    std::string File;
+    std::vector<std::string> Options;
+    std::string Line;
+  };
+  const Case cases[] = {
+      {"b.orbz", {"-f", "PE"}, "# energy conserved: no (slots 1 and 5 differ in B)"},
+      {"b.orbz", {"-f", "PES", "--omit", "2"}, "# energy conserved: yes"},
+      {"same.orbz", {"--cool"}, "# energy conserved: no (Cool is on)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"run", folder.Path(c.File), "-n", "2", "--diagnostics",
+                                     folder.Path("d.csv")};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], c.Line);
+  }
+}
+
+// Two slots at one place: the potential cannot be evaluated, the run faults
+// at its first step, and the file holds the state as loaded with the fault
+// in the cells it stopped.
+TEST(CliDiagnostics, AFaultFillsItsCellsAndTheFileKeepsTheCompleteSteps) {
+  TempFolder folder;
+  SaveState(MakeState({{.Slot = 1, .X = 1}, {.Slot = 2, .X = 1, .Ux = 2}}), folder.Path("in.orbz"));
+  const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-n", "5", "--diagnostics",
+                              folder.Path("d.csv")});
+  EXPECT_EQ(r.ExitCode, 3);
+  const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
+  ASSERT_EQ(lines.size(), 3u);
+  const auto cells = Cells(lines[2]);
+  ASSERT_EQ(cells.size(), 17u);
+  EXPECT_EQ(cells[2], "2");
+  EXPECT_EQ(cells[3], "Floating point division by zero");
+  EXPECT_EQ(cells[4], "Floating point division by zero");
+  EXPECT_EQ(cells[5], "Floating point division by zero");
+  EXPECT_EQ(cells[6], "2");
+  EXPECT_EQ(cells[15], "0");
+}
+
+// Slots 1 and 2 meet and annihilate at about step 500; the relative error
+// stays small because the energy they carried away is counted.
+TEST(CliDiagnostics, AnAnnihilationKeepsTheRelativeErrorSmall) {
+  TempFolder folder;
+  SaveState(MakeState({{.Slot = 1, .X = -0.5L, .Y = 0.001L, .Ux = 1},
+                       {.Slot = 2, .X = 0.5L, .Ux = -1},
+                       {.Slot = 3, .Y = 2}},
+                      0.001L, 0.01L, 1),
+            folder.Path("in.orbz"));
+  const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-n", "1000", "--every", "100",
+                              "--diagnostics", folder.Path("d.csv")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_THAT(r.Out, HasSubstr("1 slots present, 1 annihilation"));
+  const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(Cells(lines[2])[16], "3");
+  EXPECT_EQ(Cells(lines.back())[16], "1");
+  for (std::size_t k = 2; k < lines.size(); ++k) {
+    const Extended error = *cli::ParseExact(Cells(lines[k])[5]);
+    EXPECT_LT(error < 0 ? -error : error, 1e-2L) << lines[k];
+  }
+}
+
+TEST(CliShow, PrintsTheEnergiesMomentaAndClosestPair) {
+  TempFolder folder;
+  SaveState(MakeState({{.Slot = 1, .Ux = 3}, {.Slot = 2, .X = 1}, {.Slot = 4, .X = 3, .Uy = 1}}),
+            folder.Path("in.orbz"));
+  const CliResult plain = RunCli({"show", folder.Path("in.orbz")});
+  EXPECT_THAT(plain.Out, ::testing::Not(HasSubstr("Kinetic")));
+  const CliResult r = RunCli({"show", folder.Path("in.orbz"), "-f", "PE"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const SimulationState state = Loaded(folder.Path("in.orbz"));
+  const analysis::Diagnostics d = analysis::Diagnose(state, {FormulaKind::PE});
+  EXPECT_THAT(r.Out, HasSubstr("\nKinetic      5\n"));
+  EXPECT_THAT(r.Out, HasSubstr("\nMomentum     3  1  0\n"));
+  EXPECT_THAT(r.Out, HasSubstr("\nAngular      0  0  3\n"));
+  EXPECT_THAT(r.Out, HasSubstr("\nCentre       1.33333333333333  0  0\n"));
+  EXPECT_THAT(r.Out, HasSubstr("\nClosest      1 (slots 1 and 2)\n"));
+  EXPECT_THAT(r.Out, HasSubstr("\nConserved    yes\n"));
+  EXPECT_LT(*d.Potential.Value, 0);
+  EXPECT_THAT(r.Out, HasSubstr("\nPotential    -"));
+  EXPECT_THAT(r.Out, ::testing::StartsWith("Dt           0.001\n"));
+
+  const CliResult energies = RunCli({"show", folder.Path("in.orbz"), "--energies"});
+  EXPECT_THAT(energies.Out, HasSubstr("\nKinetic      5\n"));
+  const CliResult cool = RunCli({"show", folder.Path("in.orbz"), "--cool"});
+  EXPECT_THAT(cool.Out, HasSubstr("\nConserved    no (Cool is on)\n"));
+  const CliResult bad = RunCli({"show", folder.Path("in.orbz"), "-f", "X"});
+  EXPECT_EQ(bad.ExitCode, 1);
+}
+
+}  // namespace
+}  // namespace orbenza::test
