@@ -110,10 +110,12 @@ void MainForm::StartRun() {
     // The run is abandoned with its running look; the next click only stops.
     --runDepth_;
     SetRepaintPaced(runDepth_ > 0);
+    if (runDepth_ == 0) StopRecording();
     throw;
   }
   --runDepth_;
   SetRepaintPaced(runDepth_ > 0);
+  if (runDepth_ == 0) StopRecording();
 }
 
 void MainForm::StopRun() { SetRunLook(false); }

@@ -14,8 +14,10 @@ namespace orbenza {
 
 void MainForm::ShowStepResult() {
   if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
+  SampleTrails();
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
+  RecordFrame();
   if (showList_->isChecked()) FillListing();
   PlotsAfterStep();
 }

@@ -43,4 +43,21 @@ if command -v gnuplot > /dev/null; then
     palette notitle"
   [ -s ring-path.png ]
 fi
+# Example 4: a picture, the frames of a run with trails, and a movie of them.
+orbenza-cli render ring.orbz -o ring.png --size 480x360 --scale 70 --teta 1.2 --numbers
+orbenza-cli run ring.orbz -n 6000 -m taon --frames ring-frames --every 50 \
+  --size 480x360 --scale 70 --teta 1.2 --trails 120 --trail-every 50 > /dev/null
+[ "$(ls ring-frames | wc -l)" -eq 121 ]
+[ -s ring-frames/frame-000120.png ] && [ -s ring.png ]
+if command -v ffmpeg > /dev/null; then
+  ffmpeg -v error -framerate 25 -i ring-frames/frame-%06d.png -c:v libx264 -pix_fmt yuv420p ring.mp4
+  [ -s ring.mp4 ]
+fi
+
+# Example 5: an extended XYZ trajectory, read with ASE where it is installed.
+orbenza-cli run ring.orbz -n 2000 -m taon --trajectory ring.xyz --every 100 > /dev/null
+[ "$(wc -l < ring.xyz)" -eq $((21 * 14)) ]
+if /usr/bin/python3 -c "import ase" 2> /dev/null; then
+  [ "$(/usr/bin/python3 -c "from ase.io import read; print(len(read('ring.xyz', index=':')))")" = 21 ]
+fi
 echo "examples passed"
