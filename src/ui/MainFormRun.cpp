@@ -57,6 +57,17 @@ void MainForm::AfterStep() {
   QCoreApplication::processEvents();
 }
 
+void MainForm::CatchUpRunPicture() {
+  if (!runPictureStale_) return;
+  runPictureStale_ = false;
+  DrawParticles(state_, surface_, TaonMode());
+}
+
+const QImage& MainForm::Picture() {
+  CatchUpRunPicture();
+  return surface_.Image();
+}
+
 void MainForm::SetGoKind(bool ok) {
   goOkKind_ = ok;
   go_->setIcon(
@@ -104,16 +115,21 @@ void MainForm::StartRun() {
   Host host(*this);
   ++runDepth_;
   SetRepaintPaced(true);
+  drawArea_->SetBeforePaint([this] { CatchUpRunPicture(); });
   try {
     RunLoop(state_, engine_, host, state_.TimeCounter);
   } catch (...) {
     // The run is abandoned with its running look; the next click only stops.
-    --runDepth_;
-    SetRepaintPaced(runDepth_ > 0);
-    if (runDepth_ == 0) StopRecording();
+    EndRunPictures();
     throw;
   }
+  EndRunPictures();
+}
+
+void MainForm::EndRunPictures() {
   --runDepth_;
+  CatchUpRunPicture();
+  if (runDepth_ == 0) drawArea_->SetBeforePaint({});
   SetRepaintPaced(runDepth_ > 0);
   if (runDepth_ == 0) StopRecording();
 }

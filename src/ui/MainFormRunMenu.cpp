@@ -15,7 +15,9 @@ namespace orbenza {
 void MainForm::ShowStepResult() {
   if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
   SampleTrails();
-  DrawParticles(state_, surface_, TaonMode());
+  // The picture is seen only when painted (at most about 60 times a second),
+  // recorded or exported: it is drawn then, of the step then done.
+  runPictureStale_ = true;
   ShowPicture();
   RecordFrame();
   if (showList_->isChecked()) FillListing();
@@ -30,6 +32,9 @@ void MainForm::Step1Click() {
     std::int32_t count = state_.TimeCounter;
     engine_.Step(state_, ReadStepSettings(), count);
     ShowStepResult();
+    // No run paints it later: the picture now.
+    CatchUpRunPicture();
+    ShowPicture();
   });
 }
 
