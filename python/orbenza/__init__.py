@@ -29,6 +29,7 @@ from ._core import (
     Simulation,
     TableError,
     __version__,
+    run_summary,
 )
 from ._results import RunResult
 
@@ -41,4 +42,5 @@ __all__ = [
     "Simulation",
     "TableError",
     "__version__",
+    "run_summary",
 ]

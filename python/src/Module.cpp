@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "Errors.h"
 #include "Simulation.h"
+#include "Summary.h"
 
 PYBIND11_MODULE(_core, module) {
   module.doc() = "Orbenza's core: configurations, the step engine and the analysis.";
@@ -11,4 +12,5 @@ PYBIND11_MODULE(_core, module) {
   orbenza::python::BindErrors(module);
   orbenza::python::BindConfiguration(module);
   orbenza::python::BindSimulation(module);
+  orbenza::python::BindSummary(module);
 }

@@ -66,8 +66,7 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
   SteppingOutcome outcome;
   SignalPacer pacer;
   auto record = [&] {
-    if (frames == nullptr) return;
-    frames->Add(state);
+    if (frames != nullptr) frames->Add(state);
     if (observer != nullptr) observer->Observe(state);
   };
   record();

@@ -39,7 +39,8 @@ struct FrameBuffers {
   void Add(const SimulationState& state);
 };
 
-// Called without the GIL after a recorded frame, with the frame's state.
+// Called without the GIL at every frame (frame 0 and every `every`-th step,
+// recorded or not), with the frame's state.
 class FrameObserver {
  public:
   virtual ~FrameObserver() = default;
