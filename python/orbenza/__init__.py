@@ -29,12 +29,17 @@ from ._core import (
     Simulation,
     TableError,
     __version__,
+    diagnostics,
+    distances,
+    equilibria,
+    law,
     run_summary,
 )
-from ._results import RunResult
+from ._results import Diagnostics, RunResult
 
 __all__ = [
     "Configuration",
+    "Diagnostics",
     "ConversionError",
     "FloatingPointError",
     "IoError",
@@ -42,5 +47,9 @@ __all__ = [
     "Simulation",
     "TableError",
     "__version__",
+    "diagnostics",
+    "distances",
+    "equilibria",
+    "law",
     "run_summary",
 ]

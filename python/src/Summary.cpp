@@ -12,17 +12,14 @@ namespace orbenza::python {
 
 namespace {
 
-class SummaryObserver : public FrameObserver {
+class SummaryObserver : public RunObserver {
  public:
   explicit SummaryObserver(cli::RunSummary& summary) : summary_(summary) {}
-  void Observe(const SimulationState& state) override {
-    if (started_) summary_.AfterStep(state);
-    started_ = true;  // frame 0 is the start, which the summary has seen
-  }
+  void AfterStep(const SimulationState& state) override { summary_.AfterStep(state); }
+  void AtFrame(const SimulationState&) override {}
 
  private:
   cli::RunSummary& summary_;
-  bool started_ = false;
 };
 
 py::dict RowDict(const cli::SummaryRow& row) {

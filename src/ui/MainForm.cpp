@@ -59,6 +59,7 @@ bool MainForm::TaonMode() const { return taoscope_->isChecked(); }
 
 void MainForm::SetDisplayMode(bool structure) {
   state_.DisplayMode = structure;
+  state_.Trails.Clear();  // New, Open and the figures start without trails
   go_->setEnabled(!structure);
   null00_->setEnabled(!structure);
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,9 @@ class QToolButton;
 
 namespace orbenza {
 
+class OutputPrompts;
+class RecordProgress;
+class Recorder;
 class DrawArea;
 class FittingLabel;
 class LampShape;
@@ -119,6 +123,14 @@ class MainForm : public QMainWindow {
   void Right1Click();
   void Up1Click();
   void Down1Click();
+  // Trails, Export Picture and Record (MainFormPictures.cpp). Their questions go
+  // through `prompts` when set (tests), through Qt dialogs otherwise.
+  void SetOutputPrompts(OutputPrompts* prompts);
+  void Trails1Click(bool ticked);
+  void TrailSettings1Click();
+  void ExportPicture1Click();
+  void Record1Click();
+  bool Recording() const { return recorder_ != nullptr; }
 
  protected:
   bool event(QEvent* event) override;
@@ -176,6 +188,17 @@ class MainForm : public QMainWindow {
   // Go's kind, the lamps, the stopped flag and the commands a run locks.
   void SetRunLook(bool running);
   void SetNull00Colour(QColor colour);
+  void AddPictureCommands(QMenu* file);
+  void AddTrailCommands(QMenu* view);
+  OutputPrompts& AskOutputs();
+  // After a step, before its drawing: a trail sample while trails are shown.
+  void SampleTrails();
+  // The picture on screen, or drawn anew at a larger size of the same shape.
+  QImage PictureOfSize(QSize size) const;
+  // A frame of the recording, when its step is due (or `always`).
+  void RecordFrame(bool always = false);
+  void StopRecording();
+  void RecordingFinished(bool ok, const QString& message);
 
   SimulationState& state_;
   Prompts& prompts_;
@@ -184,6 +207,10 @@ class MainForm : public QMainWindow {
   std::function<bool()> editDialogRunner_;
   std::function<void()> afterStepObserver_;
   QDialog* aboutBox_ = nullptr;
+  OutputPrompts* outputPrompts_ = nullptr;
+  std::shared_ptr<OutputPrompts> ownOutputPrompts_;
+  Recorder* recorder_ = nullptr;  // child of the window while recording
+  RecordProgress* recordProgress_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   LawWindow* lawWindow_ = nullptr;
   DiagnosticsWindow* diagnosticsWindow_ = nullptr;
@@ -243,6 +270,8 @@ class MainForm : public QMainWindow {
   QAction* spiral1_ = nullptr;
   QAction* showSpin1_ = nullptr;
   QAction* showNumbers1_ = nullptr;
+  QAction* trails1_ = nullptr;
+  QAction* record1_ = nullptr;
 };
 
 template <class F>

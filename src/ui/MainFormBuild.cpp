@@ -344,6 +344,7 @@ void MainForm::BuildMenus() {
   QAction* save1 = MenuAction(file, "Save1", "Save", QKeySequence(Qt::CTRL | Qt::Key_S));
   QAction* saveas1 = MenuAction(file, "Saveas1", "Save As ...");
   file->addSeparator();
+  AddPictureCommands(file);
   QAction* exit1 = MenuAction(file, "Exit1", "Exit", QKeySequence(Qt::ALT | Qt::Key_X));
   connect(new1, &QAction::triggered, this, [this] { New1Click(); });
   connect(open1, &QAction::triggered, this, [this] { Open1Click(); });
@@ -363,6 +364,7 @@ void MainForm::BuildMenus() {
       MenuAction(view, "ShowNumbers1", "Show Numbers of Points", QKeySequence(Qt::Key_F7));
   showNumbers1_->setCheckable(true);
   QAction* center1 = MenuAction(view, "MoveToCenter1", "Move to center", QKeySequence(Qt::Key_F8));
+  AddTrailCommands(view);
   connect(davez1_, &QAction::triggered, this, [this] { Davez1Click(); });
   connect(spiral1_, &QAction::triggered, this, [this] { Spiral1Click(); });
   connect(showSpin1_, &QAction::triggered, this, [this](bool ticked) { ShowSpin1Click(ticked); });

@@ -51,8 +51,10 @@ StepSettings MainForm::ReadStepSettings() const {
 
 void MainForm::AfterStep() {
   if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
+  SampleTrails();
   DrawParticles(state_, surface_, TaonMode());
   ShowPicture();
+  RecordFrame();
   if (showList_->isChecked()) FillListing();
   PlotsAfterStep();
   if (afterStepObserver_) afterStepObserver_();
@@ -110,10 +112,12 @@ void MainForm::StartRun() {
     // The run is abandoned with its running look; the next click only stops.
     --runDepth_;
     SetRepaintPaced(runDepth_ > 0);
+    if (runDepth_ == 0) StopRecording();
     throw;
   }
   --runDepth_;
   SetRepaintPaced(runDepth_ > 0);
+  if (runDepth_ == 0) StopRecording();
 }
 
 void MainForm::StopRun() { SetRunLook(false); }

@@ -43,4 +43,50 @@ if command -v gnuplot > /dev/null; then
     palette notitle"
   [ -s ring-path.png ]
 fi
+# Example 4: a picture, the frames of a run with trails, and a movie of them.
+orbenza-cli render ring.orbz -o ring.png --size 480x360 --scale 70 --teta 1.2 --numbers
+orbenza-cli run ring.orbz -n 6000 -m taon --frames ring-frames --every 50 \
+  --size 480x360 --scale 70 --teta 1.2 --trails 120 --trail-every 50 > /dev/null
+[ "$(ls ring-frames | wc -l)" -eq 121 ]
+[ -s ring-frames/frame-000120.png ] && [ -s ring.png ]
+if command -v ffmpeg > /dev/null; then
+  ffmpeg -v error -framerate 25 -i ring-frames/frame-%06d.png -c:v libx264 -pix_fmt yuv420p ring.mp4
+  [ -s ring.mp4 ]
+fi
+
+# Example 5: an extended XYZ trajectory, read with ASE where it is installed.
+orbenza-cli run ring.orbz -n 2000 -m taon --trajectory ring.xyz --every 100 > /dev/null
+[ "$(wc -l < ring.xyz)" -eq $((21 * 14)) ]
+if /usr/bin/python3 -c "import ase" 2> /dev/null; then
+  [ "$(/usr/bin/python3 -c "from ase.io import read; print(len(read('ring.xyz', index=':')))")" = 21 ]
+fi
+
+# Example 6: the PES law between gravons of opposite parity, its equilibria
+# and its plot.
+orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
+  --points 601 -o pes-law.csv
+[ "$(head -n 1 pes-law.csv)" = "r,interaction,potential" ]
+[ "$(wc -l < pes-law.csv)" -eq 602 ]
+orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
+  --points 601 --zeros > zeros.csv
+[ "$(cat zeros.csv)" = "$(printf 'r,kind\n0.99648701255794668225,stable\n1.2118417480247435714,unstable')" ]
+
+# Example 7: the energy of a run, and of one file.
+orbenza-cli run ring.orbz -n 2000 -m taon --diagnostics ring-energy.csv --every 10 > /dev/null
+[ "$(head -n 1 ring-energy.csv)" = "# energy conserved: yes" ]
+[ "$(sed -n 2p ring-energy.csv)" = "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,present" ]
+[ "$(wc -l < ring-energy.csv)" -eq $((2 + 201)) ]
+orbenza-cli show ring.orbz --energies -m taon | grep -q '^Conserved    yes$'
+
+if command -v gnuplot > /dev/null; then
+  gnuplot -e "set datafile separator ','; set terminal png size 800,500; \
+    set output 'pes-law.png'; set xlabel 'r'; set yrange [-6:6]; set grid; \
+    plot 'pes-law.csv' skip 1 using 1:2 with lines title 'interaction', \
+    '' skip 1 using 1:3 with lines title 'potential U'"
+  [ -s pes-law.png ]
+  gnuplot -e "set datafile separator ','; set terminal png size 800,500; \
+    set output 'ring-energy.png'; set xlabel 'time'; \
+    plot 'ring-energy.csv' skip 2 using 2:6 with lines title 'relative energy error'"
+  [ -s ring-energy.png ]
+fi
 echo "examples passed"
