@@ -68,7 +68,7 @@ Extended ValueOrNan(const analysis::Outcome<Extended>& v) {
 py::object Law(py::handle distances, const analysis::LawSetup& setup) {
   const std::vector<Extended> grid = ExtendedValuesFrom(distances, "r");
   std::vector<Extended> interaction, potential;
-  std::vector<std::string> faults;
+  std::vector<std::string> interactionFaults, potentialFaults;
   {
     analysis::PairLaw law(setup);
     for (Extended r : grid) {
@@ -76,14 +76,16 @@ py::object Law(py::handle distances, const analysis::LawSetup& setup) {
       const analysis::Outcome<Extended> u = law.Potential(r);
       interaction.push_back(ValueOrNan(f));
       potential.push_back(ValueOrNan(u));
-      faults.push_back(f.Ok() ? u.Fault : f.Fault);
+      interactionFaults.push_back(f.Fault);
+      potentialFaults.push_back(u.Fault);
     }
   }
   py::dict columns;
   columns["r"] = ToLongDoubleArray(grid);
   columns["interaction"] = ToLongDoubleArray(interaction);
   columns["potential"] = ToLongDoubleArray(potential);
-  columns["fault"] = py::cast(faults);
+  columns["interaction_fault"] = py::cast(interactionFaults);
+  columns["potential_fault"] = py::cast(potentialFaults);
   return Tables().attr("structured")(columns);
 }
 
@@ -127,7 +129,8 @@ or log, evenly spaced in ln r (start > 0). The last one is `stop` exactly.)doc")
 or "opposite"). A structured array with the columns of orbenza-cli law: r,
 interaction (the x component of what j exerts on i, as the run computes it: positive
 pushes apart), potential (U = -k A phi(r), so that the interaction is -dU/dr), and
-fault: the fault that stopped the row's values ("" when none; its values are NaN).)doc";
+interaction_fault, potential_fault: the fault that stopped the value ("" when none;
+the value is then NaN).)doc";
   module.def(
       "law",
       [](py::handle r, const std::string& formula, const std::string& mode,

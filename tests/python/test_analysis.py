@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 import orbenza
-from conftest import EXAMPLES, extended_bits
+from conftest import EXAMPLES, extended_bits, run_cli
 
 # (formula, mode, parity, omit, parameters of the acting slot)
 LAWS = [
@@ -42,14 +42,15 @@ def pair_at(r, parity, acting):
 def test_the_law_is_what_a_step_applies(formula, mode, parity, omit, acting):
     r = orbenza.distances("0.3", "4", 9)
     table = orbenza.law(r, formula=formula, mode=mode, parity=parity, omit=omit, **acting)
-    assert table.dtype.names == ("r", "interaction", "potential", "fault")
+    assert table.dtype.names == ("r", "interaction", "potential", "interaction_fault",
+                                 "potential_fault")
     assert (extended_bits(table["r"]) == extended_bits(r)).all()
     for row in table:
         sim = orbenza.Simulation(pair_at(row["r"], parity, acting), formula=formula, mode=mode,
                                  omit=omit, threads=1)
         sim.step()
         assert extended_bits(sim.configuration.Ux[0]).tobytes() == extended_bits(row["interaction"]).tobytes()
-        assert row["fault"] == ""
+        assert row["interaction_fault"] == row["potential_fault"] == ""
 
 
 def test_minus_the_potential_slope_is_the_interaction():
@@ -63,11 +64,12 @@ def test_minus_the_potential_slope_is_the_interaction():
 def test_faults_name_the_row_and_invent_no_value():
     table = orbenza.law(["0", "1"], formula="E", mode="gravon")
     assert np.isnan(table["interaction"][0]) and np.isnan(table["potential"][0])
-    assert table["fault"][0] in ("Floating point division by zero", "Invalid floating point operation")
-    assert table["fault"][1] == "" and table["interaction"][1] == -np.exp(np.longdouble(-1))
+    assert table["interaction_fault"][0] == "Invalid floating point operation"
+    assert table["potential_fault"][0] == "Floating point division by zero"
+    assert table["interaction_fault"][1] == "" and table["interaction"][1] == -np.exp(np.longdouble(-1))
     zero_b = orbenza.law(["1"], formula="PES", mode="gravon", B=0)
-    assert zero_b["fault"][0] == "Floating point division by zero"
-    assert orbenza.law(["1"], formula="PES", mode="gravon", B=0, omit="2")["fault"][0] == ""
+    assert zero_b["interaction_fault"][0] == "Floating point division by zero"
+    assert orbenza.law(["1"], formula="PES", mode="gravon", B=0, omit="2")["interaction_fault"][0] == ""
 
 
 def test_the_default_pes_bond_is_stable_near_0_9965():
@@ -144,3 +146,57 @@ def test_configuration_diagnostics_name_faults_and_what_does_not_apply():
     assert set(overlap.faults) >= {"potential", "total"}
     assert overlap.min_distance == 0 and overlap.min_pair == (1, 2)
     assert overlap.kinetic == 0
+
+
+def cli_table(text):
+    """A CSV of orbenza-cli as a list of dicts of cell texts."""
+    lines = [line for line in text.splitlines() if not line.startswith("#")]
+    names = lines[0].split(",")
+    return [dict(zip(names, line.split(","))) for line in lines[1:]]
+
+
+def same_cell(text, value, fault=""):
+    """A cell of the batch program against a value of the module: a number with
+    the same bits, or a fault's name (or nothing) where the value is NaN."""
+    if text == "" or text[0].isalpha() and text.upper() not in ("INF", "NAN"):
+        return np.isnan(value) and text == fault
+    return extended_bits(np.longdouble(text)).tobytes() == extended_bits(value).tobytes()
+
+
+@pytest.mark.parametrize("formula, mode, parity, omit, acting", LAWS)
+@pytest.mark.parametrize("spacing", ["linear", "log"])
+def test_law_and_equilibria_are_the_batch_programs(formula, mode, parity, omit, acting, spacing):
+    start = "0" if spacing == "linear" else "0.05"
+    options = ["-f", formula, "-m", mode, "--parity", parity, "--from", start, "--to", "3",
+               "--points", 61, "--spacing", spacing]
+    options += [f"--{name}={value}" for name, value in acting.items()]
+    if omit:
+        options += ["--omit", ",".join(omit)]
+    expected = cli_table(run_cli("law", *options, check=False).stdout)
+    r = orbenza.distances(start, "3", 61, spacing)
+    table = orbenza.law(r, formula=formula, mode=mode, parity=parity, omit=omit, **acting)
+    assert len(expected) == len(table) == 61
+    for cells, row in zip(expected, table):
+        assert same_cell(cells["r"], row["r"])
+        assert same_cell(cells["interaction"], row["interaction"], row["interaction_fault"])
+        assert same_cell(cells["potential"], row["potential"], row["potential_fault"])
+
+    zeros = cli_table(run_cli("law", *options, "--zeros", check=False).stdout)
+    try:
+        found = orbenza.equilibria(r, formula=formula, mode=mode, parity=parity, omit=omit, **acting)
+    except orbenza.FloatingPointError as error:
+        found = error.result
+    assert [cells["kind"] for cells in zeros] == found["kind"].tolist()
+    assert all(same_cell(cells["r"], value) for cells, value in zip(zeros, found["r"]))
+
+
+def test_diagnostics_are_a_dataframe_with_pandas_and_an_array_without(monkeypatch):
+    pandas = pytest.importorskip("pandas")
+    result = orbenza.Simulation(orbenza.Configuration.load(EXAMPLES / "square.orbz"),
+                                threads=1).run(4, every=2)
+    frame = result.diagnostics
+    assert isinstance(frame, pandas.DataFrame) and len(frame) == 3
+    assert frame["total"].dtype == np.longdouble
+    assert (extended_bits(frame["total"].to_numpy()) == extended_bits(result.diagnostics_array["total"])).all()
+    monkeypatch.setitem(__import__("sys").modules, "pandas", None)  # as if not installed
+    assert result.diagnostics.dtype == result.diagnostics_array.dtype
