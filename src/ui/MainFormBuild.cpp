@@ -31,6 +31,7 @@
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 
 namespace orbenza {
 namespace {
@@ -152,6 +153,8 @@ MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& 
   FormResize();
   FormCreate(startFilePath);
   created_ = true;
+  UpdateWorkCommands();
+  ShowRecentFiles();
 }
 
 MainForm::~MainForm() = default;
@@ -429,6 +432,8 @@ void MainForm::BuildHelpMenu(QMenuBar* bar) {
   connect(russian, &QAction::triggered, this, [this] { RussianHelp1Click(); });
   connect(poland, &QAction::triggered, this, [this] { PolandHelp1Click(); });
   connect(about, &QAction::triggered, this, [this] { About1Click(); });
+
+  BuildWorkMenus();
 }
 
 void MainForm::ConnectControls() {
