@@ -125,8 +125,7 @@ SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, Fram
   if (every < 1) throw py::value_error("every must be 1 or more");
   if (steps > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(state_.TimeCounter))
     throw py::value_error("the step count would pass 2147483647");
-  py::module_ threading = py::module_::import("threading");
-  const bool mainThread = threading.attr("current_thread")().is(threading.attr("main_thread")());
+  const bool mainThread = CallerRunsSignalHandlers();
   BusyScope busy(busy_);
   py::gil_scoped_release release;
   return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_,

@@ -40,6 +40,11 @@ void NoteAnnihilations(const SimulationState& state, const SlotArray<std::uint8_
 
 }  // namespace
 
+bool CallerRunsSignalHandlers() {
+  py::module_ threading = py::module_::import("threading");
+  return threading.attr("current_thread")().is(threading.attr("main_thread")());
+}
+
 void FrameBuffers::Add(const SimulationState& state) {
   const ParticleTable& t = state.Table;
   const std::int64_t f = Count++;

@@ -54,6 +54,10 @@ struct SteppingOutcome {
   std::optional<py::error_already_set> Interrupt;  // raised by a signal handler
 };
 
+// Whether the calling thread (holding the GIL) is Python's main thread, the one
+// that runs signal handlers: PerformSteps' `signals` for it.
+bool CallerRunsSignalHandlers();
+
 // Performs up to `steps` steps on `state` (GIL released by the caller). The
 // state before the first step is frame 0 when `frames` is given, then every
 // `every`-th step. A fault leaves the state as after the last complete step.

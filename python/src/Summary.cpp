@@ -61,13 +61,14 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std
   StepEngine engine(1);
   std::optional<cli::SummaryRow> row;
   SteppingOutcome outcome;
+  const bool signals = CallerRunsSignalHandlers();
   {
     py::gil_scoped_release release;
     cli::RunSummary summary(state, settings.Formula);
     SummaryObserver observer(summary);
     std::vector<AnnihilationEvent> events;
     const auto start = std::chrono::steady_clock::now();
-    outcome = PerformSteps(state, engine, settings, steps, 1, nullptr, &observer, events);
+    outcome = PerformSteps(state, engine, settings, steps, 1, nullptr, &observer, events, signals);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     row = summary.Finish(state, outcome.Fault.value_or(""), outcome.Done + 1, seconds);
