@@ -26,6 +26,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -170,7 +171,18 @@ class MainForm : public QMainWindow {
   void BuildControls();
   void BuildPanel();
   void BuildRunPanel();
+  // The run panel's groups: the formula switches; Null00, Cool, the time, Show
+  // Listing and dt; the step-size slider and the arrow buttons; the lamps and Go.
+  void BuildFormulaGroup();
+  void BuildRunControls();
+  void BuildViewButtons();
+  void BuildRunLamps();
   void BuildMenus();
+  void BuildFileMenu(QMenuBar* bar);
+  void BuildViewMenu(QMenuBar* bar);
+  // The hidden menu of the pan shortcuts.
+  void BuildManagerMenu();
+  void BuildHelpMenu(QMenuBar* bar);
   // The plot windows' commands in the View menu, and what keeps the windows current.
   void BuildPlotMenus(QMenu* view);
   void PlotsAfterStep();
