@@ -142,7 +142,9 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
   EXPECT_GT(inked(12, 10), 0);  // slot 12's u(z), in the last column
   EXPECT_EQ(inked(5, 5), 0);    // slot 5 is empty
   const QByteArray folder = qgetenv("ORBENZA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));
+  }
 }
 
 }  // namespace
