@@ -37,6 +37,7 @@ GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode) {
 
 GridSnapshot FullListingSnapshot(const SimulationState& state) {
   GridSnapshot grid;
+  grid.Columns = kFullGridColumns;
   grid.Corner = AnnihilationCorner(state);
   grid.Headings = {"X", "Y", "Z", "u(x)", "u(y)", "u(z)"};
   static_assert(kStoredSlotValues.size() == kFullGridColumns - 1);
@@ -55,7 +56,7 @@ GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode,
 }
 
 std::string GridCellText(const GridSnapshot& grid, int row, int column, char separator) {
-  if (row < 0 || row >= kGridRows || column < 0 || column >= kFullGridColumns) return "";
+  if (row < 0 || row >= kGridRows || column < 0 || column >= grid.Columns) return "";
   if (row == 0) {
     if (column == 0) return grid.Corner;
     if (column <= 5) return kParameterHeadings[column - 1];

@@ -16,6 +16,7 @@ inline constexpr int kFullGridColumns = 12;
 inline constexpr int kGridRows = 61;
 
 struct GridSnapshot {
+  int Columns = kGridColumns;            // kFullGridColumns for the listing window
   std::string Corner;                    // row 0, column 0
   std::array<std::string, 6> Headings;   // row 0, columns 6..11 (6..8 in a 9-column grid)
   SlotArray<bool> Present;
