@@ -3,23 +3,12 @@
 #include <cstdio>
 
 #include "TextTrajectory.h"
+#include "dynamics/FormulaName.h"
 #include "views/SlotColours.h"
 
 namespace orbenza::cli {
 
 namespace {
-
-const char* FormulaName(FormulaKind formula) {
-  switch (formula) {
-    case FormulaKind::E:
-      return "E";
-    case FormulaKind::PE:
-      return "PE";
-    case FormulaKind::PES:
-      return "PES";
-  }
-  return "E";
-}
 
 // 21 significant digits, the shortest of plain and scientific notation.
 std::string Number(Extended v) {

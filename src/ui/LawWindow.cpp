@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 
+#include "dynamics/FormulaName.h"
 #include "ui/EditText.h"
 #include "ui/PlotCsv.h"
 #include "ui/PlotExport.h"
@@ -38,20 +39,8 @@ constexpr double kDefaultFrom = 0.6;
 constexpr double kDefaultTo = 2.5;
 constexpr int kDefaultPoints = 400;
 
-QString FormulaName(FormulaKind kind) {
-  switch (kind) {
-    case FormulaKind::E:
-      return "E";
-    case FormulaKind::PE:
-      return "PE";
-    case FormulaKind::PES:
-      return "PES";
-  }
-  return QString();
-}
-
 QString SettingsText(const FormulaSettings& f) {
-  QString text = FormulaName(f.Formula) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
+  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
   if (f.Formula == FormulaKind::PES) {
     QStringList off;
     if (f.Omit16) off << "(1+6)'";
