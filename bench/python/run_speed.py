@@ -3,17 +3,21 @@
 Simulation.run(n) and of `orbenza-cli run -n n` on the same configuration with
 the same threads, best of several repetitions each, interleaved.
 
-    PYTHONPATH=BUILD/python /usr/bin/python3 bench/python/run_speed.py \
+    PYTHONPATH=BUILD/python /usr/bin/python3 bench/python/run_speed.py \\
         --cli BUILD/app/cli/orbenza-cli [--config examples/square.orbz] [--steps N]
 
-orbenza-cli's figure is its own summary line (the steps alone, without process
-start or file loading); the module's is the time of the run() call alone.
+Two pairs: the steps alone (run(n, trajectory=False, diagnostics=False) against
+a plain run), and every step recorded (run(n) with its defaults, every=1,
+against a run writing --trajectory and --diagnostics with --every 1).
+orbenza-cli's figure is its own summary line (the steps and its outputs,
+without process start or file loading); the module's is the time of run().
 """
 
 import argparse
 import pathlib
 import re
 import subprocess
+import tempfile
 import time
 
 import orbenza
@@ -21,16 +25,16 @@ import orbenza
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 
 
-def cli_rate(cli, config, steps, formula, mode, threads):
+def cli_rate(cli, config, steps, formula, mode, threads, extra):
     done = subprocess.run([cli, "run", str(config), "-n", str(steps), "-f", formula, "-m", mode,
-                           "-j", str(threads)], capture_output=True, text=True, check=True)
+                           "-j", str(threads), *extra], capture_output=True, text=True, check=True)
     return float(re.search(r"([0-9.]+) steps/s", done.stdout).group(1))
 
 
-def module_rate(config, steps, formula, mode, threads, **run_options):
+def module_rate(config, steps, formula, mode, threads, options):
     sim = orbenza.Simulation(config, formula=formula, mode=mode, threads=threads)
     start = time.perf_counter()
-    sim.run(steps, **run_options)
+    sim.run(steps, **options)
     return steps / (time.perf_counter() - start)
 
 
@@ -46,23 +50,25 @@ def main():
     args = parser.parse_args()
 
     config = orbenza.Configuration.load(args.config)
-    cases = {
-        "run(n, trajectory=False)": dict(trajectory=False),
-        "run(n), a trajectory frame every step": dict(),
-    }
+    scratch = pathlib.Path(tempfile.mkdtemp())
+    pairs = [
+        ("steps alone", [], dict(trajectory=False, diagnostics=False)),
+        ("every step recorded", ["--trajectory", str(scratch / "t.csv"), "--diagnostics",
+                                 str(scratch / "d.csv"), "--every", "1"], dict()),
+    ]
     print(f"{args.config.name}: {int(config.present.sum())} slots, {args.formula}, {args.mode}, "
           f"{args.steps} steps, best of {args.repetitions}")
+    print(f"  {'threads':8s}{'case':22s}{'orbenza-cli':>14s}{'Simulation.run':>16s}{'share':>8s}")
     for threads in args.threads:
-        best = {"orbenza-cli run": 0.0, **{name: 0.0 for name in cases}}
-        for _ in range(args.repetitions):
-            best["orbenza-cli run"] = max(best["orbenza-cli run"], cli_rate(
-                args.cli, args.config, args.steps, args.formula, args.mode, threads))
-            for name, options in cases.items():
-                best[name] = max(best[name], module_rate(
-                    config, args.steps, args.formula, args.mode, threads, **options))
-        reference = best["orbenza-cli run"]
-        for name, rate in best.items():
-            print(f"  threads {threads}  {name:46s} {rate:10.0f} steps/s  {100 * rate / reference:6.1f}%")
+        for name, extra, options in pairs:
+            cli_best = module_best = 0.0
+            for _ in range(args.repetitions):
+                cli_best = max(cli_best, cli_rate(args.cli, args.config, args.steps, args.formula,
+                                                  args.mode, threads, extra))
+                module_best = max(module_best, module_rate(config, args.steps, args.formula,
+                                                           args.mode, threads, options))
+            print(f"  {threads:<8d}{name:22s}{cli_best:14.0f}{module_best:16.0f}"
+                  f"{100 * module_best / cli_best:7.1f}%")
 
 
 if __name__ == "__main__":

@@ -29,11 +29,16 @@ from ._core import (
     Simulation,
     TableError,
     __version__,
+    diagnostics,
+    distances,
+    equilibria,
+    law,
 )
-from ._results import RunResult
+from ._results import Diagnostics, RunResult
 
 __all__ = [
     "Configuration",
+    "Diagnostics",
     "ConversionError",
     "FloatingPointError",
     "IoError",
@@ -41,4 +46,8 @@ __all__ = [
     "Simulation",
     "TableError",
     "__version__",
+    "diagnostics",
+    "distances",
+    "equilibria",
+    "law",
 ]

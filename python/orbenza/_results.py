@@ -1,4 +1,5 @@
-"""What a run returns: the recorded frames and the annihilations."""
+"""What the module returns besides configurations: the frames of a run, tables
+as numpy structured arrays, and the diagnostics of a configuration."""
 
 import numpy as np
 
@@ -12,6 +13,27 @@ def annihilation_array(rows):
     return np.array([tuple(row) for row in rows], dtype=ANNIHILATION_DTYPE)
 
 
+def structured(columns):
+    """A structured array of the columns (a dict of equal-length sequences, in
+    order); text columns become str fields."""
+    arrays = {name: np.asarray(values) for name, values in columns.items()}
+    length = len(next(iter(arrays.values()))) if arrays else 0
+    dtype = [(name, array.dtype if array.dtype.kind != "U" or array.size else "U1")
+             for name, array in arrays.items()]
+    table = np.empty(length, dtype=dtype)
+    for name, array in arrays.items():
+        table[name] = array
+    return table
+
+
+def _pandas():
+    try:
+        import pandas
+    except ImportError:
+        return None
+    return pandas
+
+
 class RunResult:
     """The outcome of ``Simulation.run``.
 
@@ -21,19 +43,68 @@ class RunResult:
     steps        int64 array (frames,): the simulation's step count at each frame
     positions    np.longdouble array (frames, 60, 3): x, y, z of slots 1..60, or None
     velocities   np.longdouble array (frames, 60, 3): ux, uy, uz, or None
-    present      bool array (frames, 60), or None (both with trajectory=False)
+    present      bool array (frames, 60), or None (all three with trajectory=False)
+    diagnostics  one row per frame with the columns of ``orbenza-cli run
+                 --diagnostics`` and ``fault``: a pandas DataFrame when pandas is
+                 installed, else the structured array ``diagnostics_array``; None
+                 with diagnostics=False. The relative error is against the start
+                 of this run.
+    energy_conserved, energy_conserved_reason
+                 whether the law conserves energy for the run (None without
+                 diagnostics), and why not
     annihilations  structured array (step, i, j) of the pairs removed in this run
     steps_done   the number of complete steps this run performed
     """
 
-    def __init__(self, steps, positions, velocities, present, annihilations, steps_done):
+    def __init__(self, steps, positions, velocities, present, diagnostics, annihilations,
+                 steps_done):
         self.steps = steps
         self.positions = positions
         self.velocities = velocities
         self.present = present
         self.annihilations = annihilations
         self.steps_done = steps_done
+        self.diagnostics_array = None
+        self.energy_conserved = None
+        self.energy_conserved_reason = None
+        if diagnostics is not None:
+            self.diagnostics_array = structured(diagnostics["columns"])
+            self.energy_conserved = diagnostics["conserved"]
+            self.energy_conserved_reason = diagnostics["reason"]
+
+    @property
+    def diagnostics(self):
+        if self.diagnostics_array is None:
+            return None
+        pandas = _pandas()
+        if pandas is None:
+            return self.diagnostics_array
+        return pandas.DataFrame.from_records(self.diagnostics_array)
 
     def __repr__(self):
         return (f"<orbenza.RunResult: {self.steps_done} steps, {len(self.steps)} frames, "
                 f"{len(self.annihilations)} annihilations>")
+
+
+class Diagnostics:
+    """The quantities of one configuration (see ``orbenza.diagnostics``)."""
+
+    def __init__(self, present, kinetic, potential, total, momentum, angular_momentum,
+                 centre_of_mass, min_distance, min_pair, energy_conserved,
+                 energy_conserved_reason, faults):
+        self.present = present
+        self.kinetic = kinetic
+        self.potential = potential
+        self.total = total
+        self.momentum = momentum
+        self.angular_momentum = angular_momentum
+        self.centre_of_mass = centre_of_mass
+        self.min_distance = min_distance
+        self.min_pair = min_pair
+        self.energy_conserved = energy_conserved
+        self.energy_conserved_reason = energy_conserved_reason
+        self.faults = faults
+
+    def __repr__(self):
+        return (f"<orbenza.Diagnostics: {self.present} present, total {self.total}, "
+                f"energy conserved: {self.energy_conserved}>")

@@ -17,22 +17,24 @@ namespace orbenza::python {
 
 namespace {
 
-// The globals of a table that names none: the window's start-up values.
-constexpr Extended kDefaultDt = 0.001L;
-constexpr Extended kDefaultAnnDistance = 0.01L;
-
-// The slot value arrays, named as the columns of the configuration table.
+// The slot value arrays with the names of the configuration table's columns
+// (after slot and present), in file order.
 struct NamedValues {
-  const char* name;
+  std::string name;
   SlotArray<Extended> ParticleTable::*values;
 };
-constexpr NamedValues kValueArrays[] = {
-    {"A", &ParticleTable::A},   {"B", &ParticleTable::B},   {"C", &ParticleTable::C},
-    {"D", &ParticleTable::D},   {"F", &ParticleTable::F},   {"X", &ParticleTable::X},
-    {"Y", &ParticleTable::Y},   {"Z", &ParticleTable::Z},   {"Ux", &ParticleTable::Ux},
-    {"Uy", &ParticleTable::Uy}, {"Uz", &ParticleTable::Uz},
-};
-static_assert(std::size(kValueArrays) == kStoredSlotValues.size());
+
+std::vector<NamedValues> ValueArrays() {
+  std::vector<NamedValues> arrays;
+  std::string_view header = cli::kTableHeader;
+  for (int skipped = 0; skipped < 2; ++skipped) header.remove_prefix(header.find(',') + 1);
+  for (auto values : kStoredSlotValues) {
+    const std::size_t comma = header.find(',');
+    arrays.push_back({std::string(header.substr(0, comma)), values});
+    header.remove_prefix(comma == std::string_view::npos ? header.size() : comma + 1);
+  }
+  return arrays;
+}
 
 Configuration Load(py::handle path) {
   const std::string name = PathFrom(path);
@@ -126,18 +128,19 @@ std::string Describe(const Configuration& config) {
 
 void BindValueArray(py::class_<Configuration>& cls, const NamedValues& field) {
   auto values = field.values;
+  const char* name = field.name.c_str();
   const std::string doc = std::string("Slot values ") + field.name +
                           ": np.longdouble array of 60, index 0 is slot 1. A view of the "
                           "configuration: writing an element changes it. Assigning takes 60 "
                           "values (or one for every slot) as np.longdouble, integers or text.";
   cls.def_property(
-      field.name,
+      name,
       [values](py::object self) {
         Configuration& config = self.cast<Configuration&>();
         return py::array_t<long double>(kSlotCount, (config.State.Table.*values).data(), self);
       },
       [values, name = field.name](Configuration& config, py::handle given) {
-        const SlotValues parsed = SlotValuesFrom(given, name);
+        const SlotValues parsed = SlotValuesFrom(given, name.c_str());
         std::memcpy((config.State.Table.*values).data(), parsed.data(), sizeof parsed);
       },
       doc.c_str());
@@ -185,6 +188,19 @@ type: they copy in and out without rounding.
       .def("to_csv", &ToCsv, py::arg("path") = py::none(),
            "The table of `orbenza-cli export`: returned as text, or written to `path` "
            "(replaced atomically). Raises IoError.")
+      .def("to_bytes", &RecordBytes,
+           "The 6688 bytes that save() writes (the configuration file), without the "
+           "commentary.")
+      .def_static(
+          "from_bytes",
+          [](const std::string& bytes) {
+            Configuration config;
+            SetRecordBytes(config, bytes);
+            return config;
+          },
+          py::arg("data"),
+          "A configuration from the 6688 bytes of a configuration file, as load() reads "
+          "them. Raises ValueError for another length.")
       .def("copy", [](const Configuration& config) { return Configuration(config); },
            "An independent copy.")
       .def("__copy__", [](const Configuration& config) { return Configuration(config); })
@@ -242,7 +258,7 @@ type: they copy in and out without rounding.
             }
             return config;
           }));
-  for (const NamedValues& field : kValueArrays) BindValueArray(cls, field);
+  for (const NamedValues& field : ValueArrays()) BindValueArray(cls, field);
 }
 
 }  // namespace orbenza::python

@@ -53,10 +53,12 @@ void BindErrors(py::module_& module) {
   });
 }
 
-void RaiseFault(const std::string& fault, std::optional<std::int64_t> step, py::object result) {
+void RaiseFault(const std::string& fault, std::optional<std::int64_t> step, py::object result,
+                const std::string& message) {
   py::object type = ModuleAttribute("FloatingPointError");
-  const std::string message = step ? "step " + std::to_string(*step) + ": " + fault : fault;
-  py::object error = type(message);
+  const std::string text =
+      !message.empty() ? message : step ? "step " + std::to_string(*step) + ": " + fault : fault;
+  py::object error = type(text);
   error.attr("fault") = fault;
   error.attr("step") = step ? py::object(py::int_(*step)) : py::object(py::none());
   error.attr("result") = result;

@@ -20,8 +20,9 @@ namespace py = pybind11;
 void BindErrors(py::module_& module);
 
 // Sets orbenza.FloatingPointError as the pending Python error and throws
-// error_already_set: message "step S: FAULT" (or FAULT alone without a step).
+// error_already_set: `message`, or by default "step S: FAULT" (FAULT alone
+// without a step).
 [[noreturn]] void RaiseFault(const std::string& fault, std::optional<std::int64_t> step,
-                             py::object result);
+                             py::object result, const std::string& message = {});
 
 }  // namespace orbenza::python

@@ -1,6 +1,7 @@
 // orbenza._core: the extension under the package `orbenza`.
 #include <pybind11/pybind11.h>
 
+#include "Analysis.h"
 #include "Configuration.h"
 #include "Errors.h"
 #include "Simulation.h"
@@ -11,4 +12,5 @@ PYBIND11_MODULE(_core, module) {
   orbenza::python::BindErrors(module);
   orbenza::python::BindConfiguration(module);
   orbenza::python::BindSimulation(module);
+  orbenza::python::BindAnalysis(module);
 }

@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ExactNumber.h"
@@ -43,31 +44,56 @@ Extended ExtendedFrom(py::handle value, const char* what) {
   throw py::type_error(RefusedType(value, what));
 }
 
-SlotValues SlotValuesFrom(py::handle values, const char* what) {
+namespace {
+
+// The values of a 1-d `array` of `count` entries (a 0-d array is given to all).
+std::vector<Extended> ValuesOf(const py::array& array, py::ssize_t count, const char* what) {
   py::module_ np = Numpy();
-  py::array array = np.attr("asarray")(values);
-  if (array.ndim() > 1 || (array.ndim() == 1 && array.shape(0) != kSlotCount))
-    throw py::value_error(std::string(what) + " takes 60 values (slot 1 first), not shape " +
-                          py::str(array.attr("shape")).cast<std::string>());
-  py::array flat = np.attr("broadcast_to")(array, py::make_tuple(kSlotCount));
+  py::array flat = np.attr("broadcast_to")(array, py::make_tuple(count));
   const char kind = array.dtype().kind();
-  SlotValues result{};
+  std::vector<Extended> result(static_cast<std::size_t>(count));
   if (kind == 'f' || kind == 'c') {
     if (!array.dtype().equal(np.attr("dtype")(np.attr("longdouble"))))
       throw py::type_error(std::string(what) + " takes np.longdouble, integer or text values, not " +
                            py::str(array.dtype()).cast<std::string>() +
                            " (a float has fewer digits than the extended values)");
-    auto exact = py::array_t<long double, py::array::c_style | py::array::forcecast>::ensure(flat);
-    std::memcpy(result.data(), exact.data(), sizeof result);
   } else if (kind == 'i' || kind == 'u' || kind == 'b') {
-    auto exact = py::array_t<long double, py::array::c_style | py::array::forcecast>::ensure(
-        flat.attr("astype")(np.attr("longdouble")));
-    std::memcpy(result.data(), exact.data(), sizeof result);
+    flat = flat.attr("astype")(np.attr("longdouble"));
   } else {
     py::list items = flat.attr("tolist")();
-    for (int k = 0; k < kSlotCount; ++k) result[k] = ExtendedFrom(items[k], what);
+    for (py::ssize_t k = 0; k < count; ++k) result[k] = ExtendedFrom(items[k], what);
+    return result;
   }
+  auto exact = py::array_t<long double, py::array::c_style | py::array::forcecast>::ensure(flat);
+  if (count > 0) std::memcpy(result.data(), exact.data(), result.size() * sizeof(Extended));
   return result;
+}
+
+}  // namespace
+
+SlotValues SlotValuesFrom(py::handle values, const char* what) {
+  py::array array = Numpy().attr("asarray")(values);
+  if (array.ndim() > 1 || (array.ndim() == 1 && array.shape(0) != kSlotCount))
+    throw py::value_error(std::string(what) + " takes 60 values (slot 1 first), not shape " +
+                          py::str(array.attr("shape")).cast<std::string>());
+  const std::vector<Extended> parsed = ValuesOf(array, kSlotCount, what);
+  SlotValues result{};
+  std::copy(parsed.begin(), parsed.end(), result.begin());
+  return result;
+}
+
+std::vector<Extended> ExtendedValuesFrom(py::handle values, const char* what) {
+  py::array array = Numpy().attr("asarray")(values);
+  if (array.ndim() > 1)
+    throw py::value_error(std::string(what) + " takes one value or a 1-d array, not shape " +
+                          py::str(array.attr("shape")).cast<std::string>());
+  return ValuesOf(array, array.ndim() == 0 ? 1 : array.shape(0), what);
+}
+
+py::array_t<long double> ToLongDoubleArray(const std::vector<Extended>& values) {
+  py::array_t<long double> array(static_cast<py::ssize_t>(values.size()));
+  if (!values.empty()) std::memcpy(array.mutable_data(), values.data(), values.size() * sizeof(Extended));
+  return array;
 }
 
 std::array<std::uint8_t, kSlotCount> FlagsFrom(py::handle values, const char* what) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/Extended.h"
 #include "state/SlotArray.h"
@@ -33,6 +34,12 @@ Extended ExtendedFrom(py::handle value, const char* what);
 // scalar, given to every slot): np.longdouble, integer or text arrays, or
 // sequences of the scalars ExtendedFrom takes. Float arrays raise TypeError.
 SlotValues SlotValuesFrom(py::handle values, const char* what);
+
+// Any number of values: a 1-d array (or one value), converted as SlotValuesFrom does.
+std::vector<Extended> ExtendedValuesFrom(py::handle values, const char* what);
+
+// A new 1-d np.longdouble array holding `values`.
+py::array_t<long double> ToLongDoubleArray(const std::vector<Extended>& values);
 
 // 60 flag bytes, slot 1 first: booleans (1 for true) or integers 0..255.
 std::array<std::uint8_t, kSlotCount> FlagsFrom(py::handle values, const char* what);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "DiagnosticsTable.h"
 #include "Errors.h"
 
 namespace orbenza::python {
@@ -118,7 +119,7 @@ void Simulation::CheckIdle() const {
 }
 
 SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
-                                    FrameObserver* observer) {
+                                    RunObserver* observer) {
   CheckIdle();
   if (steps < 0) throw py::value_error("the number of steps must be 0 or more");
   if (every < 1) throw py::value_error("every must be 1 or more");
@@ -135,7 +136,8 @@ void Simulation::Step(std::int64_t steps) {
   if (outcome.Fault) RaiseFault(*outcome.Fault, state_.TimeCounter + 1, py::none());
 }
 
-py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory) {
+py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
+                           bool diagnostics) {
   if (every < 1) throw py::value_error("every must be 1 or more");
   const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 1;
   const py::ssize_t frames = static_cast<py::ssize_t>(capacity);
@@ -155,14 +157,17 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
     velocities = u;
     present = here;
   }
+  std::optional<DiagnosticsTable> table;
+  if (diagnostics) table.emplace(state_, settings_, capacity);
   const std::size_t firstEvent = events_.size();
-  SteppingOutcome outcome = Perform(steps, every, &buffers, nullptr);
+  SteppingOutcome outcome = Perform(steps, every, &buffers, table ? &*table : nullptr);
 
   py::dict fields;
   fields["steps"] = Head(stepNumbers, buffers.Count);
   fields["positions"] = Head(positions, buffers.Count);
   fields["velocities"] = Head(velocities, buffers.Count);
   fields["present"] = Head(present, buffers.Count);
+  fields["diagnostics"] = table ? py::object(table->ToPython()) : py::object(py::none());
   fields["annihilations"] = EventArray(events_, firstEvent);
   fields["steps_done"] = outcome.Done;
   py::object result = Results().attr("RunResult")(**fields);
@@ -213,10 +218,11 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
       .def("step", &Simulation::Step, py::arg("n") = 1,
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
-           py::arg("trajectory") = true,
+           py::arg("trajectory") = true, py::arg("diagnostics") = true,
            "Performs n steps and returns a RunResult with the frames at the start and after "
            "every `every`-th step: their step counts, positions and velocities (trajectory), "
-           "and the pairs annihilated.")
+           "their diagnostics (energies against the start of this run), and the pairs "
+           "annihilated.")
       .def_property_readonly("configuration", &Simulation::Current,
                              "The current state as a Configuration (a copy).")
       .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")

@@ -30,7 +30,7 @@ class Simulation {
 
   // Both release the GIL while stepping; see the Python docs in Simulation.cpp.
   void Step(std::int64_t steps);
-  py::object Run(std::int64_t steps, std::int64_t every, bool trajectory);
+  py::object Run(std::int64_t steps, std::int64_t every, bool trajectory, bool diagnostics);
 
   Configuration Current() const;
   std::int64_t Steps() const { return state_.TimeCounter; }
@@ -42,7 +42,7 @@ class Simulation {
 
  private:
   SteppingOutcome Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
-                          FrameObserver* observer);
+                          RunObserver* observer);
 
   SimulationState state_;
   std::optional<std::vector<std::string>> comment_;

@@ -61,14 +61,14 @@ void FrameBuffers::Add(const SimulationState& state) {
 
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
-                             std::int64_t every, FrameBuffers* frames, FrameObserver* observer,
+                             std::int64_t every, FrameBuffers* frames, RunObserver* observer,
                              std::vector<AnnihilationEvent>& events) {
   SteppingOutcome outcome;
   SignalPacer pacer;
   auto record = [&] {
     if (frames == nullptr) return;
     frames->Add(state);
-    if (observer != nullptr) observer->Observe(state);
+    if (observer != nullptr) observer->AtFrame(state);
   };
   record();
   std::int32_t count = state.TimeCounter;
@@ -84,6 +84,7 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
     }
     ++outcome.Done;
     if (annihilation && !(state.Table.Present == before)) NoteAnnihilations(state, before, events);
+    if (observer != nullptr) observer->AfterStep(state);
     if (outcome.Done % every == 0) record();
     if (pacer.Due()) {
       py::gil_scoped_acquire gil;

@@ -39,11 +39,13 @@ struct FrameBuffers {
   void Add(const SimulationState& state);
 };
 
-// Called without the GIL after a recorded frame, with the frame's state.
-class FrameObserver {
+// Follows a run without the GIL: after every complete step, and at every
+// recorded frame (after AfterStep for frames after a step).
+class RunObserver {
  public:
-  virtual ~FrameObserver() = default;
-  virtual void Observe(const SimulationState& state) = 0;
+  virtual ~RunObserver() = default;
+  virtual void AfterStep(const SimulationState& state) = 0;
+  virtual void AtFrame(const SimulationState& state) = 0;
 };
 
 struct SteppingOutcome {
@@ -59,7 +61,7 @@ struct SteppingOutcome {
 // an exception they raise ends the run after the step in progress.
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
-                             std::int64_t every, FrameBuffers* frames, FrameObserver* observer,
+                             std::int64_t every, FrameBuffers* frames, RunObserver* observer,
                              std::vector<AnnihilationEvent>& events);
 
 }  // namespace orbenza::python

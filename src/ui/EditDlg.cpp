@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTableView>
 #include <QWindow>
 
 #include "state/NumberText.h"
@@ -16,6 +15,7 @@
 #include "ui/ErrorBoundary.h"
 #include "ui/Prompts.h"
 #include "ui/SlotGridModel.h"
+#include "ui/SlotGridView.h"
 #include "views/GridText.h"
 
 namespace orbenza {

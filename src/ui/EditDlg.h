@@ -18,13 +18,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace orbenza {
 
 class NumericKeyFilter;
 class Prompts;
 class SlotGridModel;
+class SlotGridView;
 
 class TEditDlg : public QDialog {
   Q_OBJECT
@@ -121,7 +121,7 @@ class TEditDlg : public QDialog {
 
   SlotGridModel* gridModel_ = nullptr;
   NumericKeyFilter* keyFilter_ = nullptr;
-  QTableView* davezTable_ = nullptr;
+  SlotGridView* davezTable_ = nullptr;
   QLabel* numberOfTaon_ = nullptr;
   // EditA, EditB, EditC, EditD, EditF, EditX, EditY, EditZ, EditV, EditU, EditW.
   std::array<QLineEdit*, kStoredSlotValues.size()> slotBoxes_{};

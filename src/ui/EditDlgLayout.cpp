@@ -1,13 +1,11 @@
 // The controls of the editing dialog at their places (client area 787 x 449).
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -18,41 +16,12 @@
 #include "ui/Colours.h"
 #include "ui/EditDlg.h"
 #include "ui/EditDlgPictures.h"
-#include "ui/GridCorner.h"
 #include "ui/NumericKeyFilter.h"
 #include "ui/SlotGridModel.h"
+#include "ui/SlotGridView.h"
 
 namespace orbenza {
 namespace {
-
-// The grid's mouse handling beyond the view's own: `onDoubleClick` runs for
-// every left double click on the parts it watches (the widgets handle the
-// click as well); in the cell area, other buttons and clicks on the strip
-// beside the last column, which holds no cell, leave the selection alone.
-class GridMouse : public QObject {
- public:
-  GridMouse(QTableView* grid, std::function<void()> onDoubleClick)
-      : QObject(grid), grid_(grid), onDoubleClick_(std::move(onDoubleClick)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
-      return QObject::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) onDoubleClick_();
-    // Only the left button selects a cell; the strip beside the last column has none.
-    if (watched == grid_->viewport() && (mouse->button() != Qt::LeftButton ||
-                                         !grid_->indexAt(mouse->position().toPoint()).isValid()))
-      return true;
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QTableView* grid_;
-  std::function<void()> onDoubleClick_;
-};
 
 // The grid is read-only and has no search by typing: a printable character
 // typed into it (a blank too) is dropped. Navigation keys, Tab, Enter and
@@ -178,38 +147,20 @@ TEditDlg::TEditDlg(SimulationState& state, Prompts& prompts, std::function<bool(
 TEditDlg::~TEditDlg() = default;
 
 void TEditDlg::BuildGrid() {
-  gridModel_ = new SlotGridModel(this);
-  davezTable_ = new QTableView(this);
+  davezTable_ = new SlotGridView(this);
+  gridModel_ = &davezTable_->Model();
   davezTable_->setObjectName(QStringLiteral("DavezTable"));
   davezTable_->setGeometry(252, 2, 530, 250);
-  davezTable_->setModel(gridModel_);
-  // Row 0 and column 0 of the model are the fixed headings, shown by the view's headers.
-  davezTable_->hideRow(0);
-  davezTable_->hideColumn(0);
-  QHeaderView* columns = davezTable_->horizontalHeader();
-  QHeaderView* rows = davezTable_->verticalHeader();
-  for (QHeaderView* header : {columns, rows}) {
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setMinimumSectionSize(1);
+  for (QHeaderView* header : {davezTable_->horizontalHeader(), davezTable_->verticalHeader()})
     header->setSectionsClickable(false);
-    header->setHighlightSections(false);
-  }
   // Cells of 55 x 18 pixels; the headings have the same size.
-  columns->setDefaultSectionSize(55);
-  columns->setFixedHeight(18);
-  rows->setDefaultSectionSize(18);
-  rows->setFixedWidth(55);
+  davezTable_->SetDefaultColumnWidth(55);
+  davezTable_->SetRowHeight(18);
   davezTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   davezTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  davezTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  davezTable_->setSelectionMode(QAbstractItemView::SingleSelection);
   davezTable_->setSelectionBehavior(QAbstractItemView::SelectItems);
   davezTable_->setTabKeyNavigation(false);
-  // One line per cell, cut in the middle so the sign, the leading digits and
-  // the exponent stay visible; the tooltip shows the whole text.
-  davezTable_->setWordWrap(false);
-  davezTable_->setTextElideMode(Qt::ElideMiddle);
-  ShowCornerCell(davezTable_);
+  davezTable_->SetLeftClicksOnCellsOnly(true);
   // The grid starts with row 1 selected.
   davezTable_->setCurrentIndex(gridModel_->index(1, 1));
 
@@ -219,15 +170,12 @@ void TEditDlg::BuildGrid() {
           });
   connect(davezTable_, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { DavezTableClick(index.row()); });
-  // A double click anywhere on the grid switches it: on a data cell, a heading,
-  // the top-left cell or the strip beside the last column.
-  auto* mouse = new GridMouse(davezTable_, [this] { DavezTableDblClick(); });
-  for (QWidget* part : {davezTable_->viewport(), columns->viewport(), rows->viewport()})
-    part->installEventFilter(mouse);
+  // A left double click anywhere on the grid switches it: on a data cell, a
+  // heading, the top-left cell or the strip beside the last column.
+  connect(davezTable_, &SlotGridView::DoubleClicked, this, [this](Qt::MouseButton button) {
+    if (button == Qt::LeftButton) DavezTableDblClick();
+  });
   davezTable_->installEventFilter(new GridTyping(davezTable_));
-  if (auto* corner =
-          davezTable_->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-    corner->installEventFilter(mouse);
 }
 
 void TEditDlg::BuildSlotFields() {

@@ -1,8 +1,11 @@
 #include "ui/HelpWindow.h"
 
 #include <QDialogButtonBox>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "ui/LawsHelp.h"
 
 namespace orbenza {
 
@@ -10,13 +13,20 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("HelpWindow");
   setWindowTitle("Orbenza Help");
   resize(520, 520);
-  auto* text = new QTextBrowser(this);
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName("HelpPages");
+  auto* text = new QTextBrowser(pages);
   text->setObjectName("HelpText");
   text->setHtml(HelpText());
+  pages->addTab(text, "Program");
+  auto* laws = new QTextBrowser(pages);
+  laws->setObjectName("LawsHelpText");
+  laws->setHtml(LawsHelpText());
+  pages->addTab(laws, "Laws");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(text);
+  layout->addWidget(pages);
   layout->addWidget(buttons);
 }
 

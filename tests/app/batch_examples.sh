@@ -60,4 +60,33 @@ orbenza-cli run ring.orbz -n 2000 -m taon --trajectory ring.xyz --every 100 > /d
 if /usr/bin/python3 -c "import ase" 2> /dev/null; then
   [ "$(/usr/bin/python3 -c "from ase.io import read; print(len(read('ring.xyz', index=':')))")" = 21 ]
 fi
+
+# Example 6: the PES law between gravons of opposite parity, its equilibria
+# and its plot.
+orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
+  --points 601 -o pes-law.csv
+[ "$(head -n 1 pes-law.csv)" = "r,interaction,potential" ]
+[ "$(wc -l < pes-law.csv)" -eq 602 ]
+orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
+  --points 601 --zeros > zeros.csv
+[ "$(cat zeros.csv)" = "$(printf 'r,kind\n0.99648701255794668225,stable\n1.2118417480247435714,unstable')" ]
+
+# Example 7: the energy of a run, and of one file.
+orbenza-cli run ring.orbz -n 2000 -m taon --diagnostics ring-energy.csv --every 10 > /dev/null
+[ "$(head -n 1 ring-energy.csv)" = "# energy conserved: yes" ]
+[ "$(sed -n 2p ring-energy.csv)" = "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,present" ]
+[ "$(wc -l < ring-energy.csv)" -eq $((2 + 201)) ]
+orbenza-cli show ring.orbz --energies -m taon | grep -q '^Conserved    yes$'
+
+if command -v gnuplot > /dev/null; then
+  gnuplot -e "set datafile separator ','; set terminal png size 800,500; \
+    set output 'pes-law.png'; set xlabel 'r'; set yrange [-6:6]; set grid; \
+    plot 'pes-law.csv' skip 1 using 1:2 with lines title 'interaction', \
+    '' skip 1 using 1:3 with lines title 'potential U'"
+  [ -s pes-law.png ]
+  gnuplot -e "set datafile separator ','; set terminal png size 800,500; \
+    set output 'ring-energy.png'; set xlabel 'time'; \
+    plot 'ring-energy.csv' skip 2 using 2:6 with lines title 'relative energy error'"
+  [ -s ring-energy.png ]
+fi
 echo "examples passed"

@@ -57,6 +57,8 @@ if [ -d "$build/python/orbenza" ]; then
   check "Python examples installed" "ls '$work/prefix/share/orbenza/examples/python/'*.py >/dev/null 2>&1"
   check "package holds the Python module" \
     "grep -q ' \./usr/lib/python3/dist-packages/orbenza/_core\..*\.so\$' '$work/contents'"
+  check "package recommends numpy for the module" \
+    "dpkg-deb -f '$deb' Recommends | grep -q python3-numpy"
   check "package holds orbenza/__init__.py" \
     "grep -q ' \./usr/lib/python3/dist-packages/orbenza/__init__\.py\$' '$work/contents'"
 fi

@@ -37,6 +37,14 @@ def test_load_then_save_is_byte_identical(name, folder):
     assert (folder / "copy.orbz").read_bytes() == source.read_bytes()
 
 
+def test_bytes_are_the_files_bytes(folder):
+    config = extreme_configuration()
+    config.save(folder / "x.orbz")
+    assert config.to_bytes() == (folder / "x.orbz").read_bytes()
+    with pytest.raises(ValueError, match="6688"):
+        orbenza.Configuration.from_bytes(bytes(6687))
+
+
 def test_load_then_save_keeps_odd_flag_bytes_and_reserved_bytes(folder):
     extreme_configuration().save(folder / "made.orbz")
     record = bytearray((folder / "made.orbz").read_bytes())
@@ -50,7 +58,7 @@ def test_load_then_save_keeps_odd_flag_bytes_and_reserved_bytes(folder):
     assert (folder / "again.orbz").read_bytes() == bytes(record)
 
 
-@pytest.mark.parametrize("route", ["file", "csv", "pickle"])
+@pytest.mark.parametrize("route", ["file", "csv", "pickle", "bytes"])
 def test_every_extended_value_round_trips_exactly(route, folder):
     config = extreme_configuration()
     if route == "file":
@@ -59,8 +67,10 @@ def test_every_extended_value_round_trips_exactly(route, folder):
     elif route == "csv":
         config.to_csv(folder / "x.csv")
         back = orbenza.Configuration.from_csv(folder / "x.csv")
-    else:
+    elif route == "pickle":
         back = pickle.loads(pickle.dumps(config))
+    else:
+        back = orbenza.Configuration.from_bytes(config.to_bytes())
     for name in FIELDS:
         assert (extended_bits(getattr(back, name)) == extended_bits(getattr(config, name))).all(), name
     assert (back.present == config.present).all()
@@ -155,7 +165,10 @@ def test_commentary_travels_with_the_configuration(folder):
     assert (folder / "ring..txt").read_bytes() == "first\r\nzweite Zeile \u00e4\r\n".encode()
     assert orbenza.Configuration.load(folder / "ring.orbz").comment == "first\nzweite Zeile \u00e4"
     (folder / "ring..txt").write_bytes(b"caf\xe9\r\n")  # not UTF-8: read as Latin-1
-    assert orbenza.Configuration.load(folder / "ring.orbz").comment == "caf\u00e9"
+    latin = orbenza.Configuration.load(folder / "ring.orbz")
+    assert latin.comment == "caf\u00e9"
+    pickle.loads(pickle.dumps(latin)).save(folder / "again.orbz")
+    assert (folder / "again..txt").read_bytes() == b"caf\xe9\r\n"  # the bytes as stored
     plain = orbenza.Configuration()
     assert plain.comment is None
     plain.save(folder / "plain.orbz")

@@ -12,6 +12,7 @@ from conftest import SOURCE
 # (script, files it writes)
 EXAMPLES = [
     ("trajectory.py", ["ring-path.png", "ring-final.orbz"]),
+    ("energy_error.py", ["energy-error.png", "square-built.orbz"]),
 ]
 
 
@@ -27,3 +28,9 @@ def test_example_runs_and_draws(script, outputs, folder):
         image = matplotlib.image.imread(folder / name)
         assert image.shape[0] >= 400 and image.shape[1] >= 400
         assert image[..., :3].std() > 0.05  # something is drawn on the white
+
+
+def test_the_built_square_is_the_shipped_example(folder):
+    subprocess.run([sys.executable, SOURCE / "examples" / "python" / "energy_error.py", folder,
+                    "--steps", "8"], check=True, capture_output=True)
+    assert (folder / "square-built.orbz").read_bytes() == (SOURCE / "examples" / "square.orbz").read_bytes()

@@ -36,7 +36,7 @@ def cli_run(source, steps, formula, mode, omit, cool, output, *extra, check=True
 def test_run_equals_the_batch_program_byte_for_byte(name, steps, formula, mode, omit, cool, folder):
     source = EXAMPLES / f"{name}.orbz"
     cli_run(source, steps, formula, mode, omit, cool, folder / "cli.orbz",
-            "--trajectory", folder / "cli.csv", "--every", 50)
+            "--trajectory", folder / "cli.csv", "--diagnostics", folder / "cli-d.csv", "--every", 50)
     sim = orbenza.Simulation(orbenza.Configuration.load(source), formula=formula, mode=mode,
                              omit=omit, cool=cool, threads=2)
     result = sim.run(steps, every=50)
@@ -53,6 +53,18 @@ def test_run_equals_the_batch_program_byte_for_byte(name, steps, formula, mode, 
         rows = np.array([rows_of_step[s] for s in slots], dtype=np.longdouble).reshape(-1, 6)
         got = np.concatenate([result.positions[frame], result.velocities[frame]], axis=1)
         assert (extended_bits(got[[s - 1 for s in slots]]) == extended_bits(rows)).all()
+
+    conserved, *table = (folder / "cli-d.csv").read_text().splitlines()
+    expected_conserved = "yes" if result.energy_conserved else f"no ({result.energy_conserved_reason})"
+    assert conserved == f"# energy conserved: {expected_conserved}"
+    names = table[0].split(",")
+    assert list(result.diagnostics_array.dtype.names) == names + ["fault"]
+    for line, row in zip(table[1:], result.diagnostics_array, strict=True):
+        for name, cell in zip(names, line.split(",")):
+            if cell == "":  # does not apply
+                assert np.isnan(row[name]), name
+            else:
+                assert extended_bits(np.longdouble(cell)).tobytes() == extended_bits(row[name]).tobytes(), name
 
 
 def test_steps_in_pieces_equal_one_run():

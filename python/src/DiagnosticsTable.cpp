@@ -1,0 +1,116 @@
+#include "DiagnosticsTable.h"
+
+#include <pybind11/stl.h>
+
+#include <limits>
+
+#include "Numbers.h"
+
+namespace orbenza::python {
+
+namespace {
+
+constexpr Extended kMissing = std::numeric_limits<Extended>::quiet_NaN();
+
+// The quantities of `d` in column order from kinetic on, with the first fault.
+struct Quantities {
+  std::array<std::optional<Extended>, kDiagnosticsValueColumns.size() - 1> Values;
+  std::string Fault;
+};
+
+Quantities QuantitiesOf(const analysis::Diagnostics& d,
+                        const analysis::Outcome<Extended>& relativeError) {
+  Quantities q;
+  std::size_t k = 0;
+  auto note = [&](const std::string& fault) {
+    if (q.Fault.empty()) q.Fault = fault;
+  };
+  for (const analysis::Outcome<Extended>* v : {&d.Kinetic, &d.Potential, &d.Total, &relativeError}) {
+    q.Values[k++] = v->Value;
+    note(v->Fault);
+  }
+  for (const analysis::Outcome<analysis::Vector3>* v :
+       {&d.Momentum, &d.AngularMomentum, &d.CentreOfMass}) {
+    for (Extended analysis::Vector3::*axis :
+         {&analysis::Vector3::X, &analysis::Vector3::Y, &analysis::Vector3::Z})
+      q.Values[k++] = v->Value ? std::optional<Extended>((*v->Value).*axis) : std::nullopt;
+    note(v->Fault);
+  }
+  q.Values[k++] = d.MinDistance.Value;
+  note(d.MinDistance.Fault);
+  return q;
+}
+
+}  // namespace
+
+py::dict DiagnosticsDict(const SimulationState& state, const StepSettings& settings) {
+  const analysis::Diagnostics d = analysis::Diagnose(state, settings.Formula);
+  const analysis::Conservation conservation =
+      analysis::CheckConservation(state, settings.Formula, settings.Cool);
+  py::dict faults;
+  auto scalar = [&](const char* name, const analysis::Outcome<Extended>& v) -> py::object {
+    if (!v.Fault.empty()) faults[name] = v.Fault;
+    return v.Value ? ToLongDouble(*v.Value) : py::object(py::none());
+  };
+  auto vector = [&](const char* name, const analysis::Outcome<analysis::Vector3>& v) -> py::object {
+    if (!v.Fault.empty()) faults[name] = v.Fault;
+    if (!v.Value) return py::none();
+    return ToLongDoubleArray({v.Value->X, v.Value->Y, v.Value->Z});
+  };
+  py::dict result;
+  result["present"] = d.Present;
+  result["kinetic"] = scalar("kinetic", d.Kinetic);
+  result["potential"] = scalar("potential", d.Potential);
+  result["total"] = scalar("total", d.Total);
+  result["momentum"] = vector("momentum", d.Momentum);
+  result["angular_momentum"] = vector("angular_momentum", d.AngularMomentum);
+  result["centre_of_mass"] = vector("centre_of_mass", d.CentreOfMass);
+  result["min_distance"] = scalar("min_distance", d.MinDistance);
+  result["min_pair"] = d.MinDistance.Ok() ? py::object(py::make_tuple(d.MinSlotI, d.MinSlotJ))
+                                          : py::object(py::none());
+  result["energy_conserved"] = conservation.Conserved;
+  result["energy_conserved_reason"] = conservation.Reason;
+  result["faults"] = faults;
+  return result;
+}
+
+DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSettings& settings,
+                                   std::int64_t frames)
+    : formula_(settings.Formula),
+      conservation_(analysis::CheckConservation(start, settings.Formula, settings.Cool)),
+      ledger_(start, settings.Formula) {
+  const auto reserve = static_cast<std::size_t>(frames);
+  steps_.reserve(reserve);
+  for (auto& column : values_) column.reserve(reserve);
+  present_.reserve(reserve);
+  faults_.reserve(reserve);
+}
+
+void DiagnosticsTable::AfterStep(const SimulationState& state) { ledger_.AfterStep(state, formula_); }
+
+void DiagnosticsTable::AtFrame(const SimulationState& state) {
+  const analysis::Diagnostics d = analysis::Diagnose(state, formula_);
+  const Quantities q = QuantitiesOf(d, ledger_.RelativeError(d.Total));
+  steps_.push_back(state.TimeCounter);
+  values_[0].push_back(static_cast<Extended>(state.TimeCounter) * state.Dt);
+  for (std::size_t k = 0; k < q.Values.size(); ++k) values_[k + 1].push_back(q.Values[k].value_or(kMissing));
+  present_.push_back(d.Present);
+  faults_.push_back(q.Fault);
+}
+
+py::dict DiagnosticsTable::ToPython() const {
+  py::dict columns;
+  columns["step"] = py::array_t<std::int64_t>(static_cast<py::ssize_t>(steps_.size()), steps_.data());
+  for (std::size_t k = 0; k < values_.size(); ++k)
+    columns[kDiagnosticsValueColumns[k]] = ToLongDoubleArray(values_[k]);
+  columns["present"] =
+      py::array_t<std::int32_t>(static_cast<py::ssize_t>(present_.size()), present_.data());
+  columns["fault"] = py::cast(faults_);
+  py::dict result;
+  result["conserved"] = conservation_.Conserved;
+  result["reason"] = conservation_.Reason;
+  result["columns"] = columns;
+  return result;
+}
+
+}  // namespace orbenza::python
