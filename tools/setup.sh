@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth x11-apps x11-utils imagemagick
+  xvfb xauth x11-apps x11-utils imagemagick xdotool
   desktop-file-utils shared-mime-info file dpkg-dev gnuplot-nox
   # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring.
   qt6-charts-dev libqt6opengl6-dev libpng-dev ffmpeg man-db groff-base

@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "ExactNumber.h"
 #include "FormulaOptions.h"
+#include "LawText.h"
 #include "TextFiles.h"
 #include "analysis/Equilibria.h"
 #include "state/FileIo.h"
@@ -76,7 +77,8 @@ std::string Cell(const analysis::Outcome<Extended>& v) {
   return v.Ok() ? FormatExact(*v.Value) : v.Fault;
 }
 
-// The table and the first fault, if any, as "r=R: FAULT".
+}  // namespace
+
 std::string LawTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
                      std::optional<std::string>& fault) {
   std::string text = "r,interaction,potential\n";
@@ -88,6 +90,8 @@ std::string LawTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
   }
   return text;
 }
+
+namespace {
 
 std::string ZerosTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
                        std::optional<std::string>& fault) {

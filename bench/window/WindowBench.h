@@ -64,6 +64,12 @@ void WindowRun(benchmark::State& bench, MainForm& form, const QuietPrompts& prom
 void RegisterDiagnosticsBenchmarks(MainForm& form, SimulationState& state,
                                    const QuietPrompts& prompts);
 
+// Registers the window's run with "Show Listing" ticked at several sizes under
+// E and PES, and the engine alone with one thread and its default on the same.
+void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts);
+// The window's share of the engine in each of those cases, as a small table.
+std::string SizeShares();
+
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this
 // selects PES with all groups on and taon mode on it. `state` is the form's.

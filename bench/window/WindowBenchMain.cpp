@@ -50,9 +50,11 @@ int main(int argc, char** argv) {
 
   bench::RegisterWindowBenchmarks(form, state, prompts);
   bench::RegisterDiagnosticsBenchmarks(form, state, prompts);
+  bench::RegisterSizeBenchmarks(form, state, prompts);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fprintf(stderr, "%s", reporter.Ratios().c_str());
+  std::fprintf(stderr, "%s", bench::SizeShares().c_str());
   return 0;
 }

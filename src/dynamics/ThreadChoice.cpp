@@ -13,8 +13,13 @@ namespace {
 
 constexpr double kBatchSeconds = 1e-3;  // a batch lasts at least this long...
 constexpr int kBatchSteps = 4;          // ...and at least this many steps
-constexpr double kWinMargin = 0.97;     // a trial must be 3% faster to stay
-constexpr std::int32_t kMaxGap = 1024;  // batches between two trials at most
+constexpr double kWinMargin = 0.95;     // a trial must be 5% faster to stay
+constexpr double kLoseMargin = 1.25;    // a trial this much slower ends at once
+constexpr std::int32_t kFirstGap = 8;   // batches before the first trial each way
+// A step this short on one thread is not tried on more: what threads could
+// save is less than what one late thread costs on a busy machine.
+constexpr double kMinParallelSeconds = 150e-6;
+constexpr std::int32_t kMaxGap = 4096;  // batches between two trials at most
 
 }  // namespace
 
@@ -48,7 +53,12 @@ void ThreadTuner::Record(double seconds) {
   if (current_ == nullptr) return;
   Entry& e = *current_;
   e.batchSeconds += seconds;
-  if (++e.batchSteps >= kBatchSteps && e.batchSeconds >= kBatchSeconds) EndBatch(e);
+  ++e.batchSteps;
+  // A trial that is plainly losing stops after its first step: on a busy
+  // machine a step on threads that were taken off their cores is very slow.
+  const bool losing =
+      e.trial >= 0 && e.batchSeconds > kLoseMargin * e.time[e.best] * e.batchSteps;
+  if (losing || (e.batchSteps >= kBatchSteps && e.batchSeconds >= kBatchSeconds)) EndBatch(e);
 }
 
 void ThreadTuner::EndBatch(Entry& e) {
@@ -59,8 +69,8 @@ void ThreadTuner::EndBatch(Entry& e) {
     const int d = e.trial > e.best ? 1 : 0;
     if (mean < e.time[e.best] * kWinMargin) {
       e.best = e.trial;
-      e.gap[0] = e.gap[1] = 1;
-      e.wait[0] = e.wait[1] = 1;
+      e.gap[0] = e.gap[1] = kFirstGap;
+      e.wait[0] = e.wait[1] = kFirstGap;
     } else {
       e.gap[d] = std::min(e.gap[d] * 2, kMaxGap);
       e.wait[d] = e.gap[d];
@@ -76,6 +86,7 @@ void ThreadTuner::EndBatch(Entry& e) {
     const int d = (e.direction + k) % 2;
     const int next = e.best + (d == 1 ? 1 : -1);
     if (next < 0 || next >= candidateCount_) continue;
+    if (d == 1 && e.best == 0 && e.time[0] < kMinParallelSeconds) continue;
     if (--e.wait[d] > 0) continue;
     e.trial = next;
     e.direction = 1 - d;

@@ -20,11 +20,13 @@ int AvailableHardwareThreads();
 
 // Picks the threads of each step among 1, 2, 4, 8... up to `available`, and
 // `available` itself. Steps of fewer than kMinTunedPairs pairs always take one
-// thread and are not timed. Otherwise the steps run in batches; each batch's
+// thread and are not timed; steps under 150 microseconds on one thread are
+// not tried on more. Otherwise the steps run in batches; each batch's
 // mean time per step is kept for the count it used, and now and then a batch
-// tries the next count up or down: the faster one stays. A trial that loses
-// is tried again only after twice as many batches as before, so a count that
-// does not pay costs a small, shrinking share of the run. Allocates nothing.
+// tries the next count up or down: one 5% faster stays. A trial 25% slower
+// ends after its first step, and a trial that loses is tried again only after
+// twice as many batches as before, so a count that does not pay costs a
+// small, shrinking share of the run. Allocates nothing.
 class ThreadTuner {
  public:
   static constexpr long kMinTunedPairs = 28;  // 8 present slots
@@ -46,8 +48,8 @@ class ThreadTuner {
     int best = 0;          // index into candidates_ of the count in use
     int trial = -1;        // index tried by the batch in progress, or -1
     double time[kMaxCandidates] = {};  // mean seconds per step of the last batch, 0 unknown
-    std::int32_t gap[2] = {1, 1};      // batches between trials downwards, upwards
-    std::int32_t wait[2] = {1, 1};     // batches left until the next trial
+    std::int32_t gap[2] = {8, 8};      // batches between trials downwards, upwards
+    std::int32_t wait[2] = {8, 8};     // batches left until the next trial
     int direction = 1;                 // the direction of the next trial: 0 down, 1 up
     int batchSteps = 0;
     double batchSeconds = 0;

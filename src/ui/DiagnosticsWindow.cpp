@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "analysis/Conservation.h"
-#include "ui/PlotCsv.h"
+#include "ui/DiagnosticsCsv.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
 #include "ui/PlotView.h"

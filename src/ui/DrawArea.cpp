@@ -18,6 +18,7 @@ DrawArea::DrawArea(const QImageSurface& surface, QWidget* parent)
 }
 
 void DrawArea::paintEvent(QPaintEvent* event) {
+  if (beforePaint_) beforePaint_();
   QPainter painter(this);
   painter.setClipRegion(event->region());
   painter.fillRect(rect(), Qt::black);

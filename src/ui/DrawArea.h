@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "ui/QImageSurface.h"
+#include <functional>
+
 #include "ui/RepaintPacer.h"
 
 namespace orbenza {
@@ -21,6 +23,9 @@ class DrawArea : public QWidget {
   void FlushRepaint() { pacer_.Flush(); }
   bool RepaintPaced() const { return pacer_.Paced(); }
   bool RepaintPending() const { return pacer_.Pending(); }
+  // Called at the start of every paint, before the surface is shown: may
+  // bring the surface up to date. Empty: none.
+  void SetBeforePaint(std::function<void()> hook) { beforePaint_ = std::move(hook); }
 
  signals:
   void MousePressed(Qt::MouseButton button, QPoint position);
@@ -34,6 +39,7 @@ class DrawArea : public QWidget {
  private:
   const QImageSurface& surface_;
   RepaintPacer pacer_;
+  std::function<void()> beforePaint_;
 };
 
 }  // namespace orbenza

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <exception>
 
+#include "LawText.h"
 #include "dynamics/FormulaName.h"
 #include "ui/EditText.h"
-#include "ui/PlotCsv.h"
 #include "ui/PlotExport.h"
 #include "ui/PlotView.h"
 #include "ui/Prompts.h"
@@ -229,6 +229,7 @@ void LawWindow::Redraw() {
 
 void LawWindow::Evaluate() {
   curve_.clear();
+  grid_.clear();
   equilibria_ = {};
   law_.reset();
   setup_ = ReadSetup();
@@ -239,13 +240,13 @@ void LawWindow::Evaluate() {
   if (!(from < to)) throw std::runtime_error("The range needs r from below r to.");
   if (logR_->isChecked() && !(from > 0))
     throw std::runtime_error("A logarithmic r needs r from above 0.");
-  const std::vector<Extended> grid = analysis::DistanceGrid(
+  grid_ = analysis::DistanceGrid(
       from, to, points_->value(),
       logR_->isChecked() ? analysis::Spacing::Log : analysis::Spacing::Linear);
   law_.emplace(setup_);
-  curve_.reserve(grid.size());
-  for (const Extended r : grid) curve_.push_back({r, law_->Interaction(r), law_->Potential(r)});
-  equilibria_ = analysis::FindEquilibria(*law_, grid);
+  curve_.reserve(grid_.size());
+  for (const Extended r : grid_) curve_.push_back({r, law_->Interaction(r), law_->Potential(r)});
+  equilibria_ = analysis::FindEquilibria(*law_, grid_);
 }
 
 void LawWindow::ShowCurve() {
@@ -364,7 +365,11 @@ void LawWindow::MouseAt(double r) {
   readout_->setText(ReadoutAt(r));
 }
 
-std::string LawWindow::CurveCsv() const { return LawCsv(curve_); }
+std::string LawWindow::CurveCsv() {
+  if (!law_) return std::string();
+  std::optional<std::string> fault;
+  return cli::LawTable(*law_, grid_, fault);
+}
 
 void LawWindow::ExportCsvClick() {
   try {

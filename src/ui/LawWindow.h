@@ -53,8 +53,9 @@ class LawWindow : public QWidget {
   const analysis::LawSetup& Setup() const { return setup_; }
   const std::vector<LawCurveRow>& Curve() const { return curve_; }
   const analysis::EquilibriumSearch& Equilibria() const { return equilibria_; }
-  // The curve as the batch program's "law" writes it: "r,interaction,potential".
-  std::string CurveCsv() const;
+  // The curve as the batch program's "law" writes it, through its own table
+  // writer: "r,interaction,potential"; empty when nothing is drawn.
+  std::string CurveCsv();
   // The readout's text for the distance r ("r = …  interaction = …  potential = …").
   QString ReadoutAt(Extended r);
 
@@ -79,6 +80,7 @@ class LawWindow : public QWidget {
 
   analysis::LawSetup setup_;
   std::optional<analysis::PairLaw> law_;
+  std::vector<Extended> grid_;  // the distances of the curve
   std::vector<LawCurveRow> curve_;
   analysis::EquilibriumSearch equilibria_;
 

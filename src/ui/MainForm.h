@@ -72,7 +72,8 @@ class MainForm : public QMainWindow {
   bool ShowTime() const { return showTime_; }
   bool CommentChanged() const { return commentChanged_; }
   bool GoIsOkKind() const { return goOkKind_; }
-  const QImage& Picture() const { return surface_.Image(); }
+  // The particle view's picture, drawn first if a run left it behind.
+  const QImage& Picture();
   StepEngine& Engine() { return engine_; }
   // Called after each step of a run, before pending events run (tests use it).
   void SetAfterStepObserver(std::function<void()> observer);
@@ -182,6 +183,12 @@ class MainForm : public QMainWindow {
   void SaveUnderChosenName();
   StepSettings ReadStepSettings() const;
   void AfterStep();
+  // During a run the picture is drawn when it is painted or read, of the step
+  // then done, not after every step: draws it when a step was left undrawn.
+  void CatchUpRunPicture();
+  // The end of a run, normal or abandoned: the last step drawn, pacing off
+  // once no run is left.
+  void EndRunPictures();
   void StartRun();
   void StopRun();
   void SetGoKind(bool ok);
@@ -221,6 +228,7 @@ class MainForm : public QMainWindow {
   bool commentChanged_ = false;
   bool goOkKind_ = true;
   int runDepth_ = 0;
+  bool runPictureStale_ = false;  // steps done since the picture was last drawn
   bool closeRequested_ = false;
   bool exposeWatched_ = false;
 

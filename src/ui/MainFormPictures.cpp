@@ -101,6 +101,7 @@ QImage MainForm::PictureOfSize(QSize size) const {
 
 void MainForm::ExportPicture1Click() {
   Guard([&] {
+    CatchUpRunPicture();
     const auto request = AskOutputs().ExportPicture(this, surface_.Image().size());
     if (!request) return;
     SavePng(PictureOfSize(request->Size), request->FileName);
@@ -132,6 +133,7 @@ void MainForm::RecordFrame(bool always) {
   if (!recorder_ || recorder_->Stopped()) return;
   if (!always && state_.TimeCounter % recorder_->Request().Every != 0) return;
   try {
+    CatchUpRunPicture();
     recorder_->AddFrame(surface_.Image());
     recordProgress_->ShowRecording(recorder_->FramesWritten(), recorder_->Request().Target);
   } catch (const std::exception& error) {

@@ -52,13 +52,26 @@ StepSettings MainForm::ReadStepSettings() const {
 void MainForm::AfterStep() {
   if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
   SampleTrails();
-  DrawParticles(state_, surface_, TaonMode());
+  // The picture is seen only when painted (at most about 60 times a second),
+  // recorded or exported: it is drawn then, of the step then done.
+  runPictureStale_ = true;
   ShowPicture();
   RecordFrame();
   if (showList_->isChecked()) FillListing();
   PlotsAfterStep();
   if (afterStepObserver_) afterStepObserver_();
   QCoreApplication::processEvents();
+}
+
+void MainForm::CatchUpRunPicture() {
+  if (!runPictureStale_) return;
+  runPictureStale_ = false;
+  DrawParticles(state_, surface_, TaonMode());
+}
+
+const QImage& MainForm::Picture() {
+  CatchUpRunPicture();
+  return surface_.Image();
 }
 
 void MainForm::SetGoKind(bool ok) {
@@ -106,16 +119,21 @@ void MainForm::StartRun() {
   Host host(*this);
   ++runDepth_;
   SetRepaintPaced(true);
+  drawArea_->SetBeforePaint([this] { CatchUpRunPicture(); });
   try {
     RunLoop(state_, engine_, host, state_.TimeCounter);
   } catch (...) {
     // The run is abandoned with its running look; the next click only stops.
-    --runDepth_;
-    SetRepaintPaced(runDepth_ > 0);
-    if (runDepth_ == 0) StopRecording();
+    EndRunPictures();
     throw;
   }
+  EndRunPictures();
+}
+
+void MainForm::EndRunPictures() {
   --runDepth_;
+  CatchUpRunPicture();
+  if (runDepth_ == 0) drawArea_->SetBeforePaint({});
   SetRepaintPaced(runDepth_ > 0);
   if (runDepth_ == 0) StopRecording();
 }

@@ -94,7 +94,11 @@ void PlotView::SetLinearY(double low, double high, const QString& title) {
   auto* axis = new QValueAxis;
   axis->setRange(low, high);
   axis->applyNiceNumbers();
-  axis->setLabelFormat("%.4g");
+  // Enough digits that neighbouring labels differ, also for a small change of a large value.
+  const double magnitude = std::max(std::fabs(low), std::fabs(high));
+  const double spread = std::log10(magnitude / (high - low));
+  const int digits = std::isfinite(spread) ? std::clamp(static_cast<int>(std::ceil(spread)) + 2, 4, 15) : 4;
+  axis->setLabelFormat(QString("%.%1g").arg(digits));
   axis->setTitleText(title);
   Replace(y_, axis, Qt::AlignLeft);
 }

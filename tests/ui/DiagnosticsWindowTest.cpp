@@ -134,3 +134,36 @@ TEST_F(DiagnosticsWindowTest, ALongRecordStaysBounded) {
 
 }  // namespace
 }  // namespace orbenza::testing
+
+namespace orbenza::testing {
+namespace {
+
+// A run in the window against a batch run of as many steps on the same file,
+// with the same settings: the same CSV to the last bit, with shared and with
+// differing parameters.
+TEST_F(DiagnosticsWindowTest, TheRecordIsWhatABatchRunWritesWithDiagnostics) {
+  const struct {
+    bool differing;
+    const char* formula;
+    const char* mode;
+    QStringList options;
+  } cases[] = {{false, "PolyExpSum", "Taoscope", {"-f", "PES", "-m", "taon"}},
+               {true, "Exponential", "Gravoscope", {"-f", "E", "-m", "gravon"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    OpenSquare(c.differing);
+    Choose(c.formula, c.mode);
+    DiagnosticsWindow* window = OpenDiagnostics();
+    RunSteps(40);
+    window->Flush();
+    const QString out = QString::fromStdString(File("batch.csv"));
+    RunCli(QStringList{"run", QString::fromStdString(File("square.orbz")), "-n",
+                       QString::number(state.TimeCounter), "--diagnostics", out} +
+           c.options);
+    EXPECT_EQ(window->SeriesCsv(), ReadBytes(out.toStdString()));
+    form.reset();
+  }
+}
+
+}  // namespace
+}  // namespace orbenza::testing

@@ -2,6 +2,7 @@
 // for the main window's settings, following the main window live.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QChart>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
+#include <sstream>
+
+#include "ExactNumber.h"
 
 #include "support/PlotFixture.h"
 #include "ui/PlotView.h"
@@ -187,6 +191,67 @@ TEST_F(LawWindowTest, ABadNumberOrRangeEmptiesTheCurveAndSaysWhy) {
     EXPECT_FALSE(law->Curve().empty());
   }
   EXPECT_TRUE(prompts.Errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace orbenza::testing
+
+namespace orbenza::testing {
+namespace {
+
+// The window's curve, its table and its equilibria against the batch program
+// for the same law, in several forms: typed values, slots, log spacing, groups.
+TEST_F(LawWindowTest, TheCurveIsWhatOrbenzaCliLawWrites) {
+  const struct {
+    const char* formula;
+    const char* mode;
+    bool slotPair;
+    bool logR;
+    bool omit2;
+    QStringList options;
+  } cases[] = {
+      {"PolyExpSum", "Gravoscope", false, false, false,
+       {"-f", "PES", "-m", "gravon", "--parity", "opposite"}},
+      {"PolyExpSum", "Taoscope", true, true, true,
+       {"-f", "PES", "-m", "taon", "--parity", "opposite", "--B", "1.5", "--omit", "2",
+        "--spacing", "log"}},
+      {"Exponential", "Taoscope", false, true, false,
+       {"-f", "E", "-m", "taon", "--parity", "same", "--A", "2.5", "--spacing", "log"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    OpenSquare(true);
+    Choose(c.formula, c.mode);
+    Child<QCheckBox>("CheckBox2")->setChecked(c.omit2);
+    LawWindow* law = OpenLaw();
+    if (c.slotPair) {
+      In<QSpinBox>(law, "SlotI")->setValue(1);
+      In<QSpinBox>(law, "SlotJ")->setValue(4);  // B 1.5
+    } else {
+      In<QRadioButton>(law, "PairFromValues")->setChecked(true);
+      if (c.options.contains("same")) In<QComboBox>(law, "Parity")->setCurrentIndex(1);
+      In<QLineEdit>(law, "LawA")->setText(c.options.contains("2.5") ? "2.5" : "1");
+    }
+    In<QCheckBox>(law, "LogR")->setChecked(c.logR);
+    law->Redraw();
+    const QStringList range = {"--from", "0.6", "--to", "2.5", "--points", "400"};
+    const std::string table = RunCli(QStringList{"law"} + c.options + range);
+    EXPECT_EQ(law->CurveCsv(), table);
+    // What the plot drew row by row is what the table says.
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    for (const LawCurveRow& row : law->Curve()) {
+      ASSERT_TRUE(std::getline(lines, line));
+      EXPECT_EQ(line, cli::FormatExact(row.R) + ',' + cli::FormatExact(*row.Interaction.Value) +
+                          ',' + cli::FormatExact(*row.Potential.Value));
+    }
+    std::string zeros = "r,kind\n";
+    for (const analysis::Equilibrium& e : law->Equilibria().Found)
+      zeros += cli::FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
+    EXPECT_EQ(zeros, RunCli(QStringList{"law", "--zeros"} + c.options + range));
+    form.reset();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/PlotFixture.h"
 
 #include <QAction>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -20,6 +21,7 @@ void PlotFixture::OpenSquare(bool differing) {
     if (differing) s.Table.B[4] = 1.5L;
   });
   WriteStart(config);
+  state = SimulationState();
   Create();
 }
 
@@ -36,6 +38,20 @@ LawWindow* PlotFixture::OpenLaw() {
 DiagnosticsWindow* PlotFixture::OpenDiagnostics() {
   Action("Diagnostics1")->trigger();
   return form->findChild<DiagnosticsWindow*>("DiagnosticsWindow");
+}
+
+std::string PlotFixture::RunCli(const QStringList& arguments) {
+#ifdef ORBENZA_CLI_PATH
+  QProcess cli;
+  cli.start(QStringLiteral(ORBENZA_CLI_PATH), arguments);
+  EXPECT_TRUE(cli.waitForFinished(60000)) << arguments.join(' ').toStdString();
+  EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  return cli.readAllStandardOutput().toStdString();
+#else
+  ADD_FAILURE() << "built without orbenza-cli: " << arguments.join(' ').toStdString();
+  return std::string();
+#endif
 }
 
 void PlotFixture::RunSteps(int steps) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "support/FormFixture.h"
@@ -16,7 +17,8 @@ class PlotFixture : public FormFixture {
  protected:
   // Four particles with the default parameters of the examples (A 1, B 1,
   // C 5, D 10, F 15) on a square of side 1 at rest, slot 4 with other
-  // parameters when `differing`; opened through the start file.
+  // parameters when `differing`; opened through the start file by a new
+  // main window on a fresh state.
   void OpenSquare(bool differing = false);
   // The main window's formula and mode controls.
   void Choose(const char* formula, const char* mode);
@@ -25,6 +27,10 @@ class PlotFixture : public FormFixture {
   DiagnosticsWindow* OpenDiagnostics();
   // Presses Go and stops the run once it has made at least `steps` steps.
   void RunSteps(int steps);
+
+  // What orbenza-cli writes on standard output for `arguments`; a failure
+  // to run it or an exit code other than 0 fails the test.
+  static std::string RunCli(const QStringList& arguments);
 
   // The named child of a plot window.
   template <class T>

@@ -1,5 +1,7 @@
 #pragma once
-// The plot windows' CSV exports in the batch program's columns and number text.
+// The diagnostics window's record as the batch program's "run --diagnostics"
+// writes it: "# energy conserved: yes" or "# energy conserved: no (REASON)",
+// the header, then the rows, each with the batch program's own row writer.
 
 #include <cstdint>
 #include <string>
@@ -11,11 +13,7 @@
 namespace orbenza {
 
 struct DiagnosticsRow;
-struct LawCurveRow;
 
-// "r,interaction,potential", then one row per distance.
-std::string LawCsv(const std::vector<LawCurveRow>& rows);
-// "# energy conserved: …", the header of "run --diagnostics", then the rows.
 std::string DiagnosticsCsv(const analysis::Conservation& conservation,
                            const std::vector<std::pair<std::int64_t, DiagnosticsRow>>& rows);
 
