@@ -175,6 +175,7 @@ Configuration() has 60 empty slots with every value 0, dt 0.001, ann_distance
 0.01 and annihilation off. Values are np.longdouble, the engine's own extended
 type: they copy in and out without rounding.
 )doc");
+  cls.attr("__module__") = "orbenza";
   cls.def(py::init<>())
       .def_static("load", &Load, py::arg("path"),
                   "Reads a configuration file as File > Open does, with its commentary "

@@ -204,6 +204,7 @@ the exception carries what was recorded as `result`. A floating-point fault
 raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
 last complete step (S - 1). A simulation is stepped by one thread at a time.
 )doc");
+  cls.attr("__module__") = "orbenza";
   cls.def(py::init([](const Configuration& config, const std::string& formula,
                       const std::string& mode, py::handle omit, bool cool, py::handle threads) {
             StepSettings settings;
@@ -223,6 +224,13 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "every `every`-th step: their step counts, positions and velocities (trajectory), "
            "their diagnostics (energies against the start of this run), and the pairs "
            "annihilated.")
+      .def("__repr__",
+           [](Simulation& sim) {
+             const FormulaSettings& f = sim.Settings().Formula;
+             return std::string("<orbenza.Simulation: ") + FormulaName(f.Formula) + ", " +
+                    (f.TaonMode ? "taon" : "gravon") + ", step " + std::to_string(sim.Steps()) +
+                    ">";
+           })
       .def_property_readonly("configuration", &Simulation::Current,
                              "The current state as a Configuration (a copy).")
       .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds the Debian package, then
 # checks that both hold the programs, the desktop entry, the icons, the MIME
-# type, the examples and the Python module.  Usage: check_install.sh BUILD_DIR
+# type, the examples, the manual pages, the README and the Python module, and
+# that the manual pages render.  Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -17,6 +18,9 @@ expected=(
   share/icons/hicolor/48x48/apps/orbenza.png
   share/icons/hicolor/256x256/apps/orbenza.png
   share/doc/orbenza/copyright
+  share/doc/orbenza/README.md
+  share/man/man1/orbenza.1.gz
+  share/man/man1/orbenza-cli.1.gz
 )
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
@@ -32,6 +36,19 @@ check "desktop entry opens .orbz files" \
 update-mime-database "$work/prefix/share/mime" >/dev/null 2>&1 || true
 check "MIME database knows *.orbz" "grep -q 'application/x-orbenza:\*\.orbz' '$work/prefix/share/mime/globs2'"
 check "MIME comment" "grep -q '<comment>Orbenza configuration</comment>' '$work/prefix/share/mime/packages/orbenza.xml'"
+
+# The manual pages render as man shows them, without a warning; orbenza-cli's
+# has a section for every command that its --help lists.
+for page in orbenza orbenza-cli; do
+  rc=0
+  MANPATH="$work/prefix/share/man" MANWIDTH=80 man --warnings "$page" >"$work/$page.txt" 2>"$work/$page.err" || rc=$?
+  check "man $page renders ($rc)" "[ $rc -eq 0 ] && grep -q '^EXIT STATUS' '$work/$page.txt' && grep -q '^FILES' '$work/$page.txt'"
+  check "man $page has no warnings" "[ ! -s '$work/$page.err' ]"
+done
+for command in $("$work/prefix/bin/orbenza-cli" --help | sed -n 's/^  orbenza-cli \([a-z]*\) .*/\1/p'); do
+  check "man orbenza-cli describes $command" "grep -q '^   $command\$' '$work/orbenza-cli.txt'"
+done
+check "man orbenza-cli lists the options" "grep -q -- '--trajectory FILE.csv' '$work/orbenza-cli.txt'"
 
 # Plain cpack, as the package target runs it: the Debian package is the default.
 (cd "$build" && cpack -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
