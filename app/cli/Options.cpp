@@ -9,6 +9,12 @@ namespace orbenza::cli {
 std::optional<std::string> ParsedArgs::Value(const std::string& name) const {
   auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
+  return it->second.back();
+}
+
+std::vector<std::string> ParsedArgs::Values(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return {};
   return it->second;
 }
 

@@ -31,13 +31,15 @@ class ParsedArgs {
   bool Has(const std::string& name) const { return values_.count(name) != 0; }
   // The last value given for the option, if it was given.
   std::optional<std::string> Value(const std::string& name) const;
+  // Every value given for the option, in the order given (for repeatable options).
+  std::vector<std::string> Values(const std::string& name) const;
   const std::vector<std::string>& Positional() const { return positional_; }
 
-  void Set(const std::string& name, std::string value) { values_[name] = std::move(value); }
+  void Set(const std::string& name, std::string value) { values_[name].push_back(std::move(value)); }
   void AddPositional(std::string value) { positional_.push_back(std::move(value)); }
 
  private:
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> values_;  // never an empty list
   std::vector<std::string> positional_;
 };
 

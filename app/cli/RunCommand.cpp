@@ -14,6 +14,7 @@
 #include "OpenConfiguration.h"
 #include "Progress.h"
 #include "RunOutput.h"
+#include "SlotOverrides.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
 #include "state/SlotRange.h"
@@ -32,6 +33,7 @@ struct RunRequest {
   std::int64_t Steps = kDefaultSteps;
   StepSettings Settings;
   std::optional<Extended> Dt;
+  std::vector<SlotOverride> Overrides;
   std::optional<std::string> Output;
   RunOutputList Outputs;
   int Threads = 0;
@@ -43,6 +45,7 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
     request.Steps = ParseCount(*v, 0, std::numeric_limits<std::int32_t>::max(), "--steps");
   request.Settings = ParseStepSettings(args);
   if (auto v = args.Value("dt")) request.Dt = ParseValueOption(*v, "--dt");
+  for (const std::string& text : args.Values("set")) request.Overrides.push_back(ParseSlotOverride(text));
   request.Output = args.Value("output");
   request.Outputs.AddFrom(args);
   if (auto v = args.Value("threads"))
@@ -66,6 +69,7 @@ int ExecuteRun(const ParsedArgs& args) {
   SimulationState state;
   OpenConfiguration(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
+  ApplySlotOverrides(state, request.Overrides);
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
   request.Outputs.OnStart(state, request.Settings);
 
@@ -74,6 +78,7 @@ int ExecuteRun(const ParsedArgs& args) {
   std::int32_t count = 0;
   std::int64_t done = 0;
   std::optional<std::string> fault;
+  std::string faultName;
   auto start = std::chrono::steady_clock::now();
   {
     ProgressBar progress(request.Steps);
@@ -85,13 +90,14 @@ int ExecuteRun(const ParsedArgs& args) {
         progress.Update(done);
       }
     } catch (const FloatingPointError& error) {
-      fault = "step " + std::to_string(done + 1) + ": " + error.what();
+      faultName = error.what();
+      fault = "step " + std::to_string(done + 1) + ": " + faultName;
     }
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int signal = fault ? 0 : interrupt.Caught();
 
-  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal});
+  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal, faultName});
   if (request.Output) WriteConfiguration(state, *request.Output);
   const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
@@ -111,6 +117,7 @@ std::vector<OptionDef> RunOptions() {
   std::vector<OptionDef> options{{"steps", 'n', true}, {"formula", 'f', true},
                                  {"mode", 'm', true},  {"omit", 0, true},
                                  {"cool", 0, false},   {"dt", 0, true},
+                                 {"set", 0, true},
                                  {"output", 'o', true}};
   for (const RunOutputKind& kind : RunOutputKinds())
     options.insert(options.end(), kind.Options.begin(), kind.Options.end());
@@ -140,6 +147,10 @@ const Command& RunCommand() {
       "      --omit GROUPS       PES groups switched off: a comma list of 1+6, 2, 3-5\n"
       "      --cool              damping: velocities times 0.99 each step\n"
       "      --dt VALUE          time step instead of the file's Dt\n"
+      "      --set [slots=LIST:]KEY=VALUE\n"
+      "                          set parameter KEY (A, B, C, D or F) of every present\n"
+      "                          slot, or of those in LIST (\"1-10\", \"3,7,20-24\");\n"
+      "                          repeatable, applied in order\n"
       "  -o, --output FILE.orbz  write the final configuration (with the Dt used)\n" +
           OutputsHelp() +
       "  -j, --threads N         worker threads of the engine (0: as many as useful)\n\n"

@@ -5,6 +5,7 @@
 #include "DiagnosticsOutput.h"
 #include "FramesOutput.h"
 #include "RunOutput.h"
+#include "SummaryOutput.h"
 #include "TrajectoryOutput.h"
 
 namespace orbenza::cli {
@@ -15,6 +16,7 @@ const std::vector<RunOutputKind>& RunOutputKinds() {
       FramesOutputKind(),
       CheckpointOutputKind(),
       DiagnosticsOutputKind(),
+      SummaryOutputKind(),
   };
   return kinds;
 }

@@ -33,6 +33,7 @@ from ._core import (
     distances,
     equilibria,
     law,
+    run_summary,
 )
 from ._results import Diagnostics, RunResult
 
@@ -50,4 +51,5 @@ __all__ = [
     "distances",
     "equilibria",
     "law",
+    "run_summary",
 ]

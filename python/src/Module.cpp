@@ -5,6 +5,7 @@
 #include "Configuration.h"
 #include "Errors.h"
 #include "Simulation.h"
+#include "Summary.h"
 
 PYBIND11_MODULE(_core, module) {
   module.doc() = "Orbenza's core: configurations, the step engine and the analysis.";
@@ -13,4 +14,5 @@ PYBIND11_MODULE(_core, module) {
   orbenza::python::BindConfiguration(module);
   orbenza::python::BindSimulation(module);
   orbenza::python::BindAnalysis(module);
+  orbenza::python::BindSummary(module);
 }

@@ -1,0 +1,130 @@
+#include "RunSummary.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ExactNumber.h"
+#include "Sha256.h"
+#include "analysis/Diagnostics.h"
+#include "state/ConfigFile.h"
+#include "state/SlotRange.h"
+
+namespace orbenza::cli {
+
+namespace {
+
+std::string Text(const analysis::Outcome<Extended>& outcome) {
+  if (outcome.Ok()) return FormatExact(*outcome.Value);
+  return outcome.Fault;
+}
+
+std::string Text(const std::optional<Extended>& value, const std::string& fault) {
+  if (!fault.empty()) return fault;
+  return value ? FormatExact(*value) : std::string();
+}
+
+void AppendJsonString(std::string& out, const std::string& text) {
+  if (text.empty()) {
+    out += "null";
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+      continue;
+    }
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+RunSummary::RunSummary(const SimulationState& start, const FormulaSettings& settings)
+    : settings_(settings), presentAtStart_(PresentSlots(start)), ledger_(start, settings) {
+  Observe(start);
+}
+
+void RunSummary::AfterStep(const SimulationState& state) {
+  ledger_.AfterStep(state, settings_);
+  Observe(state);
+}
+
+void RunSummary::Observe(const SimulationState& state) {
+  const analysis::Diagnostics d = analysis::Diagnose(state, settings_);
+  const analysis::Outcome<Extended> error = ledger_.RelativeError(d.Total);
+  if (!error.Ok()) {
+    if (errorFault_.empty()) errorFault_ = error.Fault;
+  } else {
+    const Extended size = std::fabs(*error.Value);
+    if (!maxError_ || size > *maxError_) maxError_ = size;
+  }
+  if (!d.MinDistance.Ok()) {
+    if (distanceFault_.empty()) distanceFault_ = d.MinDistance.Fault;
+  } else if (!minDistance_ || *d.MinDistance.Value < *minDistance_) {
+    minDistance_ = *d.MinDistance.Value;
+  }
+}
+
+SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& fault,
+                              std::int64_t faultStep, double seconds) const {
+  const analysis::Diagnostics d = analysis::Diagnose(state, settings_);
+  SummaryRow row;
+  row.FinalKinetic = Text(d.Kinetic);
+  row.FinalTotal = Text(d.Total);
+  row.MaxRelativeError = Text(maxError_, errorFault_);
+  row.MinDistance = Text(minDistance_, distanceFault_);
+  row.Present = d.Present;
+  row.Annihilations = (presentAtStart_ - d.Present) / 2;
+  row.Fault = fault;
+  row.FaultStep = fault.empty() ? 0 : faultStep;
+  row.Seconds = seconds;
+  row.Sha256 = ConfigurationSha256(state);
+  return row;
+}
+
+std::string SummaryJson(const SummaryRow& row) {
+  std::string out = "{";
+  auto key = [&](const char* name) {
+    if (out.size() > 1) out += ", ";
+    out += '"';
+    out += name;
+    out += "\": ";
+  };
+  char number[64];
+  key("final_kinetic");
+  AppendJsonString(out, row.FinalKinetic);
+  key("final_total");
+  AppendJsonString(out, row.FinalTotal);
+  key("max_relative_error");
+  AppendJsonString(out, row.MaxRelativeError);
+  key("min_distance");
+  AppendJsonString(out, row.MinDistance);
+  key("present");
+  out += std::to_string(row.Present);
+  key("annihilations");
+  out += std::to_string(row.Annihilations);
+  key("fault");
+  AppendJsonString(out, row.Fault);
+  key("fault_step");
+  out += row.Fault.empty() ? "null" : std::to_string(row.FaultStep);
+  key("seconds");
+  std::snprintf(number, sizeof number, "%.6f", row.Seconds);
+  out += number;
+  key("sha256");
+  AppendJsonString(out, row.Sha256);
+  out += "}\n";
+  return out;
+}
+
+std::string ConfigurationSha256(const SimulationState& state) {
+  SimulationState copy = state;  // filling the record leaves the caller's state as it is
+  SaveSnapshot(copy);
+  return Sha256Hex(copy.Record.Bytes.data(), copy.Record.Bytes.size());
+}
+
+}  // namespace orbenza::cli

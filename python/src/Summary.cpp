@@ -1,0 +1,103 @@
+#include "Summary.h"
+
+#include <chrono>
+#include <optional>
+
+#include "Configuration.h"
+#include "RunSummary.h"
+#include "Simulation.h"
+#include "Stepping.h"
+
+namespace orbenza::python {
+
+namespace {
+
+class SummaryObserver : public RunObserver {
+ public:
+  explicit SummaryObserver(cli::RunSummary& summary) : summary_(summary) {}
+  void AfterStep(const SimulationState& state) override { summary_.AfterStep(state); }
+  void AtFrame(const SimulationState&) override {}
+
+ private:
+  cli::RunSummary& summary_;
+};
+
+py::dict RowDict(const cli::SummaryRow& row) {
+  auto text = [](const std::string& value) -> py::object {
+    if (value.empty()) return py::none();
+    return py::str(value);
+  };
+  py::dict out;
+  out["final_kinetic"] = text(row.FinalKinetic);
+  out["final_total"] = text(row.FinalTotal);
+  out["max_relative_error"] = text(row.MaxRelativeError);
+  out["min_distance"] = text(row.MinDistance);
+  out["present"] = row.Present;
+  out["annihilations"] = row.Annihilations;
+  out["fault"] = text(row.Fault);
+  out["fault_step"] = row.Fault.empty() ? py::object(py::none()) : py::int_(row.FaultStep);
+  out["seconds"] = row.Seconds;
+  out["sha256"] = row.Sha256;
+  return out;
+}
+
+py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std::string& formula,
+                      const std::string& mode, py::handle omit, bool cool, bool keep) {
+  if (steps < 0 || steps > std::numeric_limits<std::int32_t>::max())
+    throw py::value_error("steps must be 0..2147483647");
+  StepSettings settings;
+  settings.Formula.Formula = FormulaFrom(formula);
+  settings.Formula.TaonMode = TaonModeFrom(mode);
+  OmitFrom(omit, settings.Formula);
+  settings.Cool = cool;
+
+  // The state of a run of the configuration's file: as Simulation starts one.
+  SimulationState state = config.State;
+  state.SlotCount = kSlotCount;
+  state.TimeCounter = 0;
+  state.DisplayMode = false;
+  for (int slot = 1; slot <= kSlotCount; ++slot) state.Table.AlignCopies(slot);
+
+  StepEngine engine(1);
+  std::optional<cli::SummaryRow> row;
+  SteppingOutcome outcome;
+  {
+    py::gil_scoped_release release;
+    cli::RunSummary summary(state, settings.Formula);
+    SummaryObserver observer(summary);
+    std::vector<AnnihilationEvent> events;
+    const auto start = std::chrono::steady_clock::now();
+    outcome = PerformSteps(state, engine, settings, steps, 1, nullptr, &observer, events);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    row = summary.Finish(state, outcome.Fault.value_or(""), outcome.Done + 1, seconds);
+  }
+  if (outcome.Interrupt) throw *outcome.Interrupt;
+  py::dict out = RowDict(*row);
+  if (keep) {
+    Configuration final;
+    final.State = state;  // the record too, so saving it gives the bytes of sha256
+    final.Comment = config.Comment;
+    out["configuration"] = py::cast(std::move(final));
+  }
+  return out;
+}
+
+}  // namespace
+
+void BindSummary(py::module_& module) {
+  module.def("run_summary", &RunSummaryOf, py::arg("config"), py::arg("steps"), py::kw_only(),
+             py::arg("formula") = "E", py::arg("mode") = "gravon", py::arg("omit") = py::tuple(),
+             py::arg("cool") = false, py::arg("keep_configuration") = false,
+             R"doc(Runs `steps` steps of `config` on one thread, as `orbenza-cli run -j 1
+--summary` does with the same settings (defaults as orbenza-cli: formula "E",
+mode "gravon"), and returns the summary as a dict: final_kinetic, final_total,
+max_relative_error, min_distance (exact text, or a fault's name, or None when
+not applicable), present, annihilations, fault (None or its name), fault_step,
+seconds and sha256 (of the final configuration file), and with
+keep_configuration=True the final Configuration as "configuration". A floating-point fault
+ends the run and is reported in the dict, not raised. The GIL is released
+during the run; Ctrl+C raises KeyboardInterrupt.)doc");
+}
+
+}  // namespace orbenza::python

@@ -1,0 +1,171 @@
+// run --summary and --set: the summary agrees with the run's other outputs
+// (the final file, the per-step diagnostics), and --set changes exactly the
+// parameters it names.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+#include "CliRunner.h"
+#include "ExactNumber.h"
+#include "Sha256.h"
+#include "analysis/Diagnostics.h"
+#include "state/ConfigFile.h"
+
+namespace orbenza::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The value of `key` in a flat JSON object: the string's text, or the bare
+// token (a number or null).
+std::string Field(const std::string& json, const std::string& key) {
+  const std::regex pattern("\"" + key + "\": (\"([^\"]*)\"|[^,}]*)");
+  std::smatch match;
+  if (!std::regex_search(json, match, pattern)) return "<missing>";
+  return match[2].matched ? match[2].str() : match[1].str();
+}
+
+SimulationState Loaded(const std::string& name) {
+  SimulationState state;
+  state.SlotCount = kSlotCount;
+  ReadConfiguration(state, name);
+  LoadSnapshot(state);
+  return state;
+}
+
+// Column `column` of every row of a diagnostics file.
+std::vector<std::string> Column(const std::string& text, int column) {
+  std::vector<std::string> cells;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("step,", 0) == 0) continue;
+    std::istringstream row(line);
+    std::string cell;
+    for (int c = 0; c <= column; ++c) std::getline(row, cell, ',');
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+SimulationState Three() {
+  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Uy = 0.3L},
+                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
+                    {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
+}
+
+TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
+  TempFolder folder;
+  SaveState(Three(), folder.Path("in.orbz"));
+  const CliResult r =
+      RunCli({"run", folder.Path("in.orbz"), "-f", "PES", "-m", "taon", "-n", "200", "-o",
+              folder.Path("out.orbz"), "--diagnostics", folder.Path("d.csv"), "--summary",
+              folder.Path("s.json")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string json = ReadBytes(folder.Path("s.json"));
+  const std::string file = ReadBytes(folder.Path("out.orbz"));
+  EXPECT_EQ(Field(json, "sha256"), cli::Sha256Hex(file.data(), file.size()));
+
+  FormulaSettings pes;
+  pes.Formula = FormulaKind::PES;
+  pes.TaonMode = true;
+  const analysis::Diagnostics final = analysis::Diagnose(Loaded(folder.Path("out.orbz")), pes);
+  EXPECT_EQ(Field(json, "final_kinetic"), cli::FormatExact(*final.Kinetic.Value));
+  EXPECT_EQ(Field(json, "final_total"), cli::FormatExact(*final.Total.Value));
+  EXPECT_EQ(Field(json, "present"), "3");
+  EXPECT_EQ(Field(json, "annihilations"), "0");
+  EXPECT_EQ(Field(json, "fault"), "null");
+  EXPECT_EQ(Field(json, "fault_step"), "null");
+
+  // The extremes over the 201 rows of the diagnostics (step 0 to 200).
+  const std::string diagnostics = ReadBytes(folder.Path("d.csv"));
+  const std::vector<std::string> errors = Column(diagnostics, 5), distances = Column(diagnostics, 15);
+  ASSERT_EQ(errors.size(), 201u);
+  Extended maxError = 0, minDistance = INFINITY;
+  for (const std::string& e : errors) maxError = std::fmax(maxError, std::fabs(*cli::ParseExact(e)));
+  for (const std::string& d : distances) minDistance = std::fmin(minDistance, *cli::ParseExact(d));
+  EXPECT_EQ(Field(json, "max_relative_error"), cli::FormatExact(maxError));
+  EXPECT_EQ(Field(json, "min_distance"), cli::FormatExact(minDistance));
+  EXPECT_GT(maxError, 0);
+}
+
+TEST(CliSummary, AFaultAndAnAnnihilationAreReported) {
+  TempFolder folder;
+  // Slot 1 runs into slot 3 and sits on it after step 3; step 4 then fails.
+  SaveState(MakeState({{.Slot = 1, .A = 0, .B = 0, .X = 0, .Ux = 1}, {.Slot = 3, .A = 0, .B = 0, .X = 3}},
+                      1.0L),
+            folder.Path("fault.orbz"));
+  CliResult r = RunCli({"run", folder.Path("fault.orbz"), "-n", "50", "--summary", folder.Path("f.json")});
+  ASSERT_EQ(r.ExitCode, 3);
+  const std::string faulted = ReadBytes(folder.Path("f.json"));
+  EXPECT_EQ(Field(faulted, "fault_step"), "4");
+  EXPECT_THAT(r.Err, HasSubstr("step 4: " + Field(faulted, "fault")));
+
+  // Slots 1 and 2 meet and annihilate; 3 and 5 fly on.
+  SaveState(MakeState({{.Slot = 1, .A = 0, .B = 0, .X = 0, .Ux = 1},
+                       {.Slot = 2, .A = 0, .B = 0, .X = 0.5},
+                       {.Slot = 3, .A = 0, .B = 0, .X = 5, .Y = 1, .Uy = 0.1L},
+                       {.Slot = 5, .A = 0, .B = 0, .X = 5, .Y = 1, .Z = 0.5, .Uy = 0.1L}},
+                      0.01L, 0.01L, 1),
+            folder.Path("pair.orbz"));
+  r = RunCli({"run", folder.Path("pair.orbz"), "-n", "200", "--summary", folder.Path("p.json")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string pair = ReadBytes(folder.Path("p.json"));
+  EXPECT_EQ(Field(pair, "present"), "2");
+  EXPECT_EQ(Field(pair, "annihilations"), "1");
+  EXPECT_EQ(Field(pair, "fault"), "null");
+}
+
+struct SetCase {
+  std::vector<std::string> Sets;
+  // The parameter that changes and the slots whose value it takes.
+  SlotArray<Extended> ParticleTable::*Field;
+  std::vector<int> Changed;
+  Extended Value;
+};
+
+TEST(CliSet, ChangesTheNamedParameterOfThePresentSlotsNamed) {
+  const SetCase cases[] = {
+      {{"A=1.5"}, &ParticleTable::A, {1, 2, 5}, 1.5L},
+      {{"slots=1-2:C=4"}, &ParticleTable::C, {1, 2}, 4},
+      {{"slots=2,5-60:F=-0.25"}, &ParticleTable::F, {2, 5}, -0.25L},
+      {{"D=7", "slots=5:D=8"}, &ParticleTable::D, {1, 2}, 7},  // the later one wins on slot 5
+  };
+  for (const SetCase& c : cases) {
+    TempFolder folder;
+    SimulationState start = Three();
+    start.Table.A[4] = start.Table.C[4] = start.Table.D[4] = start.Table.F[4] = 9;  // an absent slot
+    SaveState(start, folder.Path("in.orbz"));
+    std::vector<std::string> args{"run", folder.Path("in.orbz"), "-n", "0", "-o", folder.Path("out.orbz")};
+    for (const std::string& s : c.Sets) args.insert(args.end(), {"--set", s});
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.ExitCode, 0) << c.Sets[0] << ": " << r.Err;
+    const SimulationState out = Loaded(folder.Path("out.orbz"));
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+      const bool changed = std::find(c.Changed.begin(), c.Changed.end(), slot) != c.Changed.end();
+      const Extended expected = changed ? c.Value : (start.Table.*c.Field)[slot];
+      if (c.Sets.size() == 2 && slot == 5) {
+        EXPECT_EQ((out.Table.*c.Field)[slot], 8) << c.Sets[1];
+        continue;
+      }
+      EXPECT_EQ((out.Table.*c.Field)[slot], expected) << c.Sets[0] << " slot " << slot;
+    }
+  }
+}
+
+TEST(CliSet, RejectsWhatDoesNotFit) {
+  TempFolder folder;
+  SaveState(Three(), folder.Path("in.orbz"));
+  for (const char* text : {"G=1", "A", "A=abc", "slots=0-3:A=1", "slots=5-2:A=1", "slots=1-3",
+                           "slots=1-61:B=2", "slots=:A=1"}) {
+    const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-n", "1", "--set", text});
+    EXPECT_EQ(r.ExitCode, 1) << text;
+    EXPECT_THAT(r.Err, HasSubstr(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace orbenza::test
