@@ -1,19 +1,19 @@
 // The cost of `run --diagnostics FILE --every 1`: steps of the lattice of 60
-// slots under PES with and without the diagnostics row after each step (the
-// quantities, the energy ledger and the row's text), in alternating blocks so
-// that both see the same machine load. The counter overhead_percent is
-// (with - without) / without.
+// slots under PES without and with the run's diagnostics output after each
+// step (the quantities, the energy ledger, the rows and their file), in
+// alternating blocks so that both see the same machine load. The counter
+// overhead_percent is (with - without) / without, in wall-clock time.
 //
 //   orbenza_bench --benchmark_filter=Diagnostics
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
-#include "DiagnosticsText.h"
+#include "DiagnosticsOutput.h"
 #include "Lattice.h"
-#include "analysis/EnergyError.h"
 #include "dynamics/StepEngine.h"
 
 namespace orbenza {
@@ -29,9 +29,14 @@ void RunWithDiagnostics(benchmark::State& bench, bool shared, int threads) {
   StepSettings settings;
   settings.Formula = {FormulaKind::PES, true};
   StepEngine engine(threads);
-  analysis::EnergyLedger ledger(state, settings.Formula);
+  const std::string file =
+      (std::filesystem::temp_directory_path() / "orbenza_bench_diagnostics.csv").string();
+  cli::ParsedArgs args;
+  args.Set("diagnostics", file);
+  std::unique_ptr<cli::RunOutput> output = cli::DiagnosticsOutputKind().Make(args);
+  output->OnStart(state, settings);
   std::int32_t count = 0;
-  std::string rows;
+  std::int64_t done = 0;
   double without = 0, with = 0;
   using Clock = std::chrono::steady_clock;
   for (auto _ : bench) {
@@ -41,13 +46,12 @@ void RunWithDiagnostics(benchmark::State& bench, bool shared, int threads) {
     start = Clock::now();
     for (int k = 0; k < kBlock; ++k) {
       engine.Step(state, settings, count);
-      ledger.AfterStep(state, settings.Formula);
-      const analysis::Diagnostics d = analysis::Diagnose(state, settings.Formula);
-      cli::AppendDiagnosticsRow(rows, count, count * state.Dt, d, ledger.RelativeError(d.Total));
-      if (rows.size() > (1 << 16)) rows.clear();
+      output->AfterStep(state, ++done);
     }
     with += std::chrono::duration<double>(Clock::now() - start).count();
   }
+  output->Commit(state, cli::RunEnd{done});
+  std::filesystem::remove(file);
   const double steps = static_cast<double>(bench.iterations()) * kBlock;
   bench.counters["ms_per_step_without"] = 1e3 * without / steps;
   bench.counters["ms_per_step_with"] = 1e3 * with / steps;

@@ -4,79 +4,13 @@
 #include <vector>
 
 #include "analysis/Evaluate.h"
+#include "analysis/PairPotential.h"
 
 namespace orbenza::analysis {
 
 namespace {
 
-bool SameValue(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
-
-// The acting slot's parameters that enter phi under `f`: when they agree for
-// two slots, so do their radial functions.
-bool SameRadial(const FormulaSettings& f, const PairParameters& a, const PairParameters& b) {
-  if (f.Formula != FormulaKind::PES) return SameValue(a.B, b.B);
-  if (!f.Omit2 && !SameValue(a.B, b.B)) return false;
-  if (!f.Omit35 && !(SameValue(a.C, b.C) && SameValue(a.D, b.D) && SameValue(a.F, b.F)))
-    return false;
-  return true;
-}
-
-struct Slots {
-  std::vector<int> Present;  // ascending
-  PairParameters Params[kSlotCount + 1];
-};
-
-Slots CollectSlots(const SimulationState& state) {
-  Slots s;
-  const ParticleTable& t = state.Table;
-  const int count = std::min(state.SlotCount, kSlotCount);
-  for (int i = 1; i <= count; ++i) {
-    if (t.Present[i] == 0) continue;
-    s.Present.push_back(i);
-    s.Params[i] = {t.A[i], t.B[i], t.C[i], t.D[i], t.F[i]};
-  }
-  return s;
-}
-
-template <typename Ops>
-Extended Distance(const ParticleTable& t, int i, int j) {
-  const Extended dX = Ops::Sub(t.X[i], t.X[j]);
-  const Extended dY = Ops::Sub(t.Y[i], t.Y[j]);
-  const Extended dZ = Ops::Sub(t.Z[i], t.Z[j]);
-  Extended r2 = Ops::Mul(dX, dX);
-  r2 = Ops::Add(r2, Ops::Mul(dY, dY));
-  r2 = Ops::Add(r2, Ops::Mul(dZ, dZ));
-  return Ops::Sqrt(r2);
-}
-
-template <typename Ops>
-Extended Potential(const SimulationState& state, const FormulaSettings& f, const Slots& s) {
-  const ParticleTable& t = state.Table;
-  Extended sum = 0;
-  const std::size_t n = s.Present.size();
-  for (std::size_t a = 0; a + 1 < n; ++a) {
-    const int i = s.Present[a];
-    const PairParameters& pi = s.Params[i];
-    for (std::size_t b = a + 1; b < n; ++b) {
-      const int j = s.Present[b];
-      const PairParameters& pj = s.Params[j];
-      const Extended r = Distance<Ops>(t, i, j);
-      const Extended phiJ = ops::Radial<Ops>(f, pj, r);
-      const Extended phiI = SameRadial(f, pi, pj) ? phiJ : ops::Radial<Ops>(f, pi, r);
-      const Extended k = PairSign(i, j, f);
-      Extended pair;
-      if (SameValue(pi.A, pj.A) && SameRadial(f, pi, pj)) {
-        // (A phi + A phi) / 2 is A phi exactly, without the overflow of the sum.
-        pair = Ops::Mul(Ops::Neg(k), Ops::Mul(pj.A, phiJ));
-      } else {
-        const Extended both = Ops::Add(Ops::Mul(pj.A, phiJ), Ops::Mul(pi.A, phiI));
-        pair = Ops::Mul(Ops::Neg(k), Ops::Div(both, 2));
-      }
-      sum = Ops::Add(sum, pair);
-    }
-  }
-  return sum;
-}
+using namespace detail;
 
 Outcome<Extended> Sum(const Outcome<Extended>& a, const Outcome<Extended>& b) {
   if (!a.Ok()) return a;
@@ -94,6 +28,15 @@ Outcome<Extended> PotentialEnergy(const SimulationState& state, const FormulaSet
 
 Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settings) {
   const Slots slots = CollectSlots(state);
+  return detail::DiagnoseWith(state, slots, Evaluate<Extended>([&](auto o) {
+                                return Potential<decltype(o)>(state, settings, slots);
+                              }));
+}
+
+namespace detail {
+
+Diagnostics DiagnoseWith(const SimulationState& state, const Slots& slots,
+                         Outcome<Extended> potential) {
   const ParticleTable& t = state.Table;
   Diagnostics d;
   d.Present = static_cast<int>(slots.Present.size());
@@ -109,8 +52,7 @@ Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settin
     }
     return Ops::Mul(0.5L, sum);
   });
-  d.Potential = Evaluate<Extended>(
-      [&](auto o) { return Potential<decltype(o)>(state, settings, slots); });
+  d.Potential = std::move(potential);
   d.Total = Sum(d.Kinetic, d.Potential);
 
   d.Momentum = Evaluate<Vector3>([&](auto o) {
@@ -166,5 +108,7 @@ Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settin
   }
   return d;
 }
+
+}  // namespace detail
 
 }  // namespace orbenza::analysis
