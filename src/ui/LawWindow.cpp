@@ -372,23 +372,13 @@ std::string LawWindow::CurveCsv() {
 }
 
 void LawWindow::ExportCsvClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "CSV files (*.csv)", "csv");
-    if (!name) return;
-    ExportText(*name, CurveCsv());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+  RunExport(prompts_, this, ExportKind::Csv,
+            [this](const QString& path) { ExportText(path, CurveCsv()); });
 }
 
 void LawWindow::ExportPngClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "PNG images (*.png)", "png");
-    if (!name) return;
-    ExportPicture(*name, *charts_);
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+  RunExport(prompts_, this, ExportKind::Png,
+            [this](const QString& path) { ExportPicture(path, *charts_); });
 }
 
 }  // namespace orbenza
