@@ -58,6 +58,8 @@ int main(int argc, char* argv[]) {
   orbenza::TEditDlg editDlg(
       state, prompts, [&mainForm] { return mainForm.TaonMode(); }, &mainForm);
   mainForm.SetEditDialogRunner([&editDlg] { return editDlg.exec() == QDialog::Accepted; });
+  QObject::connect(&editDlg, &orbenza::TEditDlg::ConfigurationSaved, &mainForm,
+                   &orbenza::MainForm::EditDialogSaved);
   orbenza::TAboutBox aboutBox(QString::fromStdString(state.StartFilePath), &mainForm);
   mainForm.SetAboutBox(&aboutBox);
   if (!openAtStart.isEmpty()) mainForm.OpenFile(openAtStart);

@@ -33,6 +33,10 @@ class QuietPrompts : public Prompts {
     return false;
   }
   bool OpenHelpFile(const QString&) override { return false; }
+  std::optional<int> AskInteger(QWidget*, const QString&, const QString&, int, int,
+                                int) override {
+    return std::nullopt;
+  }
 
   QStringList Messages;
 };

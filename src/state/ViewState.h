@@ -50,6 +50,8 @@ struct ViewState {
   bool SpinOn = false;           // "ShowSpin" ticked: the timer redraws, drags keep their Spin
   bool ShowNumbers = false;      // "Show Numbers of Points" ticked
   bool ShowTrails = false;       // View > "Trails" ticked (off by default)
+  bool LargeDots = false;        // "Large Particles" ticked: dots of 4x4 pixels, not 2x2
+  bool FollowCentre = false;     // "Follow Centre of Mass" ticked: each drawing pans onto it
 };
 
 }  // namespace orbenza

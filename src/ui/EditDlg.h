@@ -50,6 +50,10 @@ class TEditDlg : public QDialog {
   // Writes the boxes and VazTrue into the slot named by NumberOfTaon, box by box.
   void StoreSlot();
 
+ signals:
+  // OK wrote the configuration and the start file under this name.
+  void ConfigurationSaved(const QString& fileName);
+
  public slots:
   void DavezTableSelectCell(int row);
   void DavezTableClick(int row);

@@ -44,6 +44,7 @@ void TEditDlg::OKBtnClick() {
     state_.CurrentFileName = file;
     WriteStartFile(state_);
     AlignCopies();
+    emit ConfigurationSaved(QString::fromStdString(file));
   });
   // OK closes the dialog whatever happened above.
   accept();

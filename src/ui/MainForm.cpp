@@ -30,6 +30,7 @@
 #include "ui/FittingLabel.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
+#include "ui/MainFormWork.h"
 #include "views/GridText.h"
 #include "views/Pictures.h"
 #include "views/Projection.h"
@@ -62,6 +63,7 @@ void MainForm::SetDisplayMode(bool structure) {
   state_.Trails.Clear();  // New, Open and the figures start without trails
   go_->setEnabled(!structure);
   null00_->setEnabled(!structure);
+  UpdateWorkCommands();
 }
 
 void MainForm::ShowCurrentFileName() {
@@ -73,6 +75,7 @@ void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
 void MainForm::SetRepaintPaced(bool paced) {
   drawArea_->SetRepaintPaced(paced);
   davezTable_->SetRepaintPaced(paced);
+  PaceListingWindow(paced);
 }
 
 void MainForm::RedrawView() {
@@ -90,6 +93,7 @@ void MainForm::UpdateCentre() {
 
 void MainForm::FillListing() {
   davezTable_->SetSnapshot(ListingSnapshot(state_, listingMode_), edit_text::LocaleSeparator());
+  RefillListingWindow();
 }
 
 void MainForm::ShowEditDT() { editDT_->setText(edit_text::NumberText(state_.Dt)); }
@@ -173,7 +177,8 @@ bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
   const QKeySequence pressed(key.keyCombination());
   const auto actions = findChildren<QAction*>();
   return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-    return action->isEnabled() && action->shortcuts().contains(pressed);
+    return action->isEnabled() && !action->property(kYieldsToTextControls).toBool() &&
+           action->shortcuts().contains(pressed);
   });
 }
 
@@ -212,6 +217,7 @@ void MainForm::DavezTableDblClick() {
 void MainForm::Spiral1Click() {
   if (!spiral1_->isEnabled()) return;
   Guard([&] {
+    UndoScope undo(*this, "Spiral");
     SetDisplayMode(true);
     GenerateFigure(state_);
     DrawStructure(state_, surface_);
@@ -222,6 +228,7 @@ void MainForm::Spiral1Click() {
 void MainForm::Davez1Click() {
   if (!davez1_->isEnabled()) return;
   Guard([&] {
+    UndoScope undo(*this, "Taons");
     SetDisplayMode(false);
     if (!ReadStartFile(state_)) {
       prompts_.ShowInformation(this, "The start File not found.");

@@ -26,6 +26,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,6 +34,7 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class QUndoStack;
 
 namespace orbenza {
 
@@ -46,6 +48,10 @@ class ListingTable;
 class HelpWindow;
 class LawWindow;
 class DiagnosticsWindow;
+class ListingWindow;
+struct RunSettings;
+struct RunSettingsLoad;
+struct UndoState;
 
 class MainForm : public QMainWindow {
   Q_OBJECT
@@ -133,6 +139,25 @@ class MainForm : public QMainWindow {
   void Record1Click();
   bool Recording() const { return recorder_ != nullptr; }
 
+  // The Run and Edit menus, Open Recent, the listing window and the framing
+  // commands (MainFormRunMenu.cpp, MainFormEditMenu.cpp, MainFormExtras.cpp).
+  void Step1Click();
+  void RunSteps1Click();
+  void StopAtStep1Click();
+  void Undo1Click();
+  void Redo1Click();
+  void RevertToSaved1Click();
+  void OpenRecentClick(const QString& fileName);
+  void ListingWindow1Click();
+  void FitAll1Click();
+  void FollowCentre1Click(bool ticked);
+  void LargeParticles1Click(bool ticked);
+  // The editing dialog's OK saved the configuration as `fileName`.
+  void EditDialogSaved(const QString& fileName);
+  QUndoStack& UndoStack();
+  // Created by the first "Listing Window".
+  ListingWindow* ListingWin() const;
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,7 +171,18 @@ class MainForm : public QMainWindow {
   void BuildControls();
   void BuildPanel();
   void BuildRunPanel();
+  // The run panel's groups: the formula switches; Null00, Cool, the time, Show
+  // Listing and dt; the step-size slider and the arrow buttons; the lamps and Go.
+  void BuildFormulaGroup();
+  void BuildRunControls();
+  void BuildViewButtons();
+  void BuildRunLamps();
   void BuildMenus();
+  void BuildFileMenu(QMenuBar* bar);
+  void BuildViewMenu(QMenuBar* bar);
+  // The hidden menu of the pan shortcuts.
+  void BuildManagerMenu();
+  void BuildHelpMenu(QMenuBar* bar);
   // The plot windows' commands in the View menu, and what keeps the windows current.
   void BuildPlotMenus(QMenu* view);
   void PlotsAfterStep();
@@ -206,6 +242,31 @@ class MainForm : public QMainWindow {
   void RecordFrame(bool always = false);
   void StopRecording();
   void RecordingFinished(bool ok, const QString& message);
+
+  struct Work;  // what the commands of MainFormWork.h keep
+  class UndoScope;
+  void BuildWorkMenus();
+  // Enables the new commands for the run state and the picture shown.
+  void UpdateWorkCommands();
+  void StopRunWhenDue();
+  // After a step: the time label, the picture and the listing, as a run shows them.
+  void ShowStepResult();
+  void ShowUndoState(const UndoState& saved);
+  void ForgetUndoHistory();
+  // A configuration read into the record: loaded, its run settings applied,
+  // shown fresh, its commentary loaded.
+  void ShowLoadedConfiguration();
+  RunSettings ReadRunSettings() const;
+  void ApplyRunSettings(const RunSettings& settings);
+  // Applies the run settings kept beside `fileName`; a malformed file is reported.
+  void ApplyRunSettingsFileOf(const std::string& fileName);
+  void ReportRunSettings(const RunSettingsLoad& load);
+  void SaveRunSettingsBeside(const std::string& fileName);
+  void RememberRecent(const std::string& fileName);
+  // Open Recent's entries, greyed out where the file is gone.
+  void ShowRecentFiles();
+  void RefillListingWindow();
+  void PaceListingWindow(bool paced);
 
   SimulationState& state_;
   Prompts& prompts_;
@@ -280,6 +341,8 @@ class MainForm : public QMainWindow {
   QAction* showNumbers1_ = nullptr;
   QAction* trails1_ = nullptr;
   QAction* record1_ = nullptr;
+
+  std::unique_ptr<Work> work_;
 };
 
 template <class F>

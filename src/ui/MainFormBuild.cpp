@@ -31,6 +31,7 @@
 #include "ui/LampShape.h"
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 
 namespace orbenza {
 namespace {
@@ -152,6 +153,8 @@ MainForm::MainForm(SimulationState& state, Prompts& prompts, const std::string& 
   FormResize();
   FormCreate(startFilePath);
   created_ = true;
+  UpdateWorkCommands();
+  ShowRecentFiles();
 }
 
 MainForm::~MainForm() = default;
@@ -234,7 +237,14 @@ void MainForm::BuildRunPanel() {
   panel1_ = Make<QFrame>(pan_, "Panel1", kClientWidth - kPanel1Width, 0, kPanel1Width, kPanHeight);
   panel1_->setFrameShape(QFrame::Panel);
   panel1_->setFrameShadow(QFrame::Raised);
+  // In this order, which is also the order of the Tab key.
+  BuildFormulaGroup();
+  BuildRunControls();
+  BuildViewButtons();
+  BuildRunLamps();
+}
 
+void MainForm::BuildFormulaGroup() {
   radioGroup1_ = Make<QGroupBox>(panel1_, "RadioGroup1", 8, 0, 113, 73);
   radioGroup1_->setTitle("Formula");
   omit16Box_ = Make<QCheckBox>(panel1_, "CheckBox1", 16, 16, 49, 17);
@@ -255,7 +265,9 @@ void MainForm::BuildRunPanel() {
   auto* formulaGroup = new QButtonGroup(this);
   for (QRadioButton* button : {exponential_, polyExpon_, polyExpSum_})
     formulaGroup->addButton(button);
+}
 
+void MainForm::BuildRunControls() {
   null00_ = Make<QToolButton>(panel1_, "Null00", 8, 78, 25, 25);
   null00_->setText("0");
   null00_->setToolTip("Make null of velocity");
@@ -299,7 +311,9 @@ void MainForm::BuildRunPanel() {
   editDT_->setText("0");
   // Typed characters are filtered in EditDTKeyPress; the validator keeps pasted text out.
   editDT_->setValidator(new DtValidator(editDT_));
+}
 
+void MainForm::BuildViewButtons() {
   trackBar_ = Make<QSlider>(panel1_, "TrackBar", 128, 81, 113, 33);
   trackBar_->setOrientation(Qt::Horizontal);
   trackBar_->setRange(0, 10);
@@ -320,7 +334,9 @@ void MainForm::BuildRunPanel() {
       ArrowButton(panel1_, "VazForvard", 12, 155, 37, 22, QString::fromUtf8("\u2B0B"), 19);
   vazTeta1_ = ArrowButton(panel1_, "VazTeta1", 60, 155, 23, 22, QString::fromUtf8("\u21E9"), 19);
   vazPsi1_ = ArrowButton(panel1_, "VazPsi1", 84, 155, 23, 22, QString::fromUtf8("\u2B03"), 19);
+}
 
+void MainForm::BuildRunLamps() {
   shapeLime_ = new LampShape(colour::kLime, panel1_);
   shapeLime_->setObjectName("ShapeLime");
   shapeLime_->setGeometry(158, 121, 19, 21);
@@ -336,7 +352,13 @@ void MainForm::BuildRunPanel() {
 void MainForm::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
+  BuildFileMenu(bar);
+  BuildViewMenu(bar);
+  BuildManagerMenu();
+  BuildHelpMenu(bar);
+}
 
+void MainForm::BuildFileMenu(QMenuBar* bar) {
   QMenu* file = bar->addMenu("File");
   file->setObjectName("File1");
   QAction* new1 = MenuAction(file, "New1", "New", QKeySequence(Qt::Key_F2));
@@ -351,7 +373,9 @@ void MainForm::BuildMenus() {
   connect(save1, &QAction::triggered, this, [this] { Save1Click(); });
   connect(saveas1, &QAction::triggered, this, [this] { Saveas1Click(); });
   connect(exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+}
 
+void MainForm::BuildViewMenu(QMenuBar* bar) {
   QMenu* view = bar->addMenu("View");
   view->setObjectName("View1");
   images_ = view->addMenu("Show Images");
@@ -372,7 +396,9 @@ void MainForm::BuildMenus() {
           [this](bool ticked) { ShowNumbers1Click(ticked); });
   connect(center1, &QAction::triggered, this, [this] { MoveToCenter1Click(); });
   BuildPlotMenus(view);
+}
 
+void MainForm::BuildManagerMenu() {
   // The Manager menu is not on the menu bar; its shortcuts act on the whole window.
   auto* manager = new QMenu("Manager", this);
   manager->setObjectName("Manager1");
@@ -391,7 +417,9 @@ void MainForm::BuildMenus() {
     addAction(action);
     connect(action, &QAction::triggered, this, pan.handler);
   }
+}
 
+void MainForm::BuildHelpMenu(QMenuBar* bar) {
   QMenu* help = bar->addMenu("Help");
   help->setObjectName("Help1");
   QAction* english = MenuAction(help, "EnglishHelp1", "English Help", QKeySequence(Qt::Key_F1));
@@ -404,6 +432,8 @@ void MainForm::BuildMenus() {
   connect(russian, &QAction::triggered, this, [this] { RussianHelp1Click(); });
   connect(poland, &QAction::triggered, this, [this] { PolandHelp1Click(); });
   connect(about, &QAction::triggered, this, [this] { About1Click(); });
+
+  BuildWorkMenus();
 }
 
 void MainForm::ConnectControls() {

@@ -14,6 +14,7 @@
 #include "ui/CommentText.h"
 #include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 #include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
@@ -45,6 +46,7 @@ void MainForm::ShowFreshConfiguration() {
 void MainForm::New1Click() {
   if (!editDialogRunner_) return;
   Guard([&] {
+    UndoScope undo(*this, "New");
     if (!editDialogRunner_()) return;
     SetDisplayMode(false);
     ShowCurrentFileName();
@@ -82,15 +84,16 @@ void MainForm::OpenSteps(const QString& fileName) {
     ShowCurrentFileName();
     throw;
   }
-  LoadSnapshot(state_);
-  ShowFreshConfiguration();
-  LoadCommentIntoMemo();
+  ForgetUndoHistory();
+  RememberRecent(state_.CurrentFileName);
+  ShowLoadedConfiguration();
 }
 
 void MainForm::Save1Click() {
   Guard([&] {
     if (state_.DisplayMode) return;
     WriteConfiguration(state_, state_.CurrentFileName);
+    SaveRunSettingsBeside(state_.CurrentFileName);
   });
 }
 
@@ -108,11 +111,14 @@ void MainForm::SaveUnderChosenName() {
   fName_->setText(*chosen);
   WriteConfiguration(state_, state_.CurrentFileName);
   WriteStartFile(state_);
+  SaveRunSettingsBeside(state_.CurrentFileName);
+  RememberRecent(state_.CurrentFileName);
 }
 
 void MainForm::Null00Click() {
   Guard([&] {
     if (state_.DisplayMode || !state_.Stopped) return;
+    UndoScope undo(*this, "Velocity Reset");
     auto& t = state_.Table;
     ForEachSlot(state_, [&t](int slot) {
       t.Ux[slot] = t.Uy[slot] = t.Uz[slot] = 0;

@@ -20,6 +20,7 @@
 #include "ui/LampShape.h"
 #include "ui/FittingLabel.h"
 #include "ui/MainForm.h"
+#include "ui/MainFormWork.h"
 #include "ui/PendingPress.h"
 #include "views/Pictures.h"
 
@@ -50,15 +51,8 @@ StepSettings MainForm::ReadStepSettings() const {
 }
 
 void MainForm::AfterStep() {
-  if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
-  SampleTrails();
-  // The picture is seen only when painted (at most about 60 times a second),
-  // recorded or exported: it is drawn then, of the step then done.
-  runPictureStale_ = true;
-  ShowPicture();
-  RecordFrame();
-  if (showList_->isChecked()) FillListing();
-  PlotsAfterStep();
+  ShowStepResult();
+  StopRunWhenDue();
   if (afterStepObserver_) afterStepObserver_();
   QCoreApplication::processEvents();
 }
@@ -109,9 +103,11 @@ void MainForm::SetRunLook(bool running) {
   davez1_->setEnabled(!running);
   spiral1_->setEnabled(!running);
   null00_->setEnabled(!running);
+  UpdateWorkCommands();
 }
 
 void MainForm::StartRun() {
+  UndoScope undo(*this, "Run");
   SetRunLook(true);
   null00_->setText("0");
   SetNull00Colour(colour::kMaroon);

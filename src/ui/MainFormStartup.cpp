@@ -42,6 +42,8 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       } else {
         LoadSnapshot(state_);
         LoadCommentIntoMemo();
+        ApplyRunSettingsFileOf(state_.CurrentFileName);
+        RememberRecent(state_.CurrentFileName);
       }
     }
 

@@ -32,6 +32,10 @@ class Prompts {
   // Asks the desktop to open the help file at `path`; false when nothing could
   // be asked to open it (no program for it).
   virtual bool OpenHelpFile(const QString& path) = 0;
+  // Asks for a whole number in [minimum, maximum], offering `value`; nullopt: cancelled.
+  virtual std::optional<int> AskInteger(QWidget* parent, const QString& title,
+                                        const QString& label, int value, int minimum,
+                                        int maximum) = 0;
 };
 
 }  // namespace orbenza

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -61,6 +62,15 @@ bool QtPrompts::AskYesNo(QWidget* parent, const QString& message) {
 bool QtPrompts::OpenHelpFile(const QString& path) {
   // What opens it is the desktop's choice.
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<int> QtPrompts::AskInteger(QWidget* parent, const QString& title,
+                                         const QString& label, int value, int minimum,
+                                         int maximum) {
+  bool ok = false;
+  const int chosen = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &ok);
+  if (!ok) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace orbenza

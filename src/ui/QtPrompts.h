@@ -16,6 +16,8 @@ class QtPrompts : public Prompts {
   void ShowInformation(QWidget* parent, const QString& message) override;
   bool AskYesNo(QWidget* parent, const QString& message) override;
   bool OpenHelpFile(const QString& path) override;
+  std::optional<int> AskInteger(QWidget* parent, const QString& title, const QString& label,
+                                int value, int minimum, int maximum) override;
 };
 
 }  // namespace orbenza

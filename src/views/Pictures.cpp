@@ -7,6 +7,7 @@
 
 #include "state/SlotRange.h"
 
+#include "views/Framing.h"
 #include "views/Projection.h"
 #include "views/SlotColours.h"
 #include "views/Trails.h"
@@ -123,6 +124,7 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   const int slots = UsedSlots(state);
 
   BuildRotationMatrix(view, view.Orientation);
+  if (view.FollowCentre) FollowCentreOfMass(state);
   SlotArray<bool> onScreen;
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i)) continue;
@@ -132,21 +134,25 @@ void DrawParticles(SimulationState& state, DrawSurface& surface, bool taonMode) 
   ClearViewArea(surface);
   if (view.ShowTrails) DrawTrails(state, surface, taonMode);
 
+  const DotExtent dot = DotSize(view);
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     const Rgb c = SlotColour(state, i, taonMode);
-    for (int dy = 0; dy <= 1; ++dy) {
-      for (int dx = 0; dx <= 1; ++dx) SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
+    for (int dy = -dot.Before; dy <= dot.After; ++dy) {
+      for (int dx = -dot.Before; dx <= dot.After; ++dx)
+        SetPixelAt(surface, t.ScreenX[i], t.ScreenY[i], dx, dy, c);
     }
   }
 
   if (!view.ShowNumbers) return;
+  // A number starts one pixel beside its dot: +2 for the small dot, +3 for the large one.
+  const int offset = dot.After + 1;
   for (int i = 1; i <= slots; ++i) {
     if (!state.IsPresent(i) || !onScreen[i]) continue;
     // A number whose corner has no int coordinates lies far outside the area.
-    if (t.ScreenX[i] > INT32_MAX - 2 || t.ScreenY[i] > INT32_MAX - 2) continue;
+    if (t.ScreenX[i] > INT32_MAX - offset || t.ScreenY[i] > INT32_MAX - offset) continue;
     surface.SetFontColor(SlotColour(state, i, taonMode));
-    surface.TextOut(t.ScreenX[i] + 2, t.ScreenY[i] + 2, std::to_string(i));
+    surface.TextOut(t.ScreenX[i] + offset, t.ScreenY[i] + offset, std::to_string(i));
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(LayoutTest, WindowAndControlsStartAsLaidOut) {
     for (QAction* a : form->menuBar()->actions()) titles << a->text();
     return titles;
   }();
-  EXPECT_EQ(menus, (QStringList{"File", "View", "Help"}));
+  EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Run", "Help"}));
 }
 
 // The eight arrows in the arrangement of their symbol-font glyphs: zoom out and in

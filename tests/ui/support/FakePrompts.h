@@ -17,11 +17,13 @@ class FakePrompts : public Prompts {
   std::deque<QString> SaveAnswers;
   std::deque<QString> ExportAnswers;
   std::deque<bool> YesNoAnswers;
+  std::deque<int> IntegerAnswers;  // an empty queue cancels
 
   QStringList Errors;
   QStringList Informations;
   QStringList Questions;
   QStringList HelpFiles;
+  QStringList IntegerQuestions;  // "title: label [minimum, maximum] value"
   QStringList SaveInitialNames;
   QStringList ExportFilters;
   // Whether the desktop has a program for the help files.
@@ -54,6 +56,18 @@ class FakePrompts : public Prompts {
   bool OpenHelpFile(const QString& path) override {
     HelpFiles << path;
     return HelpOpens;
+  }
+  std::optional<int> AskInteger(QWidget*, const QString& title, const QString& label, int value,
+                                int minimum, int maximum) override {
+    IntegerQuestions << QString("%1: %2 [%3, %4] %5")
+                            .arg(title, label)
+                            .arg(minimum)
+                            .arg(maximum)
+                            .arg(value);
+    if (IntegerAnswers.empty()) return std::nullopt;
+    const int answer = IntegerAnswers.front();
+    IntegerAnswers.pop_front();
+    return answer;
   }
 
  private:

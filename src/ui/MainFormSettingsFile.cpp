@@ -1,0 +1,80 @@
+// The run settings kept beside a configuration, and the commands that open or
+// save one under a name: Open Recent and the editing dialog's OK.
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "dynamics/RunSettingsMapping.h"
+#include "state/ConfigFile.h"
+#include "state/Errors.h"
+#include "state/RunSettingsFile.h"
+#include "ui/MainFormWork.h"
+
+namespace orbenza {
+
+RunSettings MainForm::ReadRunSettings() const { return ToRunSettings(ReadStepSettings()); }
+
+void MainForm::ApplyRunSettings(const RunSettings& settings) {
+  const StepSettings step = ToStepSettings(settings);
+  QRadioButton* formula = step.Formula.Formula == FormulaKind::E    ? exponential_
+                          : step.Formula.Formula == FormulaKind::PE ? polyExpon_
+                                                                    : polyExpSum_;
+  formula->setChecked(true);
+  (step.Formula.TaonMode ? taoscope_ : gravoscope_)->setChecked(true);
+  omit16Box_->setChecked(step.Formula.Omit16);
+  omit2Box_->setChecked(step.Formula.Omit2);
+  omit35Box_->setChecked(step.Formula.Omit35);
+  cool_->setChecked(step.Cool);
+}
+
+void MainForm::ReportRunSettings(const RunSettingsLoad& load) {
+  if (load.Status != RunSettingsStatus::Malformed) return;
+  prompts_.ShowInformation(
+      this, QString::fromStdString("The run settings in " + load.Path +
+                                   " were not used (" + load.Problem +
+                                   "); the formula, mode and Cool stay as they are."));
+}
+
+void MainForm::ApplyRunSettingsFileOf(const std::string& fileName) {
+  const RunSettingsLoad load = LoadRunSettings(fileName);
+  if (load.Status == RunSettingsStatus::Loaded) ApplyRunSettings(load.Settings);
+  ReportRunSettings(load);
+}
+
+void MainForm::SaveRunSettingsBeside(const std::string& fileName) {
+  // The configuration is saved by now; a side file that cannot be written (a
+  // folder that takes no new file) does not make the save a failure.
+  try {
+    WriteRunSettings(fileName, ReadRunSettings());
+  } catch (const IoError& error) {
+    prompts_.ShowInformation(this, QString::fromStdString(
+                                       "The configuration was saved, but its run settings "
+                                       "could not be kept beside it: " +
+                                       std::string(error.what())));
+  }
+}
+
+void MainForm::ShowLoadedConfiguration() {
+  LoadSnapshot(state_);
+  // The settings before the picture, which shows the mode's colours; a
+  // malformed file is reported once all is shown.
+  const RunSettingsLoad load = LoadRunSettings(state_.CurrentFileName);
+  if (load.Status == RunSettingsStatus::Loaded) ApplyRunSettings(load.Settings);
+  ShowFreshConfiguration();
+  LoadCommentIntoMemo();
+  ReportRunSettings(load);
+}
+
+void MainForm::OpenRecentClick(const QString& fileName) {
+  // As Open with the file chosen.
+  OpenFile(fileName);
+}
+
+void MainForm::EditDialogSaved(const QString& fileName) {
+  Guard([&] {
+    SaveRunSettingsBeside(fileName.toStdString());
+    RememberRecent(fileName.toStdString());
+  });
+}
+
+}  // namespace orbenza

@@ -1,0 +1,39 @@
+#include "ui/RecentFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace orbenza {
+namespace {
+
+constexpr const char* kKey = "RecentFiles/Configurations";
+
+}  // namespace
+
+RecentFiles::RecentFiles(QString settingsPath) : settingsPath_(std::move(settingsPath)) {}
+
+void RecentFiles::Add(const QString& fileName) {
+  const QString absolute = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+  QStringList entries = Entries();
+  entries.removeAll(absolute);
+  entries.prepend(absolute);
+  while (entries.size() > kCapacity) entries.removeLast();
+  QSettings settings(settingsPath_, QSettings::IniFormat);
+  settings.setValue(kKey, entries);
+  settings.sync();
+}
+
+QStringList RecentFiles::Entries() const {
+  QSettings settings(settingsPath_, QSettings::IniFormat);
+  QStringList entries = settings.value(kKey).toStringList();
+  entries.removeAll(QString());
+  while (entries.size() > kCapacity) entries.removeLast();
+  return entries;
+}
+
+QString RecentFilesPath(const QString& startFilePath) {
+  return QFileInfo(startFilePath).dir().filePath("orbenza.conf");
+}
+
+}  // namespace orbenza

@@ -1,0 +1,30 @@
+#pragma once
+// The last configurations opened or saved under a chosen name, most recent
+// first, at most ten, kept in an INI file through QSettings so that they
+// outlive the program. Names are kept absolute.
+
+#include <QString>
+#include <QStringList>
+
+namespace orbenza {
+
+class RecentFiles {
+ public:
+  static constexpr int kCapacity = 10;
+
+  // The list lives in the INI file at `settingsPath` (created when first written).
+  explicit RecentFiles(QString settingsPath);
+
+  // Puts `fileName` first, removing an earlier entry of the same file and the
+  // entries beyond the capacity.
+  void Add(const QString& fileName);
+  QStringList Entries() const;
+
+ private:
+  QString settingsPath_;
+};
+
+// Where the window keeps the list: "orbenza.conf" beside the start file.
+QString RecentFilesPath(const QString& startFilePath);
+
+}  // namespace orbenza

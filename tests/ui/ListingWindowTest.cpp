@@ -1,0 +1,144 @@
+// View > "Listing Window": 60 rows, every value side by side in full, refilled
+// as the listing is, paced during a run.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "state/NumberText.h"
+#include "support/FormFixture.h"
+#include "ui/ListingWindow.h"
+
+namespace orbenza::testing {
+namespace {
+
+class ListingWindowTest : public FormFixture {
+ protected:
+  void StartWithTwo() {
+    const std::string config = File("two.orbz");
+    WriteConfig(config, [](SimulationState& s) {
+      PutParticle(s, 1, 0.5L, -2, 1234567.5L, 1, 0.00001L, -1e20L);
+      PutParticle(s, 60, 1, 2, 3, 4, 5, 6);
+      s.Table.A[60] = -1.0L / 3;
+      s.AnnEnabled = 1;
+    });
+    WriteStart(config);
+    Create();
+  }
+  ListingWindow* Open() {
+    Action("ListingWindow1")->trigger();
+    return form->ListingWin();
+  }
+  static QString Text(const ListingWindow& window, int slot, int column) {
+    return window.Model().CellText(slot - 1, column);
+  }
+};
+
+TEST_F(ListingWindowTest, ShowsSixtyRowsWithPositionsAndVelocitiesSideBySide) {
+  StartWithTwo();
+  ListingWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Listing");
+  const QAbstractItemModel& model = window->Model();
+  EXPECT_EQ(model.rowCount(), 60);
+  EXPECT_EQ(model.columnCount(), 11);
+  QStringList headings;
+  for (int c = 0; c < 11; ++c) headings << model.headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headings, (QStringList{"A", "B", "C", "D", "F", "X", "Y", "Z", "u(x)", "u(y)", "u(z)"}));
+  EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "1");
+  EXPECT_EQ(model.headerData(59, Qt::Vertical).toString(), "60");
+
+  const QStringList slot1 = {"1", "1", "1", "1", "1", "0.5", "-2", "1234567.5", "1", "1E-5", "-1E20"};
+  for (int c = 0; c < 11; ++c) EXPECT_EQ(Text(*window, 1, c), slot1[c]) << c;
+  EXPECT_EQ(Text(*window, 60, 0).toStdString(), FormatNumber(-1.0L / 3, '.'));
+  EXPECT_EQ(Text(*window, 60, 10), "6");
+  for (int c = 0; c < 11; ++c) EXPECT_EQ(Text(*window, 2, c), "") << c;
+  EXPECT_EQ(window->findChild<QLabel*>("ListingWindowAnnihilation")->text(), "=A= true");
+
+  // The numbers in full: every column is wider than the widest text it can hold.
+  QTableView* table = window->Table();
+  const int widest = table->fontMetrics().horizontalAdvance("-8.88888888888888E-4888");
+  for (int c = 0; c < 11; ++c) EXPECT_GT(table->columnWidth(c), widest);
+  EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
+}
+
+TEST_F(ListingWindowTest, IsRefilledAsTheListingIsAndPacedDuringARun) {
+  StartWithTwo();
+  ListingWindow* window = Open();
+  Action("Step1")->trigger();
+  EXPECT_EQ(Text(*window, 1, 5).toStdString(), FormatNumber(state.Table.X[1], '.'));
+
+  // During a run the window keeps up at display rate; after it, it shows the end.
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter == 30) QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
+  });
+  Child<QPushButton>("Go")->click();
+  EXPECT_EQ(state.TimeCounter, 30);
+  EXPECT_EQ(Text(*window, 1, 5).toStdString(), FormatNumber(state.Table.X[1], '.'));
+  EXPECT_EQ(Text(*window, 1, 8).toStdString(), FormatNumber(state.Table.Ux[1], '.'));
+
+  // "Show Listing" cleared: neither the listing nor the window follow the run.
+  Child<QCheckBox>("ShowList")->setChecked(false);
+  const QString before = Text(*window, 1, 5);
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter == 33) QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
+  });
+  Child<QPushButton>("Go")->click();
+  EXPECT_EQ(Text(*window, 1, 5), before);
+  EXPECT_EQ(Text(*window, 1, 5), Listing().CellText(1, 6));
+}
+
+TEST_F(ListingWindowTest, AHiddenWindowShowsTheStateWhenOpenedAgain) {
+  StartWithTwo();
+  ListingWindow* window = Open();
+  window->hide();
+  Action("Step1")->trigger();
+  Action("Step1")->trigger();
+  EXPECT_NE(Text(*window, 1, 5).toStdString(), FormatNumber(state.Table.X[1], '.'));
+  Open();
+  EXPECT_EQ(form->ListingWin(), window);
+  EXPECT_EQ(Text(*window, 1, 5).toStdString(), FormatNumber(state.Table.X[1], '.'));
+}
+
+// The README's picture of the window: written where ORBENZA_SCREENSHOT_DIR says.
+TEST_F(ListingWindowTest, PictureShowsTheRows) {
+  const std::string config = File("ring.orbz");
+  WriteConfig(config, [](SimulationState& s) {
+    for (int slot = 1; slot <= 24; ++slot)
+      PutParticle(s, slot, slot * 0.125L, -slot / 7.0L, slot * slot / 100.0L, 0.01L * slot, 0, -0.5L);
+    s.Table.Present[5] = 0;
+  });
+  WriteStart(config);
+  Create();
+  ListingWindow* window = Open();
+  // As wide as it opens, with all eleven columns; twenty rows high.
+  window->resize(window->width(), 440);
+  const QImage picture = window->grab().toImage();
+  QTableView* table = window->Table();
+  // Dark pixels (text) in a cell of the picture.
+  const auto inked = [&](int row, int column) {
+    const QRect cell =
+        table->visualRect(window->Model().index(row, column)).intersected(table->viewport()->rect());
+    EXPECT_FALSE(cell.isEmpty()) << row << "," << column;
+    const QPoint origin = table->viewport()->mapTo(window, cell.topLeft());
+    int count = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x)
+        if (qGray(picture.pixel(origin + QPoint(x, y))) < 128) ++count;
+    return count;
+  };
+  EXPECT_GT(inked(0, 5), 0);   // slot 1's X
+  EXPECT_GT(inked(11, 10), 0);  // slot 12's u(z), in the last column
+  EXPECT_EQ(inked(4, 5), 0);   // slot 5 is empty
+  const QByteArray folder = qgetenv("ORBENZA_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));
+}
+
+}  // namespace
+}  // namespace orbenza::testing
