@@ -37,10 +37,6 @@ StepSettings Settings(FormulaKind formula) {
   return s;
 }
 
-const char* FormulaName(FormulaKind f) {
-  return f == FormulaKind::E ? "E" : f == FormulaKind::PE ? "PE" : "PES";
-}
-
 // Collects the time per step of every run and prints, when the program ends,
 // the ratio production / literal of each case (on stderr, beside the
 // benchmark's own context lines, so that stdout stays a clean report). Of the

@@ -14,6 +14,7 @@
 #include "OpenConfiguration.h"
 #include "Progress.h"
 #include "RunOutput.h"
+#include "RunSettingsOption.h"
 #include "SlotOverrides.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
@@ -44,6 +45,7 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
   if (auto v = args.Value("steps"))
     request.Steps = ParseCount(*v, 0, std::numeric_limits<std::int32_t>::max(), "--steps");
   request.Settings = ParseStepSettings(args);
+  ApplyRunSettingsFile(args, request.Input, request.Settings, std::cerr);
   if (auto v = args.Value("dt")) request.Dt = ParseValueOption(*v, "--dt");
   for (const std::string& text : args.Values("set")) request.Overrides.push_back(ParseSlotOverride(text));
   request.Output = args.Value("output");
@@ -117,7 +119,7 @@ std::vector<OptionDef> RunOptions() {
   std::vector<OptionDef> options{{"steps", 'n', true}, {"formula", 'f', true},
                                  {"mode", 'm', true},  {"omit", 0, true},
                                  {"cool", 0, false},   {"dt", 0, true},
-                                 {"set", 0, true},
+                                 {"set", 0, true},     {kIgnoreRunSettings, 0, false},
                                  {"output", 'o', true}};
   for (const RunOutputKind& kind : RunOutputKinds())
     options.insert(options.end(), kind.Options.begin(), kind.Options.end());
@@ -146,6 +148,10 @@ const Command& RunCommand() {
       "  -m, --mode gravon|taon  particle mode (default gravon)\n"
       "      --omit GROUPS       PES groups switched off: a comma list of 1+6, 2, 3-5\n"
       "      --cool              damping: velocities times 0.99 each step\n"
+      "      --ignore-run-settings\n"
+      "                          without -f and -m the settings kept beside the\n"
+      "                          file (NAME..run: formula, mode, groups, Cool) are\n"
+      "                          used and named on standard error; not with this\n"
       "      --dt VALUE          time step instead of the file's Dt\n"
       "      --set [slots=LIST:]KEY=VALUE\n"
       "                          set parameter KEY (A, B, C, D or F) of every present\n"

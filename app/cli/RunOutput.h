@@ -28,7 +28,7 @@ struct RunEnd {
   int PresentAtStart = 0;   // present slots as loaded
   bool Faulted = false;     // a floating-point fault ended the run early
   int Signal = 0;           // the signal that ended the run early, or 0
-  std::string Fault;        // the fault's message when Faulted ("Floating point overflow", ...)
+  std::string Fault{};      // the fault's message when Faulted ("Floating point overflow", ...)
 };
 
 class RunOutput {

@@ -9,18 +9,6 @@ namespace orbenza::cli {
 
 namespace {
 
-const char* FormulaName(FormulaKind formula) {
-  switch (formula) {
-    case FormulaKind::E:
-      return "E";
-    case FormulaKind::PE:
-      return "PE";
-    case FormulaKind::PES:
-      return "PES";
-  }
-  return "E";
-}
-
 // 21 significant digits, the shortest of plain and scientific notation.
 std::string Number(Extended v) {
   char text[64];

@@ -21,22 +21,28 @@ struct Quantities {
 Quantities QuantitiesOf(const analysis::Diagnostics& d,
                         const analysis::Outcome<Extended>& relativeError) {
   Quantities q;
-  std::size_t k = 0;
   auto note = [&](const std::string& fault) {
     if (q.Fault.empty()) q.Fault = fault;
   };
-  for (const analysis::Outcome<Extended>* v : {&d.Kinetic, &d.Potential, &d.Total, &relativeError}) {
-    q.Values[k++] = v->Value;
-    note(v->Fault);
+  // Indexes fixed at compile time, so the compiler sees every write in bounds.
+  const std::array<const analysis::Outcome<Extended>*, 4> scalars = {&d.Kinetic, &d.Potential,
+                                                                     &d.Total, &relativeError};
+  const std::array<const analysis::Outcome<analysis::Vector3>*, 3> vectors = {
+      &d.Momentum, &d.AngularMomentum, &d.CentreOfMass};
+  constexpr std::array<Extended analysis::Vector3::*, 3> kAxes = {
+      &analysis::Vector3::X, &analysis::Vector3::Y, &analysis::Vector3::Z};
+  static_assert(std::tuple_size_v<decltype(q.Values)> == 4 + 3 * 3 + 1);
+  for (std::size_t s = 0; s < scalars.size(); ++s) {
+    q.Values[s] = scalars[s]->Value;
+    note(scalars[s]->Fault);
   }
-  for (const analysis::Outcome<analysis::Vector3>* v :
-       {&d.Momentum, &d.AngularMomentum, &d.CentreOfMass}) {
-    for (Extended analysis::Vector3::*axis :
-         {&analysis::Vector3::X, &analysis::Vector3::Y, &analysis::Vector3::Z})
-      q.Values[k++] = v->Value ? std::optional<Extended>((*v->Value).*axis) : std::nullopt;
-    note(v->Fault);
+  for (std::size_t v = 0; v < vectors.size(); ++v) {
+    for (std::size_t a = 0; a < kAxes.size(); ++a)
+      q.Values[4 + 3 * v + a] =
+          vectors[v]->Value ? std::optional<Extended>((*vectors[v]->Value).*kAxes[a]) : std::nullopt;
+    note(vectors[v]->Fault);
   }
-  q.Values[k++] = d.MinDistance.Value;
+  q.Values[13] = d.MinDistance.Value;
   note(d.MinDistance.Fault);
   return q;
 }

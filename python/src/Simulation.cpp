@@ -65,15 +65,6 @@ FormulaKind FormulaFrom(const std::string& text) {
   throw py::value_error("formula must be E, PE or PES, not '" + text + "'");
 }
 
-const char* FormulaName(FormulaKind formula) {
-  switch (formula) {
-    case FormulaKind::E: return "E";
-    case FormulaKind::PE: return "PE";
-    case FormulaKind::PES: return "PES";
-  }
-  return "";
-}
-
 bool TaonModeFrom(const std::string& text) {
   if (text == "taon") return true;
   if (text == "gravon") return false;

@@ -17,12 +17,11 @@ namespace orbenza::python {
 
 namespace py = pybind11;
 
-// "E", "PE", "PES"; "taon", "gravon"; omit: a comma list or an iterable of
+// "E", "PE", "PES" (FormulaName gives them back); "taon", "gravon"; omit: a comma list or an iterable of
 // "1+6", "2", "3-5". Raise ValueError naming what was given.
 FormulaKind FormulaFrom(const std::string& text);
 bool TaonModeFrom(const std::string& text);
 void OmitFrom(py::handle omit, FormulaSettings& settings);
-const char* FormulaName(FormulaKind formula);
 
 class Simulation {
  public:

@@ -7,6 +7,18 @@
 
 namespace orbenza {
 
+const char* FormulaName(FormulaKind formula) {
+  switch (formula) {
+    case FormulaKind::E:
+      return "E";
+    case FormulaKind::PE:
+      return "PE";
+    case FormulaKind::PES:
+      return "PES";
+  }
+  return "E";
+}
+
 Extended Power(Extended a, Extended b) { return std::exp(b * std::log(a)); }
 
 Extended ModeSign(const FormulaSettings& settings) { return settings.TaonMode ? 1.0L : -1.0L; }

@@ -18,6 +18,8 @@ struct FormulaSettings {
   bool Omit35 = false;                   // "(3-:-5)'" ticked: group T3 is zero
 };
 
+// "E", "PE" or "PES": the caption of the formula's radio button.
+const char* FormulaName(FormulaKind formula);
 // exp(b * ln a); defined for a > 0.
 Extended Power(Extended a, Extended b);
 // +1 in taon mode, -1 in gravon mode.

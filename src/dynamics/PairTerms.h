@@ -11,6 +11,12 @@
 
 namespace orbenza::fast {
 
+// Two parameter values give the same terms: equal and of the same sign (so
+// 0 and -0 differ).
+inline bool SameParameter(Extended a, Extended b) {
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+
 // Per-parameter values of the acting slot for G(P).
 struct ParamTerms {
   Extended ratioP;     // 1.029 / P

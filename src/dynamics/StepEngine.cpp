@@ -7,6 +7,7 @@
 #include "dynamics/CheckedLaw.h"
 #include "dynamics/FaultFlags.h"
 #include "dynamics/PairTerms.h"
+#include "dynamics/PesPair.h"
 #include "dynamics/StepEngine.h"
 #include "dynamics/StepRules.h"
 #include "dynamics/TermBounds.h"
@@ -35,14 +36,12 @@ Extended PesConstant() {
   return Power(ten, exponent) * 125.0L * law::kQ * 75.0L;
 }
 
-bool SameParameter(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
-
 // Both values of an ordered pair: `ji` for j acting on i (with j's parameter),
 // `ij` for i acting on j; computed once when the parameters agree.
 template <typename Fn>
 void BothDirections(Extended paramJ, Extended paramI, Fn value, Extended& ji, Extended& ij) {
   ji = value(paramJ);
-  ij = SameParameter(paramI, paramJ) ? ji : value(paramI);
+  ij = fast::SameParameter(paramI, paramJ) ? ji : value(paramI);
 }
 
 }  // namespace
@@ -139,7 +138,7 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
       for (int k = 0; k < 3; ++k) {
         int same = -1;
         for (int m = 0; m < k && same < 0; ++m)
-          if (SameParameter(values[m], values[k])) same = m;
+          if (fast::SameParameter(values[m], values[k])) same = m;
         params[j][k + 1] = same >= 0 ? params[j][same + 1] : fast::MakeParamTerms(values[k]);
       }
     }
@@ -192,83 +191,18 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
 void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij) {
   const ParticleTable& t = state->Table;
   const FormulaSettings& f = settings.Formula;
-  // T1 depends on r and the mode only: evaluated at most once for the pair.
-  bool haveT1 = false;
-  Extended T1 = 0;
-  const auto groupT1 = [&]() {
-    if (!haveT1) T1 = fast::GroupT1(dist, ModeSign(f), pesConstant);
-    haveT1 = true;
-    return T1;
-  };
   if (f.Omit2 && f.Omit35) {
-    ji = (f.Omit16 ? 0.0L : groupT1()) + 0.0L + 0.0L;
+    ji = (f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant)) + 0.0L + 0.0L;
     ij = ji;
     return;
   }
-  const Extended inv2 = std::exp(-2.0L * std::log(dist));
-  // G of the up to eight parameters (B, C, D, F of j, then of i), each
-  // evaluated on demand and once per distinct parameter value.
   const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
-  const fast::ParamTerms* terms[8] = {&params[j][0], &params[j][1], &params[j][2], &params[j][3],
-                                      &params[i][0], &params[i][1], &params[i][2], &params[i][3]};
-  Extended g[8];
-  bool have[8] = {};
-  const auto gOf = [&](int k) {
-    if (!have[k]) {
-      int same = -1;
-      for (int m = 0; m < 8 && same < 0; ++m)
-        if (m != k && have[m] && SameParameter(values[m], values[k])) same = m;
-      g[k] = same >= 0 ? g[same] : fast::G(*terms[k], dist, inv2);
-      have[k] = true;
-    }
-    return g[k];
-  };
-  const bool boundable = fast::BoundableDistance(dist);
-  const double lnR = boundable ? std::log(static_cast<double>(dist)) : 0.0;
-  const double lnBoundT1 = boundable && !f.Omit16 ? fast::LnBoundT1(dist) : fast::kNoBound;
-  // T3 = (-G(C) - G(D)) - G(F); a G too small to change the difference so far
-  // is left out.
-  const auto groupT3 = [&](int base) {
-    Extended sum = -gOf(base + 1);
-    for (int k = 2; k < 4; ++k) {
-      const bool skip = boundable && std::isfinite(sum) && sum != 0 && !have[base + k] &&
-                        fast::Negligible(fast::LnBoundG(*terms[base + k], dist, lnR), sum);
-      if (!skip) sum = sum - gOf(base + k);
-    }
-    return sum;
-  };
-  for (int side = 0; side < 2; ++side) {
-    const int base = 4 * side;
-    const Extended T2 = f.Omit2 ? 0.0L : -gOf(base);
-    Extended value;
-    if (T2 == 0) {
-      // The sum is decided by T3; T1 + T2 is T1 or a zero.
-      Extended T3 = 0;
-      if (!f.Omit35) T3 = groupT3(base);
-      if (f.Omit16 || !fast::Negligible(lnBoundT1, T3)) {
-        value = ((f.Omit16 ? 0.0L : groupT1()) + T2) + T3;
-      } else {
-        value = T2 + T3;
-      }
-    } else {
-      const Extended sum12 = (f.Omit16 || fast::Negligible(lnBoundT1, T2))
-                                 ? (f.Omit16 ? 0.0L + T2 : T2)
-                                 : groupT1() + T2;
-      if (f.Omit35) {
-        value = sum12 + 0.0L;
-      } else {
-        const double lnBoundT3 = boundable && std::isfinite(sum12) && sum12 != 0
-                                     ? fast::LnBoundT3(terms + base + 1, dist, lnR)
-                                     : fast::kNoBound;
-        if (fast::Negligible(lnBoundT3, sum12)) {
-          value = sum12;
-        } else {
-          value = sum12 + groupT3(base);
-        }
-      }
-    }
-    (side == 0 ? ji : ij) = value;
-  }
+  const fast::ParamTerms* const terms[8] = {&params[j][0], &params[j][1], &params[j][2],
+                                            &params[j][3], &params[i][0], &params[i][1],
+                                            &params[i][2], &params[i][3]};
+  fast::PesPair pair(f, dist, pesConstant, values, terms);
+  ji = pair.Sum(0);
+  ij = pair.Sum(4);
 }
 
 template <FormulaKind kFormula>

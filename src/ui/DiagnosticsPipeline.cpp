@@ -4,9 +4,37 @@
 
 namespace orbenza {
 
+namespace {
+
+// Waiting steps that wake a worker, at most half the queue.
+constexpr std::size_t kWakeBatch = 32;
+
+// What the diagnosis reads of a state: the slot count, and the parameters,
+// positions, velocities and presence of the present slots; also of the slots
+// present at the step before, which an annihilation has just removed (the
+// energy ledger books what they carried away); and Dt for the row's time.
+void CopyDiagnosed(const SimulationState& from, const SlotArray<std::uint8_t>& before,
+                   SimulationState& to) {
+  to.SlotCount = from.SlotCount;
+  to.Dt = from.Dt;
+  const ParticleTable& f = from.Table;
+  ParticleTable& t = to.Table;
+  t.Present = f.Present;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (f.Present[slot] == 0 && before[slot] == 0) continue;
+    t.A[slot] = f.A[slot], t.B[slot] = f.B[slot], t.C[slot] = f.C[slot];
+    t.D[slot] = f.D[slot], t.F[slot] = f.F[slot];
+    t.X[slot] = f.X[slot], t.Y[slot] = f.Y[slot], t.Z[slot] = f.Z[slot];
+    t.Ux[slot] = f.Ux[slot], t.Uy[slot] = f.Uy[slot], t.Uz[slot] = f.Uz[slot];
+  }
+}
+
+}  // namespace
+
 DiagnosticsPipeline::DiagnosticsPipeline(int workers, std::size_t depth, Sink sink)
     : sink_(std::move(sink)) {
   places_.resize(std::max<std::size_t>(depth, 2));
+  wakeAt_ = std::clamp<std::size_t>(places_.size() / 2, 1, kWakeBatch);
   for (auto& place : places_) place = std::make_unique<Place>();
   for (int k = 0; k < std::max(workers, 1); ++k) threads_.emplace_back([this] { Work(); });
 }
@@ -20,16 +48,15 @@ DiagnosticsPipeline::~DiagnosticsPipeline() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-DiagnosticsPipeline::Place* DiagnosticsPipeline::FirstWaiting() {
-  for (std::size_t k = 0; k < count_; ++k) {
-    Place& place = *places_[(head_ + k) % places_.size()];
-    if (place.State == Phase::Waiting) return &place;
-  }
-  return nullptr;
+DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
+  if (claimed_ == count_) return nullptr;
+  Place& place = *places_[(head_ + claimed_) % places_.size()];
+  ++claimed_;
+  place.State = Phase::Working;
+  return &place;
 }
 
 void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place) {
-  place.State = Phase::Working;
   lock.unlock();
   place.Data.Values = analysis::Diagnose(place.Data.State, place.Data.Formula);
   lock.lock();
@@ -41,8 +68,10 @@ void DiagnosticsPipeline::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     Place* place = nullptr;
-    work_.wait(lock, [&] { return stopping_ || (place = FirstWaiting()) != nullptr; });
+    work_.wait(lock, [&] { return stopping_ || (place = ClaimWaiting()) != nullptr; });
     if (stopping_) return;
+    // Another batch waits behind this step: one more worker joins in.
+    if (count_ - claimed_ >= wakeAt_) work_.notify_one();
     Diagnose(lock, *place);
   }
 }
@@ -57,6 +86,7 @@ void DiagnosticsPipeline::HandOver(std::unique_lock<std::mutex>& lock) {
     place.State = Phase::Free;
     head_ = (head_ + 1) % places_.size();
     --count_;
+    --claimed_;
   }
 }
 
@@ -66,7 +96,7 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   HandOver(lock);
   while (count_ == places_.size()) {
     // Full: diagnose the oldest waiting step here, or wait for the workers.
-    if (Place* waiting = FirstWaiting())
+    if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting);
     else
       done_.wait(lock, [&] { return places_[head_]->State == Phase::Done; });
@@ -75,20 +105,22 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   Place& place = *places_[(head_ + count_) % places_.size()];
   place.Data.Step = step;
   place.Data.Formula = formula;
-  place.Data.State.SlotCount = state.SlotCount;
-  place.Data.State.Dt = state.Dt;
-  place.Data.State.Table = state.Table;
+  CopyDiagnosed(state, present_, place.Data.State);
+  present_ = state.Table.Present;
   place.State = Phase::Waiting;
   ++count_;
+  const bool wake = count_ - claimed_ == wakeAt_;
   lock.unlock();
-  work_.notify_one();
+  if (wake) work_.notify_one();
 }
 
 void DiagnosticsPipeline::Drain(bool all) {
   std::unique_lock<std::mutex> lock(mutex_);
   HandOver(lock);
+  // Steps that have not made a batch yet are worked on now.
+  if (claimed_ < count_) work_.notify_all();
   while (all && count_ > 0) {
-    if (Place* waiting = FirstWaiting())
+    if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting);
     else
       done_.wait(lock, [&] { return places_[head_]->State == Phase::Done; });
@@ -107,6 +139,8 @@ void DiagnosticsPipeline::Clear() {
   for (std::size_t k = 0; k < count_; ++k) places_[(head_ + k) % places_.size()]->State = Phase::Free;
   head_ = 0;
   count_ = 0;
+  claimed_ = 0;
+  present_ = {};
 }
 
 int DiagnosticsWorkers(int engineThreads) {

@@ -3,9 +3,11 @@
 // into a queue on the window's thread, worker threads run the analysis
 // library's Diagnose on the copies, and the results come back on the window's
 // thread in step order through the sink, with the copy they were taken from.
-// The run only pays for the copy; when every place in the queue is taken, the
-// window's thread diagnoses the oldest waiting copy itself, so no step is ever
-// left out and the queue never grows. Standard C++ only.
+// The run only pays for the copy; the workers are woken once a few steps wait
+// (a wake-up per step would cost a small system more than its diagnosis), and
+// when every place in the queue is taken, the window's thread diagnoses the
+// oldest waiting copy itself, so no step is ever left out and the queue never
+// grows. Standard C++ only.
 
 #include <condition_variable>
 #include <cstdint>
@@ -24,7 +26,10 @@ class DiagnosticsPipeline {
   struct Entry {
     std::int64_t Step = 0;
     FormulaSettings Formula;
-    SimulationState State;  // the table, slot count and Dt of the step; the rest unset
+    // Of the step's state: the slot count, Dt, the presence, and the
+    // parameters, positions and velocities of the slots present at this step
+    // or at the step submitted before; the rest unset or stale.
+    SimulationState State;
     analysis::Diagnostics Values;
   };
   using Sink = std::function<void(const Entry&)>;
@@ -36,7 +41,7 @@ class DiagnosticsPipeline {
   DiagnosticsPipeline(const DiagnosticsPipeline&) = delete;
   DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
 
-  // Queues the state after `step` (its table, slot count and Dt), first
+  // Queues the state after `step` (what Entry::State keeps of it), first
   // handing the results that are ready to the sink.
   void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step);
   // Hands the results that are ready to the sink, in step order; with `all`,
@@ -59,12 +64,16 @@ class DiagnosticsPipeline {
   void HandOver(std::unique_lock<std::mutex>& lock);
   // Under the lock: diagnoses the place here, with the lock released meanwhile.
   void Diagnose(std::unique_lock<std::mutex>& lock, Place& place);
-  Place* FirstWaiting();
+  // Under the lock: the oldest step that nobody has taken up, claimed.
+  Place* ClaimWaiting();
 
   Sink sink_;
   std::vector<std::unique_ptr<Place>> places_;
-  std::size_t head_ = 0;   // oldest queued step
-  std::size_t count_ = 0;  // queued steps
+  std::size_t head_ = 0;     // oldest queued step
+  std::size_t count_ = 0;    // queued steps
+  std::size_t claimed_ = 0;  // of them, the first ones taken up (steps are taken in order)
+  std::size_t wakeAt_ = 1;   // waiting steps that wake the workers
+  SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable work_;

@@ -255,26 +255,18 @@ void DiagnosticsWindow::showEvent(QShowEvent* event) {
 void DiagnosticsWindow::ClearClick() { Reset(); }
 
 void DiagnosticsWindow::ExportCsvClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "CSV files (*.csv)", "csv");
-    if (!name) return;
+  RunExport(prompts_, this, ExportKind::Csv, [this](const QString& path) {
     Flush();
-    ExportText(*name, SeriesCsv());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+    ExportText(path, SeriesCsv());
+  });
 }
 
 void DiagnosticsWindow::ExportPngClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "PNG images (*.png)", "png");
-    if (!name) return;
+  RunExport(prompts_, this, ExportKind::Png, [this](const QString& path) {
     Flush();
     RefreshPlots();
-    ExportPicture(*name, *charts_);
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+    ExportPicture(path, *charts_);
+  });
 }
 
 }  // namespace orbenza

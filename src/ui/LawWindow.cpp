@@ -38,20 +38,8 @@ constexpr double kDefaultFrom = 0.6;
 constexpr double kDefaultTo = 2.5;
 constexpr int kDefaultPoints = 400;
 
-QString FormulaName(FormulaKind kind) {
-  switch (kind) {
-    case FormulaKind::E:
-      return "E";
-    case FormulaKind::PE:
-      return "PE";
-    case FormulaKind::PES:
-      return "PES";
-  }
-  return QString();
-}
-
 QString SettingsText(const FormulaSettings& f) {
-  QString text = FormulaName(f.Formula) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
+  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
   if (f.Formula == FormulaKind::PES) {
     QStringList off;
     if (f.Omit16) off << "(1+6)'";
@@ -383,23 +371,13 @@ std::string LawWindow::CurveCsv() {
 }
 
 void LawWindow::ExportCsvClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "CSV files (*.csv)", "csv");
-    if (!name) return;
-    ExportText(*name, CurveCsv());
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+  RunExport(prompts_, this, ExportKind::Csv,
+            [this](const QString& path) { ExportText(path, CurveCsv()); });
 }
 
 void LawWindow::ExportPngClick() {
-  try {
-    const auto name = prompts_.ExportFileName(this, "PNG images (*.png)", "png");
-    if (!name) return;
-    ExportPicture(*name, *charts_);
-  } catch (const std::exception& error) {
-    prompts_.ShowError(this, QString::fromUtf8(error.what()));
-  }
+  RunExport(prompts_, this, ExportKind::Png,
+            [this](const QString& path) { ExportPicture(path, *charts_); });
 }
 
 }  // namespace orbenza

@@ -6,13 +6,27 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 
 #include "state/FileIo.h"
 #include "ui/EditText.h"
+#include "ui/Prompts.h"
 
 namespace orbenza {
+
+void RunExport(Prompts& prompts, QWidget* parent, ExportKind kind,
+               const std::function<void(const QString& path)>& write) {
+  const bool csv = kind == ExportKind::Csv;
+  try {
+    const auto name = prompts.ExportFileName(parent, csv ? "CSV files (*.csv)" : "PNG images (*.png)",
+                                             csv ? "csv" : "png");
+    if (name) write(*name);
+  } catch (const std::exception& error) {
+    prompts.ShowError(parent, QString::fromUtf8(error.what()));
+  }
+}
 
 void ExportText(const QString& path, const std::string& text) {
   file_io::ReplaceFile(edit_text::FileNameText(path), text);

@@ -5,11 +5,22 @@
 // (or std::runtime_error when the picture cannot be encoded) naming the file.
 
 #include <QString>
+#include <functional>
 #include <string>
 
 class QWidget;
 
 namespace orbenza {
+
+class Prompts;
+
+enum class ExportKind { Csv, Png };
+
+// An export command: asks for the file name ("CSV files (*.csv)" or "PNG
+// images (*.png)"), then writes it with `write`. An error ends the command
+// and is shown through `prompts`; nothing escapes.
+void RunExport(Prompts& prompts, QWidget* parent, ExportKind kind,
+               const std::function<void(const QString& path)>& write);
 
 // `text` as the file's bytes (UTF-8, as given).
 void ExportText(const QString& path, const std::string& text);

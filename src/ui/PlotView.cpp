@@ -73,12 +73,18 @@ void PlotView::SetX(double from, double to, bool log) {
     Replace(x_, axis, Qt::AlignBottom);
     return;
   }
-  auto* axis = new QValueAxis;
+  // A linear axis is kept and given its new range: plots that follow a run
+  // change it several times a second.
+  auto* axis = x_ && x_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(x_)
+                                                                : nullptr;
+  if (!axis) {
+    axis = new QValueAxis;
+    axis->setLabelFormat("%g");
+    axis->setTitleText(xTitle_);
+    Replace(x_, axis, Qt::AlignBottom);
+  }
   axis->setRange(from, to);
   axis->applyNiceNumbers();
-  axis->setLabelFormat("%g");
-  axis->setTitleText(xTitle_);
-  Replace(x_, axis, Qt::AlignBottom);
 }
 
 void PlotView::SetLinearY(double low, double high, const QString& title) {
@@ -91,16 +97,23 @@ void PlotView::SetLinearY(double low, double high, const QString& title) {
     low -= pad;
     high += pad;
   }
-  auto* axis = new QValueAxis;
+  // A category axis is a value axis too, but one with its own labels.
+  auto* axis = y_ && y_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(y_)
+                                                                : nullptr;
+  if (!axis) {
+    axis = new QValueAxis;
+    Replace(y_, axis, Qt::AlignLeft);
+  }
   axis->setRange(low, high);
   axis->applyNiceNumbers();
   // Enough digits that neighbouring labels differ, also for a small change of a large value.
   const double magnitude = std::max(std::fabs(low), std::fabs(high));
   const double spread = std::log10(magnitude / (high - low));
-  const int digits = std::isfinite(spread) ? std::clamp(static_cast<int>(std::ceil(spread)) + 2, 4, 15) : 4;
-  axis->setLabelFormat(QString("%.%1g").arg(digits));
-  axis->setTitleText(title);
-  Replace(y_, axis, Qt::AlignLeft);
+  const int digits =
+      std::isfinite(spread) ? std::clamp(static_cast<int>(std::ceil(spread)) + 2, 4, 15) : 4;
+  const QString format = QString("%.%1g").arg(digits);
+  if (axis->labelFormat() != format) axis->setLabelFormat(format);
+  if (axis->titleText() != title) axis->setTitleText(title);
 }
 
 void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One example configuration: its table rebuilds it byte for byte, its commentary
 # has CR LF line ends and names the formula and mode, and a run of STEPS steps under
-# them ends without a fault with the slots and annihilations given.
+# them ends without a fault with the slots and annihilations given, and so does
+# a run under the settings kept beside it.
 # Usage: run_example.sh ORBENZA_CLI EXAMPLES_DIR NAME FORMULA MODE STEPS PRESENT ANNIHILATIONS [OPTION...]
 set -euo pipefail
 cli=$1 dir=$2 name=$3 formula=$4 mode=$5 steps=$6 present=$7 annihilations=$8
@@ -25,3 +26,9 @@ done
 cat "$work/summary"
 grep -Eq "^$steps steps in .*, $present slots present, $annihilations annihilations?\$" \
   "$work/summary"
+
+# The settings kept beside the example give the same run without -f and -m.
+"$cli" run "$dir/$name.orbz" -n "$steps" > "$work/kept" 2> "$work/note"
+grep -q "^orbenza-cli: run settings from $dir/$name..run: formula $formula, mode $mode" "$work/note"
+grep -Eq "^$steps steps in .*, $present slots present, $annihilations annihilations?\$" \
+  "$work/kept"

@@ -165,5 +165,28 @@ TEST_F(DiagnosticsWindowTest, TheRecordIsWhatABatchRunWritesWithDiagnostics) {
   }
 }
 
+// Slots 1 and 2 meet and annihilate after about 45 steps, slot 3 stays: the
+// record books the energy they carried away as the batch run does.
+TEST_F(DiagnosticsWindowTest, AnAnnihilationIsBookedAsInABatchRun) {
+  const std::string config = File("meeting.orbz");
+  WriteConfig(config, [](SimulationState& s) {
+    PutParticle(s, 1, 0, 0, 0, 1, 0, 0);
+    PutParticle(s, 2, 0.1L, 0, 0, -1, 0, 0);
+    PutParticle(s, 3, 0, 3, 0, 0, 0.5L, 0);
+    s.AnnEnabled = 1;
+  });
+  WriteStart(config);
+  Create();
+  Choose("Exponential", "Gravoscope");
+  DiagnosticsWindow* window = OpenDiagnostics();
+  RunSteps(80);
+  window->Flush();
+  ASSERT_EQ(window->Rows().Latest()->second.Values.Present, 1) << "the pair has gone";
+  const QString out = QString::fromStdString(File("batch.csv"));
+  RunCli({"run", QString::fromStdString(config), "-n", QString::number(state.TimeCounter),
+          "--diagnostics", out});
+  EXPECT_EQ(window->SeriesCsv(), ReadBytes(out.toStdString()));
+}
+
 }  // namespace
 }  // namespace orbenza::testing

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <sstream>
 
@@ -125,6 +127,33 @@ TEST_F(LawWindowTest, FollowsTheMainWindowsControlsAndTheEditingDialog) {
   form->New1Click();
   EXPECT_EQ(law->Setup().Acting.A, 3);
   EXPECT_EQ(interactionAt(kNearOne), 3 * before);
+}
+
+// Between two steps of a run the window takes the main window's changes and
+// its own boxes, as at rest; the run goes on.
+TEST_F(LawWindowTest, StaysCurrentAndUsableDuringARun) {
+  OpenSquare();
+  Choose("Exponential", "Taoscope");
+  LawWindow* law = OpenLaw();
+  auto* go = Child<QPushButton>("Go");
+  FormulaKind seen = FormulaKind::E;
+  std::size_t points = 0;
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter == 2) {
+      Child<QRadioButton>("PolyExpSum")->setChecked(true);
+      In<QSpinBox>(law, "Points")->setValue(50);
+    } else if (state.TimeCounter == 3) {
+      seen = law->Setup().Settings.Formula;
+      points = law->Curve().size();
+      QTimer::singleShot(0, go, &QPushButton::click);
+    }
+  });
+  go->click();
+  form->SetAfterStepObserver({});
+  EXPECT_EQ(seen, FormulaKind::PES);
+  EXPECT_EQ(points, 50u);
+  EXPECT_GE(state.TimeCounter, 3);
+  EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join('\n').toStdString();
 }
 
 // With only "(1+6)'" on, the interaction is far below the range of double:

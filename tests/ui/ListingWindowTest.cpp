@@ -137,7 +137,9 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
   EXPECT_GT(inked(11, 10), 0);  // slot 12's u(z), in the last column
   EXPECT_EQ(inked(4, 5), 0);   // slot 5 is empty
   const QByteArray folder = qgetenv("ORBENZA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));
+  }
 }
 
 }  // namespace

@@ -202,7 +202,9 @@ TEST_F(RunControlsTest, TimeLabelShowsEveryDigitOfTheCount) {
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text));
     EXPECT_TRUE(panel->contentsRect().contains(label->geometry())) << label->geometry().right();
     EXPECT_GT(label->x(), time->geometry().right());
-    if (start == 0) EXPECT_EQ(label->pos(), QPoint(176, 8));
+    if (start == 0) {
+      EXPECT_EQ(label->pos(), QPoint(176, 8));
+    }
   }
 }
 
