@@ -7,11 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Lattice.h"
 #include "dynamics/StepEngine.h"
@@ -33,7 +35,8 @@ SimulationState SweepConfiguration(int present) {
 }
 
 // Seconds per step of each case, keyed by formula and present count, for the
-// default (first) and for one thread (second); the last run of a case counts.
+// default (first) and for one thread (second); of several runs of a case
+// (repetitions, and the framework's own trial runs) the median counts.
 class ShareTable {
  public:
   static ShareTable& Instance() {
@@ -42,19 +45,25 @@ class ShareTable {
   }
   void Record(const std::string& key, bool oneThread, double secondsPerStep) {
     auto& entry = times_[key];
-    (oneThread ? entry.second : entry.first) = secondsPerStep;
+    (oneThread ? entry.second : entry.first).push_back(secondsPerStep);
   }
   ~ShareTable() {
     if (times_.empty()) return;
-    std::fprintf(stderr, "\nDefault threads / one thread (steps per second):\n");
-    for (const auto& [key, t] : times_)
-      if (t.first > 0 && t.second > 0)
-        std::fprintf(stderr, "  %-12s %6.2f%s\n", key.c_str(), t.second / t.first,
-                     t.second / t.first < 0.95 ? "  (more than 5% behind)" : "");
+    std::fprintf(stderr, "\nDefault threads / one thread (steps per second, medians):\n");
+    for (auto& [key, t] : times_) {
+      if (t.first.empty() || t.second.empty()) continue;
+      const double share = Median(t.second) / Median(t.first);
+      std::fprintf(stderr, "  %-12s %6.2f%s\n", key.c_str(), share,
+                   share < 0.95 ? "  (more than 5% behind)" : "");
+    }
   }
 
  private:
-  std::map<std::string, std::pair<double, double>> times_;
+  static double Median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+  std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> times_;
 };
 
 void Sweep(benchmark::State& bench, FormulaKind formula, int present, int threads,

@@ -4,12 +4,13 @@
 // Targets: at least 25% of the one-thread engine on 4 slots under E, at least
 // 85% of the default engine on 60 slots.
 
-#include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "WindowBench.h"
 #include "dynamics/StepEngine.h"
@@ -19,14 +20,25 @@ namespace {
 
 constexpr int kSlotCounts[] = {4, 18, 60};
 
-// Seconds per step of the last run of each benchmark, by name.
-std::map<std::string, double>& Times() {
-  static std::map<std::string, double> times;
+// Seconds per step of every run of each benchmark, by name.
+std::map<std::string, std::vector<double>>& Times() {
+  static std::map<std::string, std::vector<double>> times;
   return times;
 }
 
 void Record(const benchmark::State& bench, const std::string& name, double seconds) {
-  if (bench.iterations() > 0) Times()[name] = seconds / static_cast<double>(bench.iterations());
+  if (bench.iterations() > 0)
+    Times()[name].push_back(seconds / static_cast<double>(bench.iterations()));
+}
+
+// The median of the runs of `name` (repetitions and the framework's trial
+// runs), or 0 when it did not run.
+double MedianTime(const std::string& name) {
+  auto found = Times().find(name);
+  if (found == Times().end()) return 0;
+  std::vector<double>& v = found->second;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 StepSettings TaonSettings(FormulaKind formula) {
@@ -110,19 +122,18 @@ void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietP
 }
 
 std::string SizeShares() {
-  const auto& times = Times();
-  std::string report = "\nThe window's share of the engine (steps per second):\n";
+  std::string report = "\nThe window's share of the engine (steps per second, medians):\n";
   for (FormulaKind formula : {FormulaKind::E, FormulaKind::PES}) {
     for (int slotCount : kSlotCounts) {
-      const auto window = times.find(Name(formula, slotCount, "window:listing_ticked"));
-      const auto one = times.find(Name(formula, slotCount, "engine:one_thread"));
-      const auto many = times.find(Name(formula, slotCount, "engine:default"));
-      if (window == times.end() || one == times.end() || many == times.end()) continue;
+      const double window = MedianTime(Name(formula, slotCount, "window:listing_ticked"));
+      const double one = MedianTime(Name(formula, slotCount, "engine:one_thread"));
+      const double many = MedianTime(Name(formula, slotCount, "engine:default"));
+      if (window == 0 || one == 0 || many == 0) continue;
       char line[200];
       std::snprintf(line, sizeof line,
                     "  %-3s %2d slots: window %9.0f/s  %6.1f%% of one thread, %6.1f%% of default\n",
-                    formula == FormulaKind::E ? "E" : "PES", slotCount, 1 / window->second,
-                    100 * one->second / window->second, 100 * many->second / window->second);
+                    formula == FormulaKind::E ? "E" : "PES", slotCount, 1 / window, 100 * one / window,
+                    100 * many / window);
       report += line;
     }
   }

@@ -4,6 +4,7 @@
 # command's own --help text, so the page lists every option the program has.
 #   cmake -DTEMPLATE=... -DPAGE=out.1 -DVERSION=1.0.0 [-DCLI=orbenza-cli] -P ManPage.cmake
 # PAGE.gz is written beside PAGE.
+cmake_minimum_required(VERSION 3.25)  # current policies: "@VERSION@" is literal text
 
 # Help text as no-fill roff: backslashes and minus signs literal, and no line
 # taken for a request.

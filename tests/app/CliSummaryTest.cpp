@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 #include "CliRunner.h"
@@ -22,10 +21,12 @@ using ::testing::HasSubstr;
 // The value of `key` in a flat JSON object: the string's text, or the bare
 // token (a number or null).
 std::string Field(const std::string& json, const std::string& key) {
-  const std::regex pattern("\"" + key + "\": (\"([^\"]*)\"|[^,}]*)");
-  std::smatch match;
-  if (!std::regex_search(json, match, pattern)) return "<missing>";
-  return match[2].matched ? match[2].str() : match[1].str();
+  const std::string name = "\"" + key + "\": ";
+  const std::size_t at = json.find(name);
+  if (at == std::string::npos) return "<missing>";
+  const std::size_t start = at + name.size();
+  if (json[start] == '"') return json.substr(start + 1, json.find('"', start + 1) - start - 1);
+  return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 SimulationState Loaded(const std::string& name) {

@@ -44,6 +44,7 @@ for page in orbenza orbenza-cli; do
   MANPATH="$work/prefix/share/man" MANWIDTH=80 man --warnings "$page" >"$work/$page.txt" 2>"$work/$page.err" || rc=$?
   check "man $page renders ($rc)" "[ $rc -eq 0 ] && grep -q '^EXIT STATUS' '$work/$page.txt' && grep -q '^FILES' '$work/$page.txt'"
   check "man $page has no warnings" "[ ! -s '$work/$page.err' ]"
+  check "man $page names the version" "grep -q 'Orbenza [0-9]' '$work/$page.txt' && ! grep -q '@VERSION@' '$work/$page.txt'"
 done
 for command in $("$work/prefix/bin/orbenza-cli" --help | sed -n 's/^  orbenza-cli \([a-z]*\) .*/\1/p'); do
   check "man orbenza-cli describes $command" "grep -q '^   $command\$' '$work/orbenza-cli.txt'"
@@ -78,6 +79,15 @@ if [ -d "$build/python/orbenza" ]; then
     "dpkg-deb -f '$deb' Recommends | grep -q python3-numpy"
   check "package holds orbenza/__init__.py" \
     "grep -q ' \./usr/lib/python3/dist-packages/orbenza/__init__\.py\$' '$work/contents'"
+  # orbenza-sweep: the program, its manual page, and Dask among the recommends.
+  check "orbenza-sweep answers --help" \
+    "PYTHONPATH='$site' '$work/prefix/bin/orbenza-sweep' --help | grep -q -- '--scheduler'"
+  rc=0
+  MANPATH="$work/prefix/share/man" MANWIDTH=80 man --warnings orbenza-sweep >"$work/sweep.txt" 2>"$work/sweep.err" || rc=$?
+  check "man orbenza-sweep renders ($rc)" "[ $rc -eq 0 ] && grep -q '^EXIT STATUS' '$work/sweep.txt' && [ ! -s '$work/sweep.err' ]"
+  check "package holds orbenza-sweep" "grep -q ' \./usr/bin/orbenza-sweep\$' '$work/contents'"
+  check "package recommends Dask for the sweeps" \
+    "dpkg-deb -f '$deb' Recommends | grep -q python3-distributed"
 fi
 
 [ $fail -eq 0 ] && echo "install tree and package complete"
