@@ -18,6 +18,7 @@
 #include "ui/EditDlgPictures.h"
 #include "ui/NumericKeyFilter.h"
 #include "ui/SlotGridModel.h"
+#include "ui/ToolTipTrace.h"
 #include "ui/SlotGridView.h"
 
 namespace orbenza {
@@ -90,19 +91,23 @@ QLabel* AddStyledLabel(QWidget* parent, const QString& text, int left, int top, 
   return label;
 }
 
+// A box or button with its text, name and place.
+template <class W>
+W* AddNamed(QWidget* parent, const QString& name, const QString& text, const QRect& geometry) {
+  auto* widget = new W(text, parent);
+  widget->setObjectName(name);
+  widget->setGeometry(geometry);
+  return widget;
+}
+
 QLineEdit* AddEdit(QWidget* parent, const QString& name, const QString& text,
                    const QRect& geometry) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(name);
-  edit->setGeometry(geometry);
-  return edit;
+  return AddNamed<QLineEdit>(parent, name, text, geometry);
 }
 
 QPushButton* AddButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
+  auto* button = AddNamed<QPushButton>(parent, name, caption, geometry);
   // A button that has the focus is the one Enter presses; with the focus
   // elsewhere, Enter presses the dialog's default button.
   button->setAutoDefault(true);
@@ -136,6 +141,7 @@ TEditDlg::TEditDlg(SimulationState& state, Prompts& prompts, std::function<bool(
   setFixedSize(787, 449);
 
   keyFilter_ = new NumericKeyFilter(this);
+  tipTrace_ = new ToolTipTrace(this);
   BuildGrid();
   BuildSlotFields();
   BuildGlobalFields();

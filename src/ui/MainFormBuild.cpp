@@ -32,6 +32,7 @@
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
+#include "ui/MenuAction.h"
 
 namespace orbenza {
 namespace {
@@ -117,6 +118,14 @@ W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
   return widget;
 }
 
+// A button or box with its caption.
+template <class W>
+W* Captioned(QWidget* parent, const char* name, const char* caption, const QRect& place) {
+  auto* widget = Make<W>(parent, name, place.x(), place.y(), place.width(), place.height());
+  widget->setText(caption);
+  return widget;
+}
+
 QToolButton* ArrowButton(QWidget* parent, const char* name, int x, int y, int w, int h,
                          const QString& glyph, int pixels) {
   auto* button = Make<QToolButton>(parent, name, x, y, w, h);
@@ -125,14 +134,6 @@ QToolButton* ArrowButton(QWidget* parent, const char* name, int x, int y, int w,
   button->setAutoRaise(false);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
-}
-
-QAction* MenuAction(QMenu* menu, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = QKeySequence()) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
 }
 
 }  // namespace
@@ -247,19 +248,13 @@ void MainForm::BuildRunPanel() {
 void MainForm::BuildFormulaGroup() {
   radioGroup1_ = Make<QGroupBox>(panel1_, "RadioGroup1", 8, 0, 113, 73);
   radioGroup1_->setTitle("Formula");
-  omit16Box_ = Make<QCheckBox>(panel1_, "CheckBox1", 16, 16, 49, 17);
-  omit16Box_->setText("(1+6)'");
-  omit2Box_ = Make<QCheckBox>(panel1_, "CheckBox2", 16, 32, 41, 17);
-  omit2Box_->setText("(2)'");
-  omit35Box_ = Make<QCheckBox>(panel1_, "CheckBox3", 16, 48, 49, 17);
-  omit35Box_->setText("(3-:-5)'");
+  omit16Box_ = Captioned<QCheckBox>(panel1_, "CheckBox1", "(1+6)'", {16, 16, 49, 17});
+  omit2Box_ = Captioned<QCheckBox>(panel1_, "CheckBox2", "(2)'", {16, 32, 41, 17});
+  omit35Box_ = Captioned<QCheckBox>(panel1_, "CheckBox3", "(3-:-5)'", {16, 48, 49, 17});
   for (QCheckBox* box : {omit16Box_, omit2Box_, omit35Box_}) SetTextColour(box, Qt::blue);
-  exponential_ = Make<QRadioButton>(panel1_, "Exponential", 72, 16, 41, 17);
-  exponential_->setText("E");
-  polyExpon_ = Make<QRadioButton>(panel1_, "PolyExpon", 72, 32, 41, 17);
-  polyExpon_->setText("PE");
-  polyExpSum_ = Make<QRadioButton>(panel1_, "PolyExpSum", 72, 48, 41, 17);
-  polyExpSum_->setText("PES");
+  exponential_ = Captioned<QRadioButton>(panel1_, "Exponential", "E", {72, 16, 41, 17});
+  polyExpon_ = Captioned<QRadioButton>(panel1_, "PolyExpon", "PE", {72, 32, 41, 17});
+  polyExpSum_ = Captioned<QRadioButton>(panel1_, "PolyExpSum", "PES", {72, 48, 41, 17});
   SetTextColour(polyExpSum_, Qt::blue);
   exponential_->setChecked(true);
   auto* formulaGroup = new QButtonGroup(this);

@@ -4,7 +4,8 @@
 
 namespace orbenza {
 
-SlotGridModel::SlotGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+SlotGridModel::SlotGridModel(QObject* parent, int columns)
+    : QAbstractTableModel(parent), columns_(columns) {}
 
 void SlotGridModel::SetSnapshot(GridSnapshot snapshot, char separator) {
   const bool headingsChanged = separator != separator_ || snapshot.Corner != snapshot_.Corner ||
@@ -12,15 +13,15 @@ void SlotGridModel::SetSnapshot(GridSnapshot snapshot, char separator) {
   snapshot_ = std::move(snapshot);
   separator_ = separator;
   // Only the change is announced; the view formats the cells it shows when it paints.
-  emit dataChanged(index(0, 0), index(kGridRows - 1, kGridColumns - 1), {Qt::DisplayRole});
+  emit dataChanged(index(0, 0), index(kGridRows - 1, columns_ - 1), {Qt::DisplayRole});
   if (headingsChanged) {
-    emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     emit headerDataChanged(Qt::Vertical, 0, kGridRows - 1);
   }
 }
 
 QString SlotGridModel::CellText(int row, int column) const {
-  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return {};
+  if (row < 0 || row >= kGridRows || column < 0 || column >= columns_) return {};
   return QString::fromStdString(GridCellText(snapshot_, row, column, separator_));
 }
 
@@ -29,7 +30,7 @@ int SlotGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SlotGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kGridColumns;
+  return parent.isValid() ? 0 : columns_;
 }
 
 QVariant SlotGridModel::data(const QModelIndex& index, int role) const {

@@ -12,10 +12,11 @@ namespace orbenza {
 class SlotGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit SlotGridModel(QObject* parent = nullptr);
+  // `columns`: kGridColumns, or kFullGridColumns for the listing window.
+  explicit SlotGridModel(QObject* parent = nullptr, int columns = kGridColumns);
 
   void SetSnapshot(GridSnapshot snapshot, char separator);
-  // The text that the cell shows (row 0..60, column 0..8).
+  // The text that the cell shows (row 0..60, column 0..columns - 1).
   QString CellText(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -27,6 +28,7 @@ class SlotGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  int columns_;
   GridSnapshot snapshot_;
   char separator_ = '.';
 };

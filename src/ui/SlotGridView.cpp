@@ -17,9 +17,9 @@ constexpr int kRepaintIntervalMs = 33;
 
 }  // namespace
 
-SlotGridView::SlotGridView(QWidget* parent)
+SlotGridView::SlotGridView(QWidget* parent, int columns)
     : QTableView(parent),
-      model_(this),
+      model_(this, columns),
       pacer_([this] { RepaintCells(); }, kRepaintIntervalMs, this) {
   setModel(&model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,7 +70,7 @@ void SlotGridView::dataChanged(const QModelIndex&, const QModelIndex&, const QLi
 }
 
 void SlotGridView::RepaintCells() {
-  QTableView::dataChanged(model_.index(0, 0), model_.index(kGridRows - 1, kGridColumns - 1),
+  QTableView::dataChanged(model_.index(0, 0), model_.index(kGridRows - 1, model_.columnCount() - 1),
                           {Qt::DisplayRole});
   if (corner_) corner_->update();
 }

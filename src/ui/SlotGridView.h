@@ -17,7 +17,8 @@ namespace orbenza {
 class SlotGridView : public QTableView {
   Q_OBJECT
  public:
-  explicit SlotGridView(QWidget* parent = nullptr);
+  // `columns`: kGridColumns, or kFullGridColumns for the listing window.
+  explicit SlotGridView(QWidget* parent = nullptr, int columns = kGridColumns);
 
   SlotGridModel& Model() { return model_; }
   const SlotGridModel& Model() const { return model_; }

@@ -9,25 +9,43 @@ constexpr const char* kParameterHeadings[] = {"A", "B", "C", "D", "F"};
 
 GridSnapshot Snapshot(const SimulationState& state, bool velocities) {
   GridSnapshot grid;
-  grid.Headings = velocities ? std::array<std::string, 3>{"u(x)", "u(y)", "u(z)"}
-                             : std::array<std::string, 3>{"X", "Y", "Z"};
+  grid.Headings = velocities ? std::array<std::string, 6>{"u(x)", "u(y)", "u(z)"}
+                             : std::array<std::string, 6>{"X", "Y", "Z"};
   const ParticleTable& t = state.Table;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     grid.Present[slot] = state.IsPresent(slot);
     grid.Values[slot] = velocities
-                            ? std::array<Extended, 8>{t.A[slot], t.B[slot],  t.C[slot],  t.D[slot],
-                                                      t.F[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}
-                            : std::array<Extended, 8>{t.A[slot], t.B[slot], t.C[slot], t.D[slot],
-                                                      t.F[slot], t.X[slot], t.Y[slot], t.Z[slot]};
+                            ? std::array<Extended, 11>{t.A[slot], t.B[slot],  t.C[slot],  t.D[slot],
+                                                       t.F[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}
+                            : std::array<Extended, 11>{t.A[slot], t.B[slot], t.C[slot], t.D[slot],
+                                                       t.F[slot], t.X[slot], t.Y[slot], t.Z[slot]};
   }
   return grid;
+}
+
+std::string AnnihilationCorner(const SimulationState& state) {
+  return state.AnnEnabled != 0 ? "=A= true" : "=A= false";
 }
 
 }  // namespace
 
 GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode) {
   GridSnapshot grid = Snapshot(state, listingMode);
-  grid.Corner = state.AnnEnabled != 0 ? "=A= true" : "=A= false";
+  grid.Corner = AnnihilationCorner(state);
+  return grid;
+}
+
+GridSnapshot FullListingSnapshot(const SimulationState& state) {
+  GridSnapshot grid;
+  grid.Columns = kFullGridColumns;
+  grid.Corner = AnnihilationCorner(state);
+  grid.Headings = {"X", "Y", "Z", "u(x)", "u(y)", "u(z)"};
+  static_assert(kStoredSlotValues.size() == kFullGridColumns - 1);
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    grid.Present[slot] = state.IsPresent(slot);
+    for (std::size_t column = 0; column < kStoredSlotValues.size(); ++column)
+      grid.Values[slot][column] = (state.Table.*kStoredSlotValues[column])[slot];
+  }
   return grid;
 }
 
@@ -38,7 +56,7 @@ GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode,
 }
 
 std::string GridCellText(const GridSnapshot& grid, int row, int column, char separator) {
-  if (row < 0 || row >= kGridRows || column < 0 || column >= kGridColumns) return "";
+  if (row < 0 || row >= kGridRows || column < 0 || column >= grid.Columns) return "";
   if (row == 0) {
     if (column == 0) return grid.Corner;
     if (column <= 5) return kParameterHeadings[column - 1];

@@ -1,6 +1,7 @@
 #pragma once
-// The text of the two slot grids (the main window's listing and the editing
-// dialog's grid): 9 columns x 61 rows, row r = slot r. A snapshot holds the
+// The text of the slot grids: the main window's listing and the editing
+// dialog's grid, 9 columns x 61 rows, and the listing window, 12 columns with
+// positions and velocities side by side; row r = slot r. A snapshot holds the
 // values of one refill, so a grid keeps showing them until the next refill.
 
 #include <array>
@@ -11,19 +12,25 @@
 namespace orbenza {
 
 inline constexpr int kGridColumns = 9;
+inline constexpr int kFullGridColumns = 12;
 inline constexpr int kGridRows = 61;
 
 struct GridSnapshot {
+  int Columns = kGridColumns;            // kFullGridColumns for the listing window
   std::string Corner;                    // row 0, column 0
-  std::array<std::string, 3> Headings;   // row 0, columns 6..8
+  std::array<std::string, 6> Headings;   // row 0, columns 6..11 (6..8 in a 9-column grid)
   SlotArray<bool> Present;
-  SlotArray<std::array<Extended, 8>> Values;  // columns 1..8: A B C D F, then X Y Z or Ux Uy Uz
+  // Columns 1..11: A B C D F, then X Y Z or Ux Uy Uz (a 9-column grid), or
+  // X Y Z Ux Uy Uz (the listing window).
+  SlotArray<std::array<Extended, 11>> Values;
 };
 
 // Listing: corner "=A= true"/"=A= false"; velocities when listingMode.
 GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode);
 // Editing dialog: corner "Velo" when velocityMode, else "Taons"/"Gravons" by taonMode.
 GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode);
+// Listing window: the listing's corner, all 11 values in file order.
+GridSnapshot FullListingSnapshot(const SimulationState& state);
 
 // Cell text; numbers with FormatNumber and `separator`; empty for an absent slot.
 std::string GridCellText(const GridSnapshot& grid, int row, int column, char separator);

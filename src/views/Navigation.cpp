@@ -118,19 +118,12 @@ void EndDrag(SimulationState& state, DrawSurface& surface, bool taonMode, DragBu
 
 void Pan(SimulationState& state, DrawSurface& surface, bool taonMode, PanDirection d) {
   ViewState& view = state.View;
-  switch (d) {
-    case PanDirection::Left:
-      view.ShiftX = view.ShiftX - view.ShiftStep;
-      break;
-    case PanDirection::Right:
-      view.ShiftX = view.ShiftX + view.ShiftStep;
-      break;
-    case PanDirection::Up:
-      view.ShiftY = view.ShiftY - view.ShiftStep;
-      break;
-    case PanDirection::Down:
-      view.ShiftY = view.ShiftY + view.ShiftStep;
-      break;
+  const bool horizontal = d == PanDirection::Left || d == PanDirection::Right;
+  Extended& shift = horizontal ? view.ShiftX : view.ShiftY;
+  if (d == PanDirection::Left || d == PanDirection::Up) {
+    shift = shift - view.ShiftStep;
+  } else {
+    shift = shift + view.ShiftStep;
   }
   Redraw(state, surface, taonMode);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "state/SimulationState.h"
+#include "support/Particles.h"
 
 namespace orbenza::testing {
 
@@ -23,19 +24,13 @@ inline SimulationState EmptyState() {
 inline void Place(SimulationState& state, int slot, Extended x, Extended y = 0, Extended z = 0,
                   Extended A = 1, Extended B = 1, Extended C = 5, Extended D = 10,
                   Extended F = 15) {
+  PlaceParticle(state, slot, x, y, z);
+  SetParameters(state, slot, A, B, C, D, F);
   ParticleTable& t = state.Table;
-  t.Present[slot] = 1;
-  t.X[slot] = t.NextX[slot] = x;
-  t.Y[slot] = t.NextY[slot] = y;
-  t.Z[slot] = t.NextZ[slot] = z;
-  t.Ux[slot] = t.NextUx[slot] = 0;
-  t.Uy[slot] = t.NextUy[slot] = 0;
-  t.Uz[slot] = t.NextUz[slot] = 0;
-  t.A[slot] = A;
-  t.B[slot] = B;
-  t.C[slot] = C;
-  t.D[slot] = D;
-  t.F[slot] = F;
+  t.NextX[slot] = x;
+  t.NextY[slot] = y;
+  t.NextZ[slot] = z;
+  t.NextUx[slot] = t.NextUy[slot] = t.NextUz[slot] = 0;
 }
 
 inline void SetVelocity(SimulationState& state, int slot, Extended ux, Extended uy = 0,

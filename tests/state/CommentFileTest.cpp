@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "state/CommentFile.h"
-#include "state/Errors.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {
@@ -80,12 +80,8 @@ TEST_F(CommentFileTest, MissingFileGivesNothing) {
 
 TEST_F(CommentFileTest, FailedSaveNamesTheCommentaryFile) {
   const std::string current = folder_.File("none/ring.orbz");
-  try {
-    SaveComment(current, {"x"});
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.what(), "File not found: " + folder_.File("none/ring..txt"));
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { SaveComment(current, {"x"}); }),
+            "File not found: " + folder_.File("none/ring..txt"));
 }
 
 }  // namespace

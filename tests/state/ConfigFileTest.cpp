@@ -14,10 +14,13 @@
 
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {
 namespace {
+
+using testing::ErrorOf;
 
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -52,15 +55,6 @@ std::vector<std::string> FolderEntries(const TempFolder& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 class ConfigFileTest : public ::testing::Test {
@@ -155,7 +149,7 @@ TEST_F(ConfigFileTest, FailureToOpenIsQuietOnlyWhenAsked) {
     SimulationState state;
     state.Record.Bytes.fill(0x33);
     EXPECT_FALSE(ReadConfigurationIfPresent(state, name));
-    EXPECT_NE(ErrorOf([&] { ReadConfiguration(state, name); }), "no error");
+    EXPECT_NE(ErrorOf([&] { ReadConfiguration(state, name); }), "");
     for (std::uint8_t byte : state.Record.Bytes) ASSERT_EQ(byte, 0x33);
   }
   SimulationState state;

@@ -23,10 +23,13 @@
 #include "state/StartFile.h"
 #include "state/CommentFile.h"
 #include "state/Errors.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {
 namespace {
+
+using testing::ErrorOf;
 
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -34,16 +37,6 @@ using testing::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
 constexpr rlim_t kSizeLimit = 1000;  // bytes; below what each writer writes
-
-// The I/O message of `action`, or "" when it succeeds.
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 struct ChildLimits {
   bool asNobody = false;

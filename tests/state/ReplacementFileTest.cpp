@@ -16,10 +16,13 @@
 
 #include "state/Errors.h"
 #include "state/FileIo.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {
 namespace {
+
+using testing::ErrorOf;
 
 using file_io::ReplacementFile;
 using testing::ReadBytes;
@@ -27,16 +30,6 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
-
-// The I/O message of `action`, or "" when it succeeds.
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // Runs `check` in a forked child, after `prepare`; true when both returned true.
 bool InChild(const std::function<bool()>& prepare, const std::function<bool()>& check) {

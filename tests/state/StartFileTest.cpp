@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "state/StartFile.h"
-#include "state/Errors.h"
+#include "support/ErrorOf.h"
 #include "support/TempFolder.h"
 
 namespace orbenza {
@@ -66,12 +66,8 @@ TEST_F(StartFileTest, WritesTheCurrentNameWithoutALineEnd) {
 TEST_F(StartFileTest, FailedWriteStillTakesTheEntryAndNamesTheFile) {
   state_.StartFilePath = folder_.File("missing/Start.-oz-");
   state_.CurrentFileName = "/home/u/ring.orbz";
-  try {
-    WriteStartFile(state_);
-    ADD_FAILURE() << "no error";
-  } catch (const IoError& e) {
-    EXPECT_EQ(e.what(), "File not found: " + state_.StartFilePath);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { WriteStartFile(state_); }),
+            "File not found: " + state_.StartFilePath);
   EXPECT_EQ(state_.StartEntry, "/home/u/ring.orbz");
 }
 

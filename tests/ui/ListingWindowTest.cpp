@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "state/NumberText.h"
 #include "support/FormFixture.h"
 #include "ui/ListingWindow.h"
+#include "ui/SlotGridView.h"
 
 namespace orbenza::testing {
 namespace {
@@ -34,8 +34,9 @@ class ListingWindowTest : public FormFixture {
     Action("ListingWindow1")->trigger();
     return form->ListingWin();
   }
+  // Column 0..10: A .. u(z).
   static QString Text(const ListingWindow& window, int slot, int column) {
-    return window.Model().CellText(slot - 1, column);
+    return window.Model().CellText(slot, column + 1);
   }
 };
 
@@ -45,27 +46,26 @@ TEST_F(ListingWindowTest, ShowsSixtyRowsWithPositionsAndVelocitiesSideBySide) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Listing");
-  const QAbstractItemModel& model = window->Model();
-  EXPECT_EQ(model.rowCount(), 60);
-  EXPECT_EQ(model.columnCount(), 11);
+  const SlotGridModel& model = window->Model();
+  EXPECT_EQ(model.rowCount(), 61);  // the heading row and the 60 slots
+  EXPECT_EQ(model.columnCount(), 12);
   QStringList headings;
-  for (int c = 0; c < 11; ++c) headings << model.headerData(c, Qt::Horizontal).toString();
+  for (int c = 1; c < 12; ++c) headings << model.headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(headings, (QStringList{"A", "B", "C", "D", "F", "X", "Y", "Z", "u(x)", "u(y)", "u(z)"}));
-  EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), "1");
-  EXPECT_EQ(model.headerData(59, Qt::Vertical).toString(), "60");
+  EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "1");
+  EXPECT_EQ(model.headerData(60, Qt::Vertical).toString(), "60");
 
   const QStringList slot1 = {"1", "1", "1", "1", "1", "0.5", "-2", "1234567.5", "1", "1E-5", "-1E20"};
   for (int c = 0; c < 11; ++c) EXPECT_EQ(Text(*window, 1, c), slot1[c]) << c;
   EXPECT_EQ(Text(*window, 60, 0).toStdString(), FormatNumber(-1.0L / 3, '.'));
   EXPECT_EQ(Text(*window, 60, 10), "6");
   for (int c = 0; c < 11; ++c) EXPECT_EQ(Text(*window, 2, c), "") << c;
-  EXPECT_EQ(window->findChild<QLabel*>("ListingWindowAnnihilation")->text(), "=A= true");
+  EXPECT_EQ(model.CellText(0, 0), "=A= true");
 
   // The numbers in full: every column is wider than the widest text it can hold.
-  QTableView* table = window->Table();
+  QTableView* table = window->Grid();
   const int widest = table->fontMetrics().horizontalAdvance("-8.88888888888888E-4888");
-  for (int c = 0; c < 11; ++c) EXPECT_GT(table->columnWidth(c), widest);
-  EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
+  for (int c = 1; c < 12; ++c) EXPECT_GT(table->columnWidth(c), widest);
 }
 
 TEST_F(ListingWindowTest, IsRefilledAsTheListingIsAndPacedDuringARun) {
@@ -112,6 +112,11 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
   WriteConfig(config, [](SimulationState& s) {
     for (int slot = 1; slot <= 24; ++slot)
       PutParticle(s, slot, slot * 0.125L, -slot / 7.0L, slot * slot / 100.0L, 0.01L * slot, 0, -0.5L);
+    for (int slot = 1; slot <= 24; ++slot) {
+      s.Table.C[slot] = 5;
+      s.Table.D[slot] = 10;
+      s.Table.F[slot] = 15;
+    }
     s.Table.Present[5] = 0;
   });
   WriteStart(config);
@@ -120,12 +125,12 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
   // As wide as it opens, with all eleven columns; twenty rows high.
   window->resize(window->width(), 440);
   const QImage picture = window->grab().toImage();
-  QTableView* table = window->Table();
-  // Dark pixels (text) in a cell of the picture.
-  const auto inked = [&](int row, int column) {
-    const QRect cell =
-        table->visualRect(window->Model().index(row, column)).intersected(table->viewport()->rect());
-    EXPECT_FALSE(cell.isEmpty()) << row << "," << column;
+  QTableView* table = window->Grid();
+  // Dark pixels (text) in the cell of `slot` and column 0..10 in the picture.
+  const auto inked = [&](int slot, int column) {
+    const QRect cell = table->visualRect(window->Model().index(slot, column + 1))
+                           .intersected(table->viewport()->rect());
+    EXPECT_FALSE(cell.isEmpty()) << slot << "," << column;
     const QPoint origin = table->viewport()->mapTo(window, cell.topLeft());
     int count = 0;
     for (int y = 0; y < cell.height(); ++y)
@@ -133,9 +138,9 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
         if (qGray(picture.pixel(origin + QPoint(x, y))) < 128) ++count;
     return count;
   };
-  EXPECT_GT(inked(0, 5), 0);   // slot 1's X
-  EXPECT_GT(inked(11, 10), 0);  // slot 12's u(z), in the last column
-  EXPECT_EQ(inked(4, 5), 0);   // slot 5 is empty
+  EXPECT_GT(inked(1, 5), 0);    // slot 1's X
+  EXPECT_GT(inked(12, 10), 0);  // slot 12's u(z), in the last column
+  EXPECT_EQ(inked(5, 5), 0);    // slot 5 is empty
   const QByteArray folder = qgetenv("ORBENZA_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
     EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/listing-window.png"));

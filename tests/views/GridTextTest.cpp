@@ -28,7 +28,7 @@ class GridTextTest : public ::testing::Test {
 
   std::vector<std::string> Row(const GridSnapshot& grid, int row, char separator = '.') const {
     std::vector<std::string> cells;
-    for (int column = 0; column < kGridColumns; ++column) {
+    for (int column = 0; column < grid.Columns; ++column) {
       cells.push_back(GridCellText(grid, row, column, separator));
     }
     return cells;
@@ -94,6 +94,19 @@ TEST_F(GridTextTest, CellsOutsideTheGridAreEmpty) {
   for (auto [row, column] : {std::pair{-1, 0}, {61, 0}, {0, 9}, {0, -1}, {1, 9}, {100, 100}}) {
     EXPECT_EQ(GridCellText(grid, row, column, '.'), "") << row << "," << column;
   }
+}
+
+TEST_F(GridTextTest, FullListingHasPositionsAndVelocitiesSideBySide) {
+  state_.AnnEnabled = 1;
+  const GridSnapshot grid = FullListingSnapshot(state_);
+  EXPECT_EQ(grid.Columns, kFullGridColumns);
+  EXPECT_EQ(Row(grid, 0), (Cells{"=A= true", "A", "B", "C", "D", "F", "X", "Y", "Z", "u(x)",
+                                 "u(y)", "u(z)"}));
+  EXPECT_EQ(Row(grid, 1), (Cells{"1", "1", "0.01", "1E-5", "1E15", "-2.5", "101", "1234567.5",
+                                 "1.5E20", "-1", "0.5", "0"}));
+  EXPECT_EQ(Row(grid, 2), (Cells{"2", "", "", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(GridCellText(grid, 60, 11, '.'), "0");
+  EXPECT_EQ(GridCellText(grid, 1, 12, '.'), "");
 }
 
 }  // namespace

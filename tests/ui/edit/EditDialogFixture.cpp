@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "state/StartFile.h"
+#include "support/Particles.h"
 
 namespace orbenza::testing {
 
@@ -35,14 +36,7 @@ void EditDialogFixture::TearDown() {
 
 void EditDialogFixture::PlaceSlot(int slot, Extended x, Extended y, Extended z, Extended ux,
                                   Extended uy, Extended uz) {
-  ParticleTable& t = state.Table;
-  t.Present[slot] = 1;
-  t.X[slot] = x;
-  t.Y[slot] = y;
-  t.Z[slot] = z;
-  t.Ux[slot] = ux;
-  t.Uy[slot] = uy;
-  t.Uz[slot] = uz;
+  PlaceParticle(state, slot, x, y, z, ux, uy, uz);
 }
 
 void EditDialogFixture::ShowDialog() {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "state/ConfigFile.h"
+#include "support/Particles.h"
 
 namespace orbenza::testing {
 
@@ -45,15 +46,8 @@ void FormFixture::LeaveControl(QWidget* widget) {
 
 void PutParticle(SimulationState& state, int slot, Extended x, Extended y, Extended z, Extended ux,
                  Extended uy, Extended uz) {
-  auto& t = state.Table;
-  t.Present[slot] = 1;
-  t.A[slot] = t.B[slot] = t.C[slot] = t.D[slot] = t.F[slot] = 1;
-  t.X[slot] = x;
-  t.Y[slot] = y;
-  t.Z[slot] = z;
-  t.Ux[slot] = ux;
-  t.Uy[slot] = uy;
-  t.Uz[slot] = uz;
+  PlaceParticle(state, slot, x, y, z, ux, uy, uz);
+  SetParameters(state, slot, 1, 1, 1, 1, 1);
 }
 
 }  // namespace orbenza::testing
