@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "ui/ErrorBoundary.h"
 #include "ui/Prompts.h"
 #include "ui/SlotGridModel.h"
+#include "ui/ToolTipTrace.h"
 #include "ui/SlotGridView.h"
 #include "views/GridText.h"
 
@@ -24,6 +26,19 @@ using edit_text::DisplayFileName;
 using edit_text::LocaleSeparator;
 using edit_text::NumberText;
 using edit_text::TextNumber;
+
+namespace {
+
+// The part of `window` that an expose uncovers, in screen coordinates.
+QRegion ExposedArea(const QExposeEvent& event, const QWidget& window) {
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  const QRegion local = event.region();
+  QT_WARNING_POP
+  return local.translated(window.mapToGlobal(QPoint(0, 0)));
+}
+
+}  // namespace
 
 void TEditDlg::Guarded(const std::function<void()>& handler) {
   // The message box of an error covered the dialog.
@@ -117,15 +132,23 @@ void TEditDlg::ScheduleRefresh() {
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {
   // Uncovered by the window system: refresh once the event has been handled,
   // never while a handler still runs. Becoming the active window again is no
-  // repaint: switching to another program and back keeps what was typed.
+  // repaint: switching to another program and back keeps what was typed; nor
+  // is the closing of a tooltip of the grid, which covered nothing but itself.
   if (watched == windowHandle() && event->type() == QEvent::Expose &&
-      windowHandle()->isExposed())
+      windowHandle()->isExposed() &&
+      !tipTrace_->OnlyUnderTheLastTip(ExposedArea(*static_cast<QExposeEvent*>(event), *this)))
     ScheduleRefresh();
   return QDialog::eventFilter(watched, event);
 }
 
+void TEditDlg::hideEvent(QHideEvent* event) {
+  tipTrace_->Follow(false);
+  QDialog::hideEvent(event);
+}
+
 void TEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  tipTrace_->Follow(true);
   if (!exposeWatched_ && windowHandle()) {
     windowHandle()->installEventFilter(this);
     exposeWatched_ = true;

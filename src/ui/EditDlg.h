@@ -24,6 +24,7 @@ namespace orbenza {
 class NumericKeyFilter;
 class Prompts;
 class SlotGridModel;
+class ToolTipTrace;
 class SlotGridView;
 
 class TEditDlg : public QDialog {
@@ -73,6 +74,7 @@ class TEditDlg : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   // The controls of one distance calculator.
@@ -124,6 +126,7 @@ class TEditDlg : public QDialog {
   QString lastSaveName_;
 
   SlotGridModel* gridModel_ = nullptr;
+  ToolTipTrace* tipTrace_ = nullptr;
   NumericKeyFilter* keyFilter_ = nullptr;
   SlotGridView* davezTable_ = nullptr;
   QLabel* numberOfTaon_ = nullptr;

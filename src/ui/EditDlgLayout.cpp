@@ -18,6 +18,7 @@
 #include "ui/EditDlgPictures.h"
 #include "ui/NumericKeyFilter.h"
 #include "ui/SlotGridModel.h"
+#include "ui/ToolTipTrace.h"
 #include "ui/SlotGridView.h"
 
 namespace orbenza {
@@ -140,6 +141,7 @@ TEditDlg::TEditDlg(SimulationState& state, Prompts& prompts, std::function<bool(
   setFixedSize(787, 449);
 
   keyFilter_ = new NumericKeyFilter(this);
+  tipTrace_ = new ToolTipTrace(this);
   BuildGrid();
   BuildSlotFields();
   BuildGlobalFields();

@@ -2,14 +2,17 @@
 // refresh from the state.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -320,6 +323,37 @@ TEST_F(SlotFields, OwnRepaintsAndActivationKeepTypedTextAndUncoveringRestoresIt)
   EXPECT_EQ(Text("EditDT"), "0.001");
   EXPECT_EQ(Text("EditA"), "0");
   EXPECT_FALSE(Child<QCheckBox>("YesAnn")->isChecked());
+}
+
+TEST_F(SlotFields, ClosingATooltipOfTheGridKeepsTypedText) {
+  PlaceSlot(1, 6.22927762251989E-20L, 0, 0);
+  ShowDialog();
+  Type("EditDT", "0.5");
+  QTableView* grid = Grid();
+  const QPoint centre = grid->visualRect(grid->model()->index(1, 6)).center();
+  QHelpEvent help(QEvent::ToolTip, centre, grid->viewport()->mapToGlobal(centre));
+  QCoreApplication::sendEvent(grid->viewport(), &help);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "6.22927762251989E-20");
+  QRect tipArea;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->windowType() == Qt::ToolTip && window->isVisible()) tipArea = window->frameGeometry();
+  ASSERT_FALSE(tipArea.isEmpty());
+  QToolTip::hideText();
+  QTRY_VERIFY(!QToolTip::isVisible());
+
+  // A window system without compositing uncovers where the tooltip stood.
+  const QPoint origin = dialog->mapToGlobal(QPoint(0, 0));
+  QExposeEvent underTip(QRegion(tipArea.translated(-origin)));
+  QCoreApplication::sendEvent(dialog->windowHandle(), &underTip);
+  Settle();
+  EXPECT_EQ(Text("EditDT"), "0.5");
+
+  QExposeEvent elsewhere(QRegion(0, 0, 10, 10));
+  ASSERT_FALSE(tipArea.intersects(QRect(origin, QSize(10, 10))));
+  QCoreApplication::sendEvent(dialog->windowHandle(), &elsewhere);
+  Settle();
+  EXPECT_EQ(Text("EditDT"), "0.001");
 }
 
 TEST_F(SlotFields, ClosingKeepsRowModeAndCalculatorTexts) {
