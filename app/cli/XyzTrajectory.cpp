@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "TextTrajectory.h"
+#include "dynamics/Interaction.h"
 #include "views/SlotColours.h"
 
 namespace orbenza::cli {

@@ -12,6 +12,19 @@ namespace {
 
 using namespace detail;
 
+// The sums of x, y and z over the slots `present`, ascending.
+template <typename Ops>
+Vector3 SumOver(const std::vector<int>& present, const SlotArray<Extended>& x,
+                const SlotArray<Extended>& y, const SlotArray<Extended>& z) {
+  Vector3 sum;
+  for (int i : present) {
+    sum.X = Ops::Add(sum.X, x[i]);
+    sum.Y = Ops::Add(sum.Y, y[i]);
+    sum.Z = Ops::Add(sum.Z, z[i]);
+  }
+  return sum;
+}
+
 Outcome<Extended> Sum(const Outcome<Extended>& a, const Outcome<Extended>& b) {
   if (!a.Ok()) return a;
   if (!b.Ok()) return b;
@@ -55,16 +68,8 @@ Diagnostics DiagnoseWith(const SimulationState& state, const Slots& slots,
   d.Potential = std::move(potential);
   d.Total = Sum(d.Kinetic, d.Potential);
 
-  d.Momentum = Evaluate<Vector3>([&](auto o) {
-    using Ops = decltype(o);
-    Vector3 p;
-    for (int i : slots.Present) {
-      p.X = Ops::Add(p.X, t.Ux[i]);
-      p.Y = Ops::Add(p.Y, t.Uy[i]);
-      p.Z = Ops::Add(p.Z, t.Uz[i]);
-    }
-    return p;
-  });
+  d.Momentum = Evaluate<Vector3>(
+      [&](auto o) { return SumOver<decltype(o)>(slots.Present, t.Ux, t.Uy, t.Uz); });
   d.AngularMomentum = Evaluate<Vector3>([&](auto o) {
     using Ops = decltype(o);
     Vector3 l;
@@ -78,12 +83,7 @@ Diagnostics DiagnoseWith(const SimulationState& state, const Slots& slots,
   if (d.Present > 0) {
     d.CentreOfMass = Evaluate<Vector3>([&](auto o) {
       using Ops = decltype(o);
-      Vector3 c;
-      for (int i : slots.Present) {
-        c.X = Ops::Add(c.X, t.X[i]);
-        c.Y = Ops::Add(c.Y, t.Y[i]);
-        c.Z = Ops::Add(c.Z, t.Z[i]);
-      }
+      const Vector3 c = SumOver<Ops>(slots.Present, t.X, t.Y, t.Z);
       const Extended n = d.Present;
       return Vector3{Ops::Div(c.X, n), Ops::Div(c.Y, n), Ops::Div(c.Z, n)};
     });

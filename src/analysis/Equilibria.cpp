@@ -18,6 +18,21 @@ struct Sample {
   int Sign;
 };
 
+// The sign of the interaction at r, or nothing for a fault (the first of the
+// search is kept) or NaN.
+std::optional<int> SignAt(PairLaw& law, Extended r, Extended& value, EquilibriumSearch& search) {
+  const Outcome<Extended> v = law.Interaction(r);
+  if (!v.Ok()) {
+    if (!search.FaultAt) {
+      search.FaultAt = r;
+      search.Fault = v.Fault;
+    }
+    return std::nullopt;
+  }
+  value = *v.Value;
+  return SignOf(value);
+}
+
 EquilibriumKind KindOf(int signBelow) {
   return signBelow > 0 ? EquilibriumKind::Stable : EquilibriumKind::Unstable;
 }
@@ -29,17 +44,11 @@ std::optional<Equilibrium> Bisect(PairLaw& law, Sample below, Sample above, Equi
   for (;;) {
     const Extended mid = below.R + (above.R - below.R) / 2;
     if (!(mid > below.R && mid < above.R)) break;
-    const Outcome<Extended> v = law.Interaction(mid);
-    const std::optional<int> sign = v.Ok() ? SignOf(*v.Value) : std::nullopt;
-    if (!sign) {
-      if (!v.Ok() && !search.FaultAt) {
-        search.FaultAt = mid;
-        search.Fault = v.Fault;
-      }
-      return std::nullopt;
-    }
+    Extended value = 0;
+    const std::optional<int> sign = SignAt(law, mid, value, search);
+    if (!sign) return std::nullopt;
     if (*sign == 0) return Equilibrium{mid, mid, mid, kind};
-    (*sign == below.Sign ? below : above) = {mid, *v.Value, *sign};
+    (*sign == below.Sign ? below : above) = {mid, value, *sign};
   }
   const Extended r = std::fabs(above.Value) < std::fabs(below.Value) ? above.R : below.R;
   return Equilibrium{below.R, above.R, r, kind};
@@ -57,13 +66,9 @@ EquilibriumSearch FindEquilibria(PairLaw& law, const std::vector<Extended>& grid
   bool zeroSeen = false;            // an exact zero since then, first at zeroAt
   Extended zeroAt = 0;
   for (Extended r : grid) {
-    const Outcome<Extended> v = law.Interaction(r);
-    const std::optional<int> sign = v.Ok() ? SignOf(*v.Value) : std::nullopt;
+    Extended value = 0;
+    const std::optional<int> sign = SignAt(law, r, value, search);
     if (!sign) {
-      if (!v.Ok() && !search.FaultAt) {
-        search.FaultAt = r;
-        search.Fault = v.Fault;
-      }
       last.reset();
       zeroSeen = false;
       continue;
@@ -73,7 +78,7 @@ EquilibriumSearch FindEquilibria(PairLaw& law, const std::vector<Extended>& grid
       zeroSeen = true;
       continue;
     }
-    const Sample here{r, *v.Value, *sign};
+    const Sample here{r, value, *sign};
     if (last && last->Sign != here.Sign) {
       if (zeroSeen) {
         search.Found.push_back({zeroAt, zeroAt, zeroAt, KindOf(last->Sign)});

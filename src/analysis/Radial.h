@@ -12,6 +12,9 @@
 //        term2 = -g(B), terms 3 to 5 = -g(C), -g(D), -g(F); g(P) = p^e with
 //        p = (1.029 / P) r, w = 2.5 - p^20, e = w / ((0.1029 / P) r).
 //        A group switched off ("(1+6)'", "(2)'", "(3-:-5)'") is left out (0).
+//        Computed with ln r once (ln s, ln q, ln p as a constant's logarithm
+//        plus ln r) and without the terms whose magnitude, known from their
+//        exponent, is below 2^-70 of the largest term's (RadialOps.h).
 // The pair potential U(r) = -k * A * phi(r), so the interaction is -dU/dr.
 
 #include "analysis/Outcome.h"

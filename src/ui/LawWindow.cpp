@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "LawText.h"
+#include "dynamics/Interaction.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
 #include "ui/PlotView.h"

@@ -32,6 +32,7 @@
 #include "ui/ListingTable.h"
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
+#include "ui/MenuAction.h"
 
 namespace orbenza {
 namespace {
@@ -133,14 +134,6 @@ QToolButton* ArrowButton(QWidget* parent, const char* name, int x, int y, int w,
   button->setAutoRaise(false);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
-}
-
-QAction* MenuAction(QMenu* menu, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = QKeySequence()) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
 }
 
 }  // namespace

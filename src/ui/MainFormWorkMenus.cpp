@@ -9,21 +9,14 @@
 #include <QUndoStack>
 
 #include "ui/MainFormWork.h"
+#include "ui/MenuAction.h"
 #include "ui/RecentFiles.h"
 
 namespace orbenza {
 namespace {
 
-QAction* AddAction(QMenu* menu, const char* name, const QString& caption,
-                   const QKeySequence& shortcut = QKeySequence()) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
-}
-
 QAction* AddTick(QMenu* menu, const char* name, const QString& caption) {
-  QAction* action = AddAction(menu, name, caption);
+  QAction* action = MenuAction(menu, name, caption);
   action->setCheckable(true);
   return action;
 }
@@ -58,19 +51,19 @@ void MainForm::BuildWorkMenus() {
   bar->insertMenu(viewMenu->menuAction(), edit);
   w.Undo = new QUndoStack(this);
   w.Undo->setUndoLimit(100);
-  w.UndoAction = AddAction(edit, "Undo1", "Undo", QKeySequence::Undo);
-  w.RedoAction = AddAction(edit, "Redo1", "Redo", QKeySequence::Redo);
+  w.UndoAction = MenuAction(edit, "Undo1", "Undo", QKeySequence::Undo);
+  w.RedoAction = MenuAction(edit, "Redo1", "Redo", QKeySequence::Redo);
   for (QAction* action : {w.UndoAction, w.RedoAction}) action->setProperty(kYieldsToTextControls, true);
   edit->addSeparator();
-  w.Revert = AddAction(edit, "RevertToSaved1", "Revert to Saved");
+  w.Revert = MenuAction(edit, "RevertToSaved1", "Revert to Saved");
   connect(w.UndoAction, &QAction::triggered, this, [this] { Undo1Click(); });
   connect(w.RedoAction, &QAction::triggered, this, [this] { Redo1Click(); });
   connect(w.Revert, &QAction::triggered, this, [this] { RevertToSaved1Click(); });
 
   // View: the listing window and the framing commands, after Move to center.
   viewMenu->addSeparator();
-  QAction* listing = AddAction(viewMenu, "ListingWindow1", "Listing Window");
-  w.FitAll = AddAction(viewMenu, "FitAll1", "Fit All", QKeySequence(Qt::CTRL | Qt::Key_F8));
+  QAction* listing = MenuAction(viewMenu, "ListingWindow1", "Listing Window");
+  w.FitAll = MenuAction(viewMenu, "FitAll1", "Fit All", QKeySequence(Qt::CTRL | Qt::Key_F8));
   QAction* follow = AddTick(viewMenu, "FollowCentre1", "Follow Centre of Mass");
   QAction* large = AddTick(viewMenu, "LargeParticles1", "Large Particles");
   connect(listing, &QAction::triggered, this, [this] { ListingWindow1Click(); });
@@ -82,10 +75,10 @@ void MainForm::BuildWorkMenus() {
   auto* run = new QMenu("Run", bar);
   run->setObjectName("Run1");
   bar->insertMenu(helpMenu->menuAction(), run);
-  w.Step = AddAction(run, "Step1", "Step", QKeySequence(Qt::Key_F9));
-  w.RunSteps = AddAction(run, "RunSteps1", QString::fromUtf8("Run Steps\u2026"),
+  w.Step = MenuAction(run, "Step1", "Step", QKeySequence(Qt::Key_F9));
+  w.RunSteps = MenuAction(run, "RunSteps1", QString::fromUtf8("Run Steps\u2026"),
                          QKeySequence(Qt::CTRL | Qt::Key_F9));
-  w.StopAt = AddAction(run, "StopAtStep1", QString::fromUtf8("Stop at Step\u2026"),
+  w.StopAt = MenuAction(run, "StopAtStep1", QString::fromUtf8("Stop at Step\u2026"),
                        QKeySequence(Qt::SHIFT | Qt::Key_F9));
   connect(w.Step, &QAction::triggered, this, [this] { Step1Click(); });
   connect(w.RunSteps, &QAction::triggered, this, [this] { RunSteps1Click(); });

@@ -28,7 +28,7 @@ TEST(CliHelp, EachCommandHasHelpWithItsUsageAndOptions) {
       {{"run", "--help"},
        "Usage: orbenza-cli run CONFIG.orbz [options]",
        {"--steps", "--formula", "--mode", "--omit", "--cool", "--dt", "--output", "--trajectory",
-        "--every", "--threads"}},
+        "--every", "--frames", "--trails", "--threads"}},
       {{"show", "-h"}, "Usage: orbenza-cli show CONFIG.orbz", {"AnnDistance"}},
       {{"render", "--help"},
        "Usage: orbenza-cli render CONFIG.orbz -o OUT.png",
