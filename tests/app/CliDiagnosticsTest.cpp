@@ -36,24 +36,9 @@ const char kHeader[] =
     "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,"
     "present";
 
-SimulationState Loaded(const std::string& name) {
-  SimulationState state;
-  state.SlotCount = kSlotCount;
-  ReadConfiguration(state, name);
-  LoadSnapshot(state);
-  return state;
-}
-
-// Three slots with equal parameters, moving.
-SimulationState Three() {
-  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Uy = 0.3L},
-                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
-                    {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
-}
-
 TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
   TempFolder folder;
-  SaveState(Three(), folder.Path("in.orbz"));
+  SaveState(ThreeMovingSlots(), folder.Path("in.orbz"));
   const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-f", "PES", "-m", "taon", "-n", "30",
                               "--every", "10", "--diagnostics", folder.Path("d.csv"), "-o",
                               folder.Path("out.orbz")});
@@ -66,7 +51,7 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
   const struct {
     std::string Line;
     SimulationState State;
-  } checks[] = {{lines[2], Loaded(folder.Path("in.orbz"))}, {lines[5], Loaded(folder.Path("out.orbz"))}};
+  } checks[] = {{lines[2], LoadState(folder.Path("in.orbz"))}, {lines[5], LoadState(folder.Path("out.orbz"))}};
   for (const auto& check : checks) {
     const auto cells = Cells(check.Line);
     ASSERT_EQ(cells.size(), 17u) << check.Line;
@@ -91,10 +76,10 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
 
 TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
   TempFolder folder;
-  SimulationState differing = Three();
+  SimulationState differing = ThreeMovingSlots();
   differing.Table.B[5] = 1.5L;
   SaveState(differing, folder.Path("b.orbz"));
-  SaveState(Three(), folder.Path("same.orbz"));
+  SaveState(ThreeMovingSlots(), folder.Path("same.orbz"));
   struct Case {
     std::string File;
     std::vector<std::string> Options;
@@ -169,7 +154,7 @@ TEST(CliShow, PrintsTheEnergiesMomentaAndClosestPair) {
   EXPECT_THAT(plain.Out, ::testing::Not(HasSubstr("Kinetic")));
   const CliResult r = RunCli({"show", folder.Path("in.orbz"), "-f", "PE"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  const SimulationState state = Loaded(folder.Path("in.orbz"));
+  const SimulationState state = LoadState(folder.Path("in.orbz"));
   const analysis::Diagnostics d = analysis::Diagnose(state, {FormulaKind::PE});
   EXPECT_THAT(r.Out, HasSubstr("\nKinetic      5\n"));
   EXPECT_THAT(r.Out, HasSubstr("\nMomentum     3  1  0\n"));

@@ -148,4 +148,18 @@ SimulationState MakeState(std::initializer_list<TestSlot> slots, Extended dt, Ex
 
 void SaveState(SimulationState state, const std::string& name) { WriteConfiguration(state, name); }
 
+SimulationState LoadState(const std::string& name) {
+  SimulationState state;
+  state.SlotCount = kSlotCount;
+  ReadConfiguration(state, name);
+  LoadSnapshot(state);
+  return state;
+}
+
+SimulationState ThreeMovingSlots() {
+  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Uy = 0.3L},
+                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
+                    {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
+}
+
 }  // namespace orbenza::test

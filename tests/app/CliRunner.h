@@ -54,4 +54,11 @@ SimulationState MakeState(std::initializer_list<TestSlot> slots, Extended dt = 0
 // Writes `state` as the configuration file `name`.
 void SaveState(SimulationState state, const std::string& name);
 
+// The configuration file `name` as File > Open loads it (60 slots, the record
+// copied into the state).
+SimulationState LoadState(const std::string& name);
+
+// Three slots with equal parameters, moving: a short run under any formula.
+SimulationState ThreeMovingSlots();
+
 }  // namespace orbenza::test

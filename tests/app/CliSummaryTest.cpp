@@ -29,14 +29,6 @@ std::string Field(const std::string& json, const std::string& key) {
   return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
-SimulationState Loaded(const std::string& name) {
-  SimulationState state;
-  state.SlotCount = kSlotCount;
-  ReadConfiguration(state, name);
-  LoadSnapshot(state);
-  return state;
-}
-
 // Column `column` of every row of a diagnostics file.
 std::vector<std::string> Column(const std::string& text, int column) {
   std::vector<std::string> cells;
@@ -52,15 +44,9 @@ std::vector<std::string> Column(const std::string& text, int column) {
   return cells;
 }
 
-SimulationState Three() {
-  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Uy = 0.3L},
-                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
-                    {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
-}
-
 TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   TempFolder folder;
-  SaveState(Three(), folder.Path("in.orbz"));
+  SaveState(ThreeMovingSlots(), folder.Path("in.orbz"));
   const CliResult r =
       RunCli({"run", folder.Path("in.orbz"), "-f", "PES", "-m", "taon", "-n", "200", "-o",
               folder.Path("out.orbz"), "--diagnostics", folder.Path("d.csv"), "--summary",
@@ -73,7 +59,7 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   FormulaSettings pes;
   pes.Formula = FormulaKind::PES;
   pes.TaonMode = true;
-  const analysis::Diagnostics final = analysis::Diagnose(Loaded(folder.Path("out.orbz")), pes);
+  const analysis::Diagnostics final = analysis::Diagnose(LoadState(folder.Path("out.orbz")), pes);
   EXPECT_EQ(Field(json, "final_kinetic"), cli::FormatExact(*final.Kinetic.Value));
   EXPECT_EQ(Field(json, "final_total"), cli::FormatExact(*final.Total.Value));
   EXPECT_EQ(Field(json, "present"), "3");
@@ -137,14 +123,14 @@ TEST(CliSet, ChangesTheNamedParameterOfThePresentSlotsNamed) {
   };
   for (const SetCase& c : cases) {
     TempFolder folder;
-    SimulationState start = Three();
+    SimulationState start = ThreeMovingSlots();
     start.Table.A[4] = start.Table.C[4] = start.Table.D[4] = start.Table.F[4] = 9;  // an absent slot
     SaveState(start, folder.Path("in.orbz"));
     std::vector<std::string> args{"run", folder.Path("in.orbz"), "-n", "0", "-o", folder.Path("out.orbz")};
     for (const std::string& s : c.Sets) args.insert(args.end(), {"--set", s});
     const CliResult r = RunCli(args);
     ASSERT_EQ(r.ExitCode, 0) << c.Sets[0] << ": " << r.Err;
-    const SimulationState out = Loaded(folder.Path("out.orbz"));
+    const SimulationState out = LoadState(folder.Path("out.orbz"));
     for (int slot = 1; slot <= kSlotCount; ++slot) {
       const bool changed = std::find(c.Changed.begin(), c.Changed.end(), slot) != c.Changed.end();
       const Extended expected = changed ? c.Value : (start.Table.*c.Field)[slot];
@@ -159,7 +145,7 @@ TEST(CliSet, ChangesTheNamedParameterOfThePresentSlotsNamed) {
 
 TEST(CliSet, RejectsWhatDoesNotFit) {
   TempFolder folder;
-  SaveState(Three(), folder.Path("in.orbz"));
+  SaveState(ThreeMovingSlots(), folder.Path("in.orbz"));
   for (const char* text : {"G=1", "A", "A=abc", "slots=0-3:A=1", "slots=5-2:A=1", "slots=1-3",
                            "slots=1-61:B=2", "slots=:A=1"}) {
     const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-n", "1", "--set", text});
