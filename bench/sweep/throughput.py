@@ -41,11 +41,11 @@ def main():
             single.append(time.perf_counter() - start)
         one = args.steps / min(single)
         dts = ", ".join(f'"0.001{k:03d}"' for k in range(args.runs))
-        spec = folder / "sweep.toml"
-        spec.write_text(f'base = "{base}"\nsteps = {args.steps}\nformula = "PES"\n'
+        sweep_file = folder / "sweep.toml"
+        sweep_file.write_text(f'base = "{base}"\nsteps = {args.steps}\nformula = "PES"\n'
                         f'mode = "taon"\n[axes]\ndt = [{dts}]\n')
         start = time.perf_counter()
-        subprocess.run([sys.executable, "-m", "orbenza.sweep", spec, "-o", folder / "rows.csv",
+        subprocess.run([sys.executable, "-m", "orbenza.sweep", sweep_file, "-o", folder / "rows.csv",
                         "--workers", str(args.workers)], check=True, env=env, capture_output=True)
         wall = time.perf_counter() - start
     sweep = args.runs * args.steps / wall

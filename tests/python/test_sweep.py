@@ -52,8 +52,8 @@ velocity_scale = ["1", "-0.5"]
 
 
 def test_rows_are_those_of_serial_cli_runs(folder):
-    spec = write_sweep(folder, SERIAL_SWEEP, EXAMPLES / "settle.orbz")
-    done = run_sweep(spec, "-o", folder / "rows.csv", "--workers", 2)
+    sweep_file = write_sweep(folder, SERIAL_SWEEP, EXAMPLES / "settle.orbz")
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 2)
     assert done.returncode == 0, done.stderr
     assert done.stdout.startswith("32 runs, 32 to make")
     rows = read_rows(folder / "rows.csv")
@@ -121,9 +121,9 @@ def wait_for_rows(path, count, process):
 
 def test_a_killed_worker_loses_no_run(folder, cluster):
     local, client = cluster
-    spec = write_sweep(folder, LONG_SWEEP)
+    sweep_file = write_sweep(folder, LONG_SWEEP)
     output = folder / "rows.csv"
-    process = subprocess.Popen(sweep_command(spec, "-o", output, "--scheduler",
+    process = subprocess.Popen(sweep_command(sweep_file, "-o", output, "--scheduler",
                                              local.scheduler_address),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     assert wait_for_rows(output, 1, process), "the sweep ended before a worker could be killed"
@@ -137,9 +137,9 @@ def test_a_killed_worker_loses_no_run(folder, cluster):
 
 
 def test_an_interrupted_sweep_resumes_with_the_missing_runs_only(folder):
-    spec = write_sweep(folder, LONG_SWEEP)
+    sweep_file = write_sweep(folder, LONG_SWEEP)
     output = folder / "rows.csv"
-    process = subprocess.Popen(sweep_command(spec, "-o", output, "--workers", 2),
+    process = subprocess.Popen(sweep_command(sweep_file, "-o", output, "--workers", 2),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     assert wait_for_rows(output, 3, process), "the sweep ended before it could be interrupted"
     process.send_signal(signal.SIGINT)
@@ -147,7 +147,7 @@ def test_an_interrupted_sweep_resumes_with_the_missing_runs_only(folder):
     assert process.returncode == 130
     kept = read_rows(output)
     assert 3 <= len(kept) < 24
-    resumed = run_sweep(spec, "-o", output, "--workers", 2, "--resume")
+    resumed = run_sweep(sweep_file, "-o", output, "--workers", 2, "--resume")
     assert resumed.returncode == 0, resumed.stderr
     assert resumed.stdout.startswith(f"24 runs, {24 - len(kept)} to make ({len(kept)} done already)")
     rows = read_rows(output)
@@ -167,14 +167,14 @@ def test_an_interrupted_sweep_resumes_with_the_missing_runs_only(folder):
     ("steps = 10\n[axes\n", "not a TOML file"),
 ])
 def test_a_bad_sweep_file_fails_before_any_run(folder, body, message):
-    spec = write_sweep(folder, body)
-    done = run_sweep(spec, "-o", folder / "rows.csv")
+    sweep_file = write_sweep(folder, body)
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv")
     assert done.returncode == 1
     assert message in done.stderr
     assert not (folder / "rows.csv").exists()
 
 
 def test_a_missing_base_names_the_key(folder):
-    spec = write_sweep(folder, "steps = 10\n", base=folder / "absent.orbz")
-    done = run_sweep(spec, "-o", folder / "rows.csv")
+    sweep_file = write_sweep(folder, "steps = 10\n", base=folder / "absent.orbz")
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv")
     assert done.returncode == 1 and "key 'base'" in done.stderr
