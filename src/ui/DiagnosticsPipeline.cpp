@@ -147,7 +147,7 @@ void DiagnosticsPipeline::Clear() {
 
 int DiagnosticsWorkers(int engineThreads) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - engineThreads - 1, 1, 8);
+  return std::clamp(cores - engineThreads - 1, 1, 2);
 }
 
 }  // namespace orbenza
