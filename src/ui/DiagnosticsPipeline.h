@@ -81,8 +81,4 @@ class DiagnosticsPipeline {
   std::vector<std::thread> threads_;
 };
 
-// Worker threads for a window beside a step engine of `engineThreads`
-// threads on this machine: the cores left over, at least 1, at most 8.
-int DiagnosticsWorkers(int engineThreads);
-
 }  // namespace orbenza
