@@ -1,4 +1,20 @@
-// The one entry point of the benchmarks; every other file only registers them.
+// The entry point of the engine benchmarks: the console report, then on
+// stderr the tables that compare the benchmarks' medians.
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+#include <cstdio>
+
+#include "DiagnosticsBench.h"
+#include "RunTimes.h"
+#include "SlotSweepBench.h"
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  orbenza::bench::RunTimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::fputs(orbenza::bench::SweepShares(reporter.Medians()).c_str(), stderr);
+  std::fputs(orbenza::bench::DiagnosticsRatios(reporter.Medians()).c_str(), stderr);
+  return 0;
+}

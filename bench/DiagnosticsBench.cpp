@@ -10,60 +10,34 @@
 //                 --benchmark_enable_random_interleaving=true
 //
 // When the program ends it prints (on stderr) the ratio with / without of the
-// medians of the wall-clock times of the repetitions, per thread count.
+// medians of the reported repetitions, per thread count.
+
+#include "DiagnosticsBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
 #include "DiagnosticsOutput.h"
 #include "Lattice.h"
-#include "RunTimes.h"
 #include "dynamics/StepEngine.h"
 
-namespace orbenza {
+namespace orbenza::bench {
 namespace {
 
 constexpr int kSteps = 500;  // steps per run
 
-const char kWith[] = "Diagnostics/PES/with/threads:";
-const char kWithout[] = "Diagnostics/PES/without/threads:";
+std::string Name(bool diagnostics, int threads) {
+  return std::string("Diagnostics/PES/") + (diagnostics ? "with" : "without") +
+         "/threads:" + std::to_string(threads);
+}
 
-class DiagnosticsRatios {
- public:
-  static DiagnosticsRatios& Instance() {
-    static DiagnosticsRatios ratios;
-    return ratios;
-  }
-
-  void Record(const std::string& name, double seconds) { times_.Record(name, 1, seconds); }
-
-  ~DiagnosticsRatios() {
-    if (times_.Empty()) return;
-    std::fprintf(stderr, "\nWith / without --diagnostics --every 1 (medians, wall-clock time):\n");
-    for (const std::string& name : times_.Names()) {
-      if (name.rfind(kWith, 0) != 0) continue;
-      const std::string threads = name.substr(sizeof kWith - 1);
-      const std::string without = kWithout + threads;
-      if (!times_.Has(without)) continue;
-      std::fprintf(stderr, "  threads %-4s %.3f s / %.3f s = %.3f\n", threads.c_str(),
-                   times_.Median(name), times_.Median(without),
-                   times_.Median(name) / times_.Median(without));
-    }
-  }
-
- private:
-  bench::RunTimes times_;
-};
-
-void WholeRun(benchmark::State& bench, const std::string& name, bool diagnostics, int threads) {
+void WholeRun(benchmark::State& bench, bool diagnostics, int threads) {
   SimulationState start;
   start.SlotCount = kSlotCount;
   start.Dt = 0;
-  bench::FillLattice(start.Table, true);
+  FillLattice(start.Table, true);
   StepSettings settings;
   settings.Formula = {FormulaKind::PES, true};
   StepEngine engine(threads);
@@ -72,9 +46,7 @@ void WholeRun(benchmark::State& bench, const std::string& name, bool diagnostics
   cli::ParsedArgs args;
   args.Set("diagnostics", file);
   args.Set("threads", std::to_string(threads));
-  double seconds = 0;
   for (auto _ : bench) {
-    const auto begin = std::chrono::steady_clock::now();
     SimulationState state = start;
     std::unique_ptr<cli::RunOutput> output;
     if (diagnostics) {
@@ -87,25 +59,23 @@ void WholeRun(benchmark::State& bench, const std::string& name, bool diagnostics
       if (output) output->AfterStep(state, done);
     }
     if (output) output->Commit(state, cli::RunEnd{kSteps});
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   }
   std::filesystem::remove(file);
-  DiagnosticsRatios::Instance().Record(name, seconds / static_cast<double>(bench.iterations()));
-  bench.counters["ms_per_step"] = 1e3 * seconds / static_cast<double>(bench.iterations() * kSteps);
   bench.counters["threads"] = engine.Threads();
 }
 
+const int kDefaultThreads = StepEngine::PoolSize(0);
+
 bool Register() {
-  const int defaultThreads = StepEngine::PoolSize(0);
-  for (int threads : {1, defaultThreads}) {
+  for (int threads : {1, kDefaultThreads}) {
     for (bool diagnostics : {false, true}) {
-      const std::string name = (diagnostics ? kWith : kWithout) + std::to_string(threads);
-      benchmark::RegisterBenchmark(name.c_str(), WholeRun, name, diagnostics, threads)
+      benchmark::RegisterBenchmark(Name(diagnostics, threads).c_str(), WholeRun, diagnostics,
+                                   threads)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->Iterations(1);
     }
-    if (defaultThreads == 1) break;
+    if (kDefaultThreads == 1) break;
   }
   return true;
 }
@@ -113,4 +83,23 @@ bool Register() {
 const bool registered = Register();
 
 }  // namespace
-}  // namespace orbenza
+
+std::string DiagnosticsRatios(const std::map<std::string, double>& medians) {
+  std::string report;
+  for (int threads : {1, kDefaultThreads}) {
+    const auto with = medians.find(Name(true, threads));
+    const auto without = medians.find(Name(false, threads));
+    if (with == medians.end() || without == medians.end() || without->second <= 0) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "  threads:%-3d %8.1f ms %8.1f ms %7.3f\n", threads,
+                  1e3 * with->second, 1e3 * without->second, with->second / without->second);
+    report += line;
+    if (kDefaultThreads == 1) break;
+  }
+  if (report.empty()) return report;
+  return "\nA whole run with / without --diagnostics --every 1 (medians):\n"
+         "               with     without    ratio\n" +
+         report;
+}
+
+}  // namespace orbenza::bench

@@ -1,49 +1,40 @@
 #pragma once
-// The times of every run of the benchmarks, by name, for the ratios they print
-// when the program ends. Of the runs of one benchmark those with the most
-// iterations count (the framework's measurements, not its trial runs); with
-// repetitions, their median.
+// What the benchmark programs share: the console report with, beside it, the
+// median time per iteration of every benchmark over its reported runs, and the
+// loop that steps the engine once per iteration.
 
-#include <algorithm>
-#include <cstdint>
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
+#include "dynamics/StepEngine.h"
+
 namespace orbenza::bench {
 
-class RunTimes {
+// The console report, keeping the seconds per iteration of every reported run:
+// each repetition, or the framework's median where only the aggregates are
+// reported. The framework's trial runs, which it does not report, never count.
+class RunTimesReporter : public benchmark::ConsoleReporter {
  public:
-  void Record(const std::string& name, std::int64_t iterations, double secondsPerIteration) {
-    runs_[name].push_back({iterations, secondsPerIteration});
-  }
+  RunTimesReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
 
-  bool Has(const std::string& name) const { return runs_.count(name) != 0; }
-  bool Empty() const { return runs_.empty(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : runs_) names.push_back(entry.first);
-    return names;
-  }
-
-  // Seconds per iteration; `name` must have been recorded.
-  double Median(const std::string& name) const {
-    const std::vector<Run>& runs = runs_.at(name);
-    std::int64_t most = 0;
-    for (const Run& r : runs) most = std::max(most, r.iterations);
-    std::vector<double> times;
-    for (const Run& r : runs)
-      if (r.iterations == most) times.push_back(r.seconds);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-  }
+  // The median seconds per iteration of each benchmark that ran, by the name
+  // it was registered with.
+  std::map<std::string, double> Medians() const;
 
  private:
-  struct Run {
-    std::int64_t iterations;
-    double seconds;
-  };
-  std::map<std::string, std::vector<Run>> runs_;
+  std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, double> medians_;
 };
+
+// Steps `state` once per iteration and counts steps_per_second.
+void StepEachIteration(benchmark::State& bench, StepEngine& engine, SimulationState& state,
+                       const StepSettings& settings);
+
+// Steps of a benchmark per second, 0 when it did not run.
+double StepsPerSecond(const std::map<std::string, double>& medians, const std::string& name);
 
 }  // namespace orbenza::bench

@@ -5,14 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Lattice.h"
-#include "RunTimes.h"
 #include "dynamics/StepEngine.h"
 #include "support/LiteralReference.h"
 
@@ -38,8 +39,9 @@ StepSettings Settings(FormulaKind formula) {
 
 // Collects the time per step of every run and prints, when the program ends,
 // the ratio production / literal of each case (on stderr, beside the
-// benchmark's own context lines, so that stdout stays a clean report), from
-// the medians of RunTimes.
+// benchmark's own context lines, so that stdout stays a clean report). Of the
+// runs of one benchmark those with the most iterations count (the framework's
+// final measurement); with repetitions their median.
 class RatioTable {
  public:
   static RatioTable& Instance() {
@@ -48,25 +50,40 @@ class RatioTable {
   }
 
   void Record(const std::string& name, std::int64_t iterations, double secondsPerStep) {
-    times_.Record(name, iterations, secondsPerStep);
+    runs_[name].push_back({iterations, secondsPerStep});
   }
 
   ~RatioTable() {
-    if (times_.Empty()) return;
+    if (runs_.empty()) return;
     std::fprintf(stderr, "\nProduction / literal (steps per second):\n");
-    for (const std::string& name : times_.Names()) {
+    for (const auto& [name, runs] : runs_) {
       if (name.rfind("Production/", 0) != 0) continue;
       // Production/<formula>/<params>/threads:<n>  ->  Literal/<formula>/<params>
       const std::string rest = name.substr(std::string("Production/").size());
-      const std::string literal = "Literal/" + rest.substr(0, rest.rfind('/'));
-      if (!times_.Has(literal)) continue;
+      const auto literal = runs_.find("Literal/" + rest.substr(0, rest.rfind('/')));
+      if (literal == runs_.end()) continue;
       std::fprintf(stderr, "  %-36s %8.2fx\n", rest.c_str(),
-                   times_.Median(literal) / times_.Median(name));
+                   Median(literal->second) / Median(runs));
     }
   }
 
  private:
-  bench::RunTimes times_;
+  struct Run {
+    std::int64_t iterations;
+    double secondsPerStep;
+  };
+
+  static double Median(const std::vector<Run>& runs) {
+    std::int64_t most = 0;
+    for (const Run& r : runs) most = std::max(most, r.iterations);
+    std::vector<double> times;
+    for (const Run& r : runs)
+      if (r.iterations == most) times.push_back(r.secondsPerStep);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+  std::map<std::string, std::vector<Run>> runs_;
 };
 
 // Steps `step` for the benchmark's iterations and reports steps per second.

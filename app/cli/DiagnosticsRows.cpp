@@ -35,7 +35,7 @@ DiagnosticsRows::~DiagnosticsRows() {
 void DiagnosticsRows::Push(const SimulationState& state, std::int64_t step, bool row) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (count_ == places_.size()) {
-    if (!DiagnoseOldest(lock))
+    if (!DiagnoseOldest(lock, ownDiagnose_))
       space_.wait(lock, [&] { return count_ < places_.size() || claimed_ < count_; });
   }
   Place& place = At(count_);
@@ -55,7 +55,7 @@ void DiagnosticsRows::Finish() {
   // Copies that have not made a batch yet are worked on now.
   if (claimed_ < count_) work_.notify_all();
   while (count_ > 0) {
-    if (!DiagnoseOldest(lock)) space_.wait(lock);
+    if (!DiagnoseOldest(lock, ownDiagnose_)) space_.wait(lock);
   }
 }
 
@@ -67,22 +67,24 @@ std::string DiagnosticsRows::Take(std::size_t over) {
 }
 
 void DiagnosticsRows::Work() {
+  analysis::Diagnoser diagnose;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] { return stop_ || claimed_ < count_; });
     if (stop_) return;
     // Another batch waits behind this copy: one more worker joins in.
     if (count_ - claimed_ > wakeAt_) work_.notify_one();
-    DiagnoseOldest(lock);
+    DiagnoseOldest(lock, diagnose);
   }
 }
 
-bool DiagnosticsRows::DiagnoseOldest(std::unique_lock<std::mutex>& lock) {
+bool DiagnosticsRows::DiagnoseOldest(std::unique_lock<std::mutex>& lock,
+                                     analysis::Diagnoser& diagnose) {
   if (claimed_ == count_) return false;
   Place& place = At(claimed_++);
   place.State = Phase::Working;
   lock.unlock();
-  if (place.Row) place.Values = analysis::Diagnose(place.Copy, formula_);
+  if (place.Row) place.Values = diagnose(place.Copy, formula_);
   lock.lock();
   place.State = Phase::Done;
   BookComplete(lock);

@@ -62,9 +62,9 @@ class DiagnosticsRows {
   void Work();
   Place& At(std::size_t k) { return *places_[(head_ + k) % places_.size()]; }
   // Under the lock: claims the oldest waiting copy and diagnoses it with the
-  // lock released meanwhile, then books what is complete; false when no copy
-  // waits.
-  bool DiagnoseOldest(std::unique_lock<std::mutex>& lock);
+  // calling thread's `diagnose` and the lock released meanwhile, then books
+  // what is complete; false when no copy waits.
+  bool DiagnoseOldest(std::unique_lock<std::mutex>& lock, analysis::Diagnoser& diagnose);
   // Under the lock: books and writes the complete copies from the oldest on,
   // unless another thread is doing so.
   void BookComplete(std::unique_lock<std::mutex>& lock);
@@ -72,6 +72,7 @@ class DiagnosticsRows {
   const FormulaSettings formula_;
   analysis::EnergyLedger ledger_;      // used by the booking thread only
   SlotArray<std::uint8_t> present_;    // of the state pushed last
+  analysis::Diagnoser ownDiagnose_;    // of the thread that calls Push and Finish
   std::vector<std::unique_ptr<Place>> places_;
   std::size_t wakeAt_ = 1;  // waiting copies that wake a worker
 

@@ -55,7 +55,7 @@ void RunSummary::AfterStep(const SimulationState& state) {
 }
 
 void RunSummary::Observe(const SimulationState& state) {
-  const analysis::Diagnostics d = analysis::Diagnose(state, settings_);
+  const analysis::Diagnostics d = diagnose_(state, settings_);
   const analysis::Outcome<Extended> error = ledger_.RelativeError(d.Total);
   if (!error.Ok()) {
     if (errorFault_.empty()) errorFault_ = error.Fault;

@@ -52,6 +52,7 @@ class RunSummary {
   FormulaSettings settings_;
   int presentAtStart_ = 0;
   analysis::EnergyLedger ledger_;
+  analysis::Diagnoser diagnose_;  // each step's quantities
   std::optional<Extended> maxError_;
   std::string errorFault_;  // the first fault of a relative error
   std::optional<Extended> minDistance_;

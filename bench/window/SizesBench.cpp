@@ -5,13 +5,11 @@
 // 85% of the default engine on 60 slots.
 
 #include <QRadioButton>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
+#include "RunTimes.h"
 #include "WindowBench.h"
 #include "dynamics/StepEngine.h"
 
@@ -19,27 +17,6 @@ namespace orbenza::bench {
 namespace {
 
 constexpr int kSlotCounts[] = {4, 18, 60};
-
-// Seconds per step of every run of each benchmark, by name.
-std::map<std::string, std::vector<double>>& Times() {
-  static std::map<std::string, std::vector<double>> times;
-  return times;
-}
-
-void Record(const benchmark::State& bench, const std::string& name, double seconds) {
-  if (bench.iterations() > 0)
-    Times()[name].push_back(seconds / static_cast<double>(bench.iterations()));
-}
-
-// The median of the runs of `name` (repetitions and the framework's trial
-// runs), or 0 when it did not run.
-double MedianTime(const std::string& name) {
-  auto found = Times().find(name);
-  if (found == Times().end()) return 0;
-  std::vector<double>& v = found->second;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 StepSettings TaonSettings(FormulaKind formula) {
   StepSettings settings;
@@ -57,37 +34,21 @@ void OnFirstSlots(SimulationState& state, int slotCount, Body body) {
   state.Table.Present = present;
 }
 
-void EngineRun(benchmark::State& bench, const std::string& name, SimulationState& shown,
-               FormulaKind formula, int slotCount, int threads) {
+void EngineRun(benchmark::State& bench, SimulationState& shown, FormulaKind formula,
+               int slotCount, int threads) {
   OnFirstSlots(shown, slotCount, [&] {
     SimulationState state = shown;
-    const StepSettings settings = TaonSettings(formula);
     StepEngine engine(threads);
-    std::int32_t count = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : bench) {
-      engine.Step(state, settings, count);
-      benchmark::DoNotOptimize(state.Table.Ux[1]);
-    }
-    Record(bench, name,
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    bench.counters["steps_per_second"] =
-        benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+    StepEachIteration(bench, engine, state, TaonSettings(formula));
   });
 }
 
-void FormRun(benchmark::State& bench, const std::string& name, MainForm& form,
-             SimulationState& state, const QuietPrompts& prompts, FormulaKind formula,
-             int slotCount) {
+void FormRun(benchmark::State& bench, MainForm& form, SimulationState& state,
+             const QuietPrompts& prompts, FormulaKind formula, int slotCount) {
   form.findChild<QRadioButton*>(formula == FormulaKind::E ? "Exponential" : "PolyExpSum")
       ->setChecked(true);
   form.findChild<QRadioButton*>("Taoscope")->setChecked(true);
-  OnFirstSlots(state, slotCount, [&] {
-    const auto start = std::chrono::steady_clock::now();
-    WindowRun(bench, form, prompts, true);
-    Record(bench, name,
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  });
+  OnFirstSlots(state, slotCount, [&] { WindowRun(bench, form, prompts, true); });
 }
 
 std::string Name(FormulaKind formula, int slotCount, const char* what) {
@@ -104,16 +65,16 @@ void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietP
         const std::string name =
             Name(formula, slotCount, threads == 1 ? "engine:one_thread" : "engine:default");
         benchmark::RegisterBenchmark(name.c_str(),
-                                     [name, &state, formula, slotCount, threads](auto& bench) {
-                                       EngineRun(bench, name, state, formula, slotCount, threads);
+                                     [&state, formula, slotCount, threads](auto& bench) {
+                                       EngineRun(bench, state, formula, slotCount, threads);
                                      })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
       }
       const std::string name = Name(formula, slotCount, "window:listing_ticked");
-      benchmark::RegisterBenchmark(name.c_str(), [name, &form, &state, &prompts, formula,
+      benchmark::RegisterBenchmark(name.c_str(), [&form, &state, &prompts, formula,
                                                   slotCount](auto& bench) {
-        FormRun(bench, name, form, state, prompts, formula, slotCount);
+        FormRun(bench, form, state, prompts, formula, slotCount);
       })
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime();
@@ -121,23 +82,24 @@ void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietP
   }
 }
 
-std::string SizeShares() {
-  std::string report = "\nThe window's share of the engine (steps per second, medians):\n";
+std::string SizeShares(const std::map<std::string, double>& medians) {
+  std::string report;
   for (FormulaKind formula : {FormulaKind::E, FormulaKind::PES}) {
     for (int slotCount : kSlotCounts) {
-      const double window = MedianTime(Name(formula, slotCount, "window:listing_ticked"));
-      const double one = MedianTime(Name(formula, slotCount, "engine:one_thread"));
-      const double many = MedianTime(Name(formula, slotCount, "engine:default"));
+      const double window = StepsPerSecond(medians, Name(formula, slotCount, "window:listing_ticked"));
+      const double one = StepsPerSecond(medians, Name(formula, slotCount, "engine:one_thread"));
+      const double many = StepsPerSecond(medians, Name(formula, slotCount, "engine:default"));
       if (window == 0 || one == 0 || many == 0) continue;
       char line[200];
       std::snprintf(line, sizeof line,
                     "  %-3s %2d slots: window %9.0f/s  %6.1f%% of one thread, %6.1f%% of default\n",
-                    formula == FormulaKind::E ? "E" : "PES", slotCount, 1 / window, 100 * one / window,
-                    100 * many / window);
+                    formula == FormulaKind::E ? "E" : "PES", slotCount, window, 100 * window / one,
+                    100 * window / many);
       report += line;
     }
   }
-  return report;
+  if (report.empty()) return report;
+  return "\nThe window's share of the engine (steps per second, medians):\n" + report;
 }
 
 }  // namespace orbenza::bench

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Lattice.h"
+#include "RunTimes.h"
 #include "dynamics/StepEngine.h"
 
 namespace orbenza::bench {
@@ -39,16 +40,8 @@ StepSettings PesTaonSettings() {
 
 void EngineAlone(benchmark::State& bench, const SimulationState& start, int threads) {
   SimulationState state = start;
-  const StepSettings settings = PesTaonSettings();
   StepEngine engine(threads);
-  std::int32_t count = 0;
-  for (auto _ : bench) {
-    engine.Step(state, settings, count);
-    benchmark::DoNotOptimize(state.Table.Ux[1]);
-  }
-  const auto iterations = static_cast<std::int64_t>(bench.iterations());
-  bench.counters["steps_per_second"] =
-      benchmark::Counter(static_cast<double>(iterations), benchmark::Counter::kIsRate);
+  StepEachIteration(bench, engine, state, PesTaonSettings());
   bench.counters["threads"] = engine.Threads();
 }
 
@@ -95,28 +88,7 @@ SimulationState WindowConfiguration() {
   return state;
 }
 
-void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs) {
-    if (run.error_occurred || run.iterations == 0) continue;
-    const double seconds =
-        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    if (run.run_type == Run::RT_Iteration)
-      secondsPerStep_[run.run_name.function_name].push_back(seconds);
-    else if (run.aggregate_name == "median")
-      medians_[run.run_name.function_name] = seconds;
-  }
-  ConsoleReporter::ReportRuns(runs);
-}
-
-std::string RatioReporter::Ratios() const {
-  const auto median = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  };
-  // The framework's median of the repetitions where it reports one, else ours.
-  std::map<std::string, double> perStep = medians_;
-  for (const auto& [name, times] : secondsPerStep_) perStep.try_emplace(name, median(times));
+std::string Ratios(const std::map<std::string, double>& perStep) {
   double engine = 0;
   for (const auto& [name, seconds] : perStep)
     if (name.rfind("Engine/", 0) == 0) engine = seconds;

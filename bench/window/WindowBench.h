@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "state/SimulationState.h"
 #include "ui/MainForm.h"
@@ -41,21 +40,10 @@ class QuietPrompts : public Prompts {
   QStringList Messages;
 };
 
-// The console report, and beside it the seconds per step of every reported
-// run (each repetition, or the median of the repetitions when only the
-// aggregates are reported).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override;
-  // Steps per second of each benchmark (median of its repetitions) and the
-  // ratio of each window run to the engine alone, as a small table.
-  std::string Ratios() const;
-
- private:
-  std::map<std::string, std::vector<double>> secondsPerStep_;
-  std::map<std::string, double> medians_;
-};
+// Steps per second of each benchmark (median of its repetitions) and the
+// ratio of each window run to the engine alone, or with the diagnostics window
+// open to the same run with it closed, as a small table.
+std::string Ratios(const std::map<std::string, double>& medians);
 
 // Presses Go on `form` and counts the steps of the run as the benchmark's
 // iterations, with "Show Listing" ticked or clear; stops the run once the
@@ -72,7 +60,7 @@ void RegisterDiagnosticsBenchmarks(MainForm& form, SimulationState& state,
 // E and PES, and the engine alone with one thread and its default on the same.
 void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts);
 // The window's share of the engine in each of those cases, as a small table.
-std::string SizeShares();
+std::string SizeShares(const std::map<std::string, double>& medians);
 
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "RunTimes.h"
 #include "WindowBench.h"
 #include "state/ConfigFile.h"
 #include "state/StartFile.h"
@@ -51,10 +52,11 @@ int main(int argc, char** argv) {
   bench::RegisterWindowBenchmarks(form, state, prompts);
   bench::RegisterDiagnosticsBenchmarks(form, state, prompts);
   bench::RegisterSizeBenchmarks(form, state, prompts);
-  bench::RatioReporter reporter;
+  bench::RunTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::fprintf(stderr, "%s", reporter.Ratios().c_str());
-  std::fprintf(stderr, "%s", bench::SizeShares().c_str());
+  const std::map<std::string, double> medians = reporter.Medians();
+  std::fputs(bench::Ratios(medians).c_str(), stderr);
+  std::fputs(bench::SizeShares(medians).c_str(), stderr);
   return 0;
 }

@@ -23,7 +23,7 @@ void CopyDiagnosed(const SimulationState& from, const SlotArray<std::uint8_t>& b
 }
 
 int DiagnosticsWorkers(int engineThreads) {
-  return std::clamp(AvailableHardwareThreads() - engineThreads - 1, 1, 8);
+  return std::clamp(AvailableHardwareThreads() - engineThreads - 1, 1, 2);
 }
 
 }  // namespace orbenza::analysis

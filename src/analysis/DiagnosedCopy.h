@@ -19,7 +19,10 @@ void CopyDiagnosed(const SimulationState& from, const SlotArray<std::uint8_t>& b
                    SimulationState& to);
 
 // Threads that diagnose beside a step engine of `engineThreads` threads: the
-// processors this process may use that are left over, at least 1, at most 8.
+// processors this process may use that are left over, at least 1, at most 2.
+// Two keep up with the engine at every size (on 60 slots under PES a diagnosis
+// costs about as much as a step on one thread); more only take the engine's
+// threads off their cores and slow the run.
 int DiagnosticsWorkers(int engineThreads);
 
 }  // namespace orbenza::analysis

@@ -12,6 +12,21 @@ namespace {
 
 using namespace detail;
 
+// Each quantity written once over the arithmetic policies, for the plain pass
+// over all of them and for the evaluation of one at a time.
+
+template <typename Ops>
+Extended KineticOf(const ParticleTable& t, const std::vector<int>& present) {
+  Extended sum = 0;
+  for (int i : present) {
+    Extended u2 = Ops::Mul(t.Ux[i], t.Ux[i]);
+    u2 = Ops::Add(u2, Ops::Mul(t.Uy[i], t.Uy[i]));
+    u2 = Ops::Add(u2, Ops::Mul(t.Uz[i], t.Uz[i]));
+    sum = Ops::Add(sum, u2);
+  }
+  return Ops::Mul(0.5L, sum);
+}
+
 // The sums of x, y and z over the slots `present`, ascending.
 template <typename Ops>
 Vector3 SumOver(const std::vector<int>& present, const SlotArray<Extended>& x,
@@ -25,10 +40,95 @@ Vector3 SumOver(const std::vector<int>& present, const SlotArray<Extended>& x,
   return sum;
 }
 
+template <typename Ops>
+Vector3 AngularMomentumOf(const ParticleTable& t, const std::vector<int>& present) {
+  Vector3 l;
+  for (int i : present) {
+    l.X = Ops::Add(l.X, Ops::Sub(Ops::Mul(t.Y[i], t.Uz[i]), Ops::Mul(t.Z[i], t.Uy[i])));
+    l.Y = Ops::Add(l.Y, Ops::Sub(Ops::Mul(t.Z[i], t.Ux[i]), Ops::Mul(t.X[i], t.Uz[i])));
+    l.Z = Ops::Add(l.Z, Ops::Sub(Ops::Mul(t.X[i], t.Uy[i]), Ops::Mul(t.Y[i], t.Ux[i])));
+  }
+  return l;
+}
+
+// The mean position; `present` is not empty.
+template <typename Ops>
+Vector3 CentreOf(const ParticleTable& t, const std::vector<int>& present) {
+  const Vector3 c = SumOver<Ops>(present, t.X, t.Y, t.Z);
+  const Extended n = static_cast<Extended>(present.size());
+  return Vector3{Ops::Div(c.X, n), Ops::Div(c.Y, n), Ops::Div(c.Z, n)};
+}
+
+struct Closest {
+  Extended R = 0;
+  int I = 0, J = 0;
+};
+
+// The smallest distance and its pair, lowest i then j on a tie; `present`
+// holds two slots or more.
+template <typename Ops>
+Closest ClosestPair(const ParticleTable& t, const std::vector<int>& present) {
+  Closest best;
+  const std::size_t n = present.size();
+  for (std::size_t a = 0; a + 1 < n; ++a) {
+    for (std::size_t b = a + 1; b < n; ++b) {
+      const int i = present[a], j = present[b];
+      const Extended r = Distance<Ops>(t, i, j);
+      if (best.I == 0 || r < best.R) best = {r, i, j};
+    }
+  }
+  return best;
+}
+
 Outcome<Extended> Sum(const Outcome<Extended>& a, const Outcome<Extended>& b) {
   if (!a.Ok()) return a;
   if (!b.Ok()) return b;
   return Evaluate<Extended>([&](auto o) { return decltype(o)::Add(*a.Value, *b.Value); });
+}
+
+// The plain values of every quantity, computed in one pass under one scope of
+// the flags, and whether that pass raised a fault.
+struct PlainPass {
+  Extended Kinetic = 0, Potential = 0, Total = 0;
+  Vector3 Momentum, AngularMomentum, Centre;
+  Closest Nearest;
+  bool Faulted = false;
+};
+
+PlainPass AllPlainly(const SimulationState& state, const FormulaSettings& settings,
+                     const Slots& slots, const PreparedSlots& prepared) {
+  using Ops = ops::Plain;
+  const ParticleTable& t = state.Table;
+  FlagScope scope;
+  PlainPass p;
+  p.Kinetic = KineticOf<Ops>(t, slots.Present);
+  p.Potential = PotentialWith<Ops>(state, settings, slots, prepared);
+  p.Total = Ops::Add(p.Kinetic, p.Potential);
+  p.Momentum = SumOver<Ops>(slots.Present, t.Ux, t.Uy, t.Uz);
+  p.AngularMomentum = AngularMomentumOf<Ops>(t, slots.Present);
+  if (!slots.Present.empty()) p.Centre = CentreOf<Ops>(t, slots.Present);
+  if (slots.Present.size() > 1) p.Nearest = ClosestPair<Ops>(t, slots.Present);
+  // The values must be complete before the flags are read (see Evaluate.h).
+  asm volatile("" : "+m"(p) : : "memory");
+  p.Faulted = RaisedFaults() != 0;
+  return p;
+}
+
+// Whether `slots` are the present slots of `state` with the same parameters.
+bool SameSlots(const SimulationState& state, const Slots& slots) {
+  const ParticleTable& t = state.Table;
+  const int count = std::min(state.SlotCount, kSlotCount);
+  std::size_t n = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (t.Present[i] == 0) continue;
+    if (n == slots.Present.size() || slots.Present[n] != i) return false;
+    const PairParameters& p = slots.Params[i];
+    if (!SameValue(p.A, t.A[i]) || !SameValue(p.B, t.B[i]) || !SameValue(p.C, t.C[i]) ||
+        !SameValue(p.D, t.D[i]) || !SameValue(p.F, t.F[i]))
+      return false;
+    ++n;
+  }
+  return n == slots.Present.size();
 }
 
 }  // namespace
@@ -39,11 +139,59 @@ Outcome<Extended> PotentialEnergy(const SimulationState& state, const FormulaSet
       [&](auto o) { return Potential<decltype(o)>(state, settings, slots); });
 }
 
-Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settings) {
-  const Slots slots = CollectSlots(state);
+struct Diagnoser::Prepared {
+  bool Valid = false;
+  FormulaSettings Settings;
+  Slots Collected;
+  PreparedSlots Terms;
+  bool Faulted = false;  // preparing the terms plainly raised a fault flag
+};
+
+Diagnoser::Diagnoser() : prepared_(std::make_unique<Prepared>()) {}
+Diagnoser::~Diagnoser() = default;
+Diagnoser::Diagnoser(Diagnoser&&) noexcept = default;
+Diagnoser& Diagnoser::operator=(Diagnoser&&) noexcept = default;
+
+Diagnostics Diagnoser::operator()(const SimulationState& state, const FormulaSettings& settings) {
+  Prepared& c = *prepared_;
+  if (!c.Valid || !(c.Settings == settings) || !SameSlots(state, c.Collected)) {
+    c.Collected = CollectSlots(state);
+    c.Settings = settings;
+    FlagScope scope;
+    PrepareSlots<ops::Plain>(settings, c.Collected, c.Terms);
+    asm volatile("" : "+m"(c.Terms) : : "memory");
+    c.Faulted = RaisedFaults() != 0;
+    c.Valid = true;
+  }
+  const Slots& slots = c.Collected;
+  if (!c.Faulted) {
+    const PlainPass p = AllPlainly(state, settings, slots, c.Terms);
+    if (!p.Faulted) {
+      Diagnostics d;
+      d.Present = static_cast<int>(slots.Present.size());
+      d.Kinetic = Outcome<Extended>::Of(p.Kinetic);
+      d.Potential = Outcome<Extended>::Of(p.Potential);
+      d.Total = Outcome<Extended>::Of(p.Total);
+      d.Momentum = Outcome<Vector3>::Of(p.Momentum);
+      d.AngularMomentum = Outcome<Vector3>::Of(p.AngularMomentum);
+      if (d.Present > 0) d.CentreOfMass = Outcome<Vector3>::Of(p.Centre);
+      if (d.Present > 1) {
+        d.MinDistance = Outcome<Extended>::Of(p.Nearest.R);
+        d.MinSlotI = p.Nearest.I;
+        d.MinSlotJ = p.Nearest.J;
+      }
+      return d;
+    }
+  }
+  // Some quantity faulted: each is evaluated on its own, to name its fault.
   return detail::DiagnoseWith(state, slots, Evaluate<Extended>([&](auto o) {
                                 return Potential<decltype(o)>(state, settings, slots);
                               }));
+}
+
+Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settings) {
+  Diagnoser diagnoser;
+  return diagnoser(state, settings);
 }
 
 namespace detail {
@@ -51,60 +199,25 @@ namespace detail {
 Diagnostics DiagnoseWith(const SimulationState& state, const Slots& slots,
                          Outcome<Extended> potential) {
   const ParticleTable& t = state.Table;
+  const std::vector<int>& present = slots.Present;
   Diagnostics d;
-  d.Present = static_cast<int>(slots.Present.size());
-
-  d.Kinetic = Evaluate<Extended>([&](auto o) {
-    using Ops = decltype(o);
-    Extended sum = 0;
-    for (int i : slots.Present) {
-      Extended u2 = Ops::Mul(t.Ux[i], t.Ux[i]);
-      u2 = Ops::Add(u2, Ops::Mul(t.Uy[i], t.Uy[i]));
-      u2 = Ops::Add(u2, Ops::Mul(t.Uz[i], t.Uz[i]));
-      sum = Ops::Add(sum, u2);
-    }
-    return Ops::Mul(0.5L, sum);
-  });
+  d.Present = static_cast<int>(present.size());
+  d.Kinetic = Evaluate<Extended>([&](auto o) { return KineticOf<decltype(o)>(t, present); });
   d.Potential = std::move(potential);
   d.Total = Sum(d.Kinetic, d.Potential);
-
   d.Momentum = Evaluate<Vector3>(
-      [&](auto o) { return SumOver<decltype(o)>(slots.Present, t.Ux, t.Uy, t.Uz); });
-  d.AngularMomentum = Evaluate<Vector3>([&](auto o) {
-    using Ops = decltype(o);
-    Vector3 l;
-    for (int i : slots.Present) {
-      l.X = Ops::Add(l.X, Ops::Sub(Ops::Mul(t.Y[i], t.Uz[i]), Ops::Mul(t.Z[i], t.Uy[i])));
-      l.Y = Ops::Add(l.Y, Ops::Sub(Ops::Mul(t.Z[i], t.Ux[i]), Ops::Mul(t.X[i], t.Uz[i])));
-      l.Z = Ops::Add(l.Z, Ops::Sub(Ops::Mul(t.X[i], t.Uy[i]), Ops::Mul(t.Y[i], t.Ux[i])));
-    }
-    return l;
-  });
-  if (d.Present > 0) {
-    d.CentreOfMass = Evaluate<Vector3>([&](auto o) {
-      using Ops = decltype(o);
-      const Vector3 c = SumOver<Ops>(slots.Present, t.X, t.Y, t.Z);
-      const Extended n = d.Present;
-      return Vector3{Ops::Div(c.X, n), Ops::Div(c.Y, n), Ops::Div(c.Z, n)};
-    });
-  }
+      [&](auto o) { return SumOver<decltype(o)>(present, t.Ux, t.Uy, t.Uz); });
+  d.AngularMomentum =
+      Evaluate<Vector3>([&](auto o) { return AngularMomentumOf<decltype(o)>(t, present); });
+  if (d.Present > 0)
+    d.CentreOfMass = Evaluate<Vector3>([&](auto o) { return CentreOf<decltype(o)>(t, present); });
   if (d.Present > 1) {
-    int minI = 0, minJ = 0;
+    Closest nearest;
     d.MinDistance = Evaluate<Extended>([&](auto o) {
-      using Ops = decltype(o);
-      Extended best = 0;
-      minI = minJ = 0;
-      const std::size_t n = slots.Present.size();
-      for (std::size_t a = 0; a + 1 < n; ++a) {
-        for (std::size_t b = a + 1; b < n; ++b) {
-          const int i = slots.Present[a], j = slots.Present[b];
-          const Extended r = Distance<Ops>(t, i, j);
-          if (minI == 0 || r < best) best = r, minI = i, minJ = j;
-        }
-      }
-      return best;
+      nearest = ClosestPair<decltype(o)>(t, present);
+      return nearest.R;
     });
-    if (d.MinDistance.Ok()) d.MinSlotI = minI, d.MinSlotJ = minJ;
+    if (d.MinDistance.Ok()) d.MinSlotI = nearest.I, d.MinSlotJ = nearest.J;
   }
   return d;
 }

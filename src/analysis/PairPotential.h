@@ -13,7 +13,6 @@
 
 namespace orbenza::analysis::detail {
 
-
 inline bool SameValue(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 // The acting slot's parameters that enter phi under `f`: when they agree for
@@ -92,17 +91,24 @@ Extended PairPotential(const ParticleTable& t, const FormulaSettings& f, const S
   return Ops::Mul(Ops::Neg(k), Ops::Div(both, 2));
 }
 
-// The sum over present pairs i < j, ascending.
+// The sum over present pairs i < j, ascending, with the slots' terms prepared.
 template <typename Ops>
-Extended Potential(const SimulationState& state, const FormulaSettings& f, const Slots& s) {
-  PreparedSlots prepared;
-  PrepareSlots<Ops>(f, s, prepared);
+Extended PotentialWith(const SimulationState& state, const FormulaSettings& f, const Slots& s,
+                       const PreparedSlots& prepared) {
   Extended sum = 0;
   const std::size_t n = s.Present.size();
   for (std::size_t a = 0; a + 1 < n; ++a)
     for (std::size_t b = a + 1; b < n; ++b)
       sum = Ops::Add(sum, PairPotential<Ops>(state.Table, f, s, prepared, s.Present[a], s.Present[b]));
   return sum;
+}
+
+// The sum over present pairs i < j, ascending.
+template <typename Ops>
+Extended Potential(const SimulationState& state, const FormulaSettings& f, const Slots& s) {
+  PreparedSlots prepared;
+  PrepareSlots<Ops>(f, s, prepared);
+  return PotentialWith<Ops>(state, f, s, prepared);
 }
 
 // Every quantity of `state` but the potential energy, which is given.

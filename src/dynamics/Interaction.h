@@ -16,6 +16,7 @@ struct FormulaSettings {
   bool Omit16 = false;                   // "(1+6)'" ticked: group T1 is zero
   bool Omit2 = false;                    // "(2)'" ticked: group T2 is zero
   bool Omit35 = false;                   // "(3-:-5)'" ticked: group T3 is zero
+  friend bool operator==(const FormulaSettings&, const FormulaSettings&) = default;
 };
 
 // "E", "PE" or "PES": the caption of the formula's radio button.

@@ -38,15 +38,17 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
   return &place;
 }
 
-void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place) {
+void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place,
+                                   analysis::Diagnoser& diagnose) {
   lock.unlock();
-  place.Data.Values = analysis::Diagnose(place.Data.State, place.Data.Formula);
+  place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
   lock.lock();
   place.State = Phase::Done;
   done_.notify_all();
 }
 
 void DiagnosticsPipeline::Work() {
+  analysis::Diagnoser diagnose;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     Place* place = nullptr;
@@ -54,7 +56,7 @@ void DiagnosticsPipeline::Work() {
     if (stopping_) return;
     // Another batch waits behind this step: one more worker joins in.
     if (count_ - claimed_ >= wakeAt_) work_.notify_one();
-    Diagnose(lock, *place);
+    Diagnose(lock, *place, diagnose);
   }
 }
 
@@ -79,7 +81,7 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   while (count_ == places_.size()) {
     // Full: diagnose the oldest waiting step here, or wait for the workers.
     if (Place* waiting = ClaimWaiting())
-      Diagnose(lock, *waiting);
+      Diagnose(lock, *waiting, ownDiagnose_);
     else
       done_.wait(lock, [&] { return places_[head_]->State == Phase::Done; });
     HandOver(lock);
@@ -103,7 +105,7 @@ void DiagnosticsPipeline::Drain(bool all) {
   if (claimed_ < count_) work_.notify_all();
   while (all && count_ > 0) {
     if (Place* waiting = ClaimWaiting())
-      Diagnose(lock, *waiting);
+      Diagnose(lock, *waiting, ownDiagnose_);
     else
       done_.wait(lock, [&] { return places_[head_]->State == Phase::Done; });
     HandOver(lock);

@@ -62,8 +62,9 @@ class DiagnosticsPipeline {
   void Work();
   // Under the lock: hands ready results over from the oldest on.
   void HandOver(std::unique_lock<std::mutex>& lock);
-  // Under the lock: diagnoses the place here, with the lock released meanwhile.
-  void Diagnose(std::unique_lock<std::mutex>& lock, Place& place);
+  // Under the lock: diagnoses the place here with the calling thread's
+  // `diagnose`, with the lock released meanwhile.
+  void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, analysis::Diagnoser& diagnose);
   // Under the lock: the oldest step that nobody has taken up, claimed.
   Place* ClaimWaiting();
 
@@ -74,6 +75,7 @@ class DiagnosticsPipeline {
   std::size_t claimed_ = 0;  // of them, the first ones taken up (steps are taken in order)
   std::size_t wakeAt_ = 1;   // waiting steps that wake the workers
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
+  analysis::Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable work_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -25,8 +26,13 @@ using edit_text::NumberText;
 
 namespace {
 
-// Plots are redrawn at most this often while steps come in (ms).
-constexpr int kRefreshInterval = 200;
+// Plots are redrawn at most this often while steps come in (ms)...
+constexpr qint64 kRefreshInterval = 200;
+// ...and, when a redraw takes long, only after this many times its duration,
+// so that the plots take at most about 1/kPlotShare of the window's thread
+// from a run; but at least this often (ms).
+constexpr qint64 kPlotShare = 20;
+constexpr qint64 kLongestInterval = 2000;
 // The step rate is measured over at least this long (ms).
 constexpr qint64 kRateWindow = 500;
 // Steps that can wait for their diagnosis.
@@ -64,7 +70,7 @@ DiagnosticsWindow::DiagnosticsWindow(const SimulationState& state,
   BuildControls();
   refresh_ = new QTimer(this);
   refresh_->setSingleShot(true);
-  refresh_->setInterval(kRefreshInterval);
+  refresh_->setInterval(static_cast<int>(kRefreshInterval));
   connect(refresh_, &QTimer::timeout, this, [this] { RefreshPlots(); });
   clock_.start();
   resize(900, 640);
@@ -182,6 +188,16 @@ std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
 
 void DiagnosticsWindow::RefreshPlots() {
   refresh_->stop();
+  QElapsedTimer duration;
+  duration.start();
+  UpdatePlots();
+  // Painted now, so that the duration counts the painting too.
+  if (isVisible()) charts_->repaint();
+  refresh_->setInterval(static_cast<int>(
+      std::clamp(duration.elapsed() * kPlotShare, kRefreshInterval, kLongestInterval)));
+}
+
+void DiagnosticsWindow::UpdatePlots() {
   pipeline_->Drain(false);
   for (std::size_t v = 0; v < views_.size(); ++v) {
     PlotRange range;

@@ -63,7 +63,7 @@ class DiagnosticsWindow : public QWidget {
   // follow the last one recorded (a command reset the count) starts the record again.
   void RecordStep();
   // Redraws the plots and the latest values from the record (done at display
-  // rate while steps come in).
+  // rate while steps come in, less often when a redraw takes long).
   void RefreshPlots();
   // Waits until every step handed over so far is in the record; the record
   // otherwise follows the run by the steps still being diagnosed.
@@ -91,6 +91,9 @@ class DiagnosticsWindow : public QWidget {
   void Take(const DiagnosticsPipeline::Entry& entry);
   void ScheduleRefresh();
   void ShowLatest();
+
+  // The plots' lines and axes and the latest values, from the record.
+  void UpdatePlots();
 
   const SimulationState& state_;
   std::function<StepSettings()> settings_;

@@ -92,7 +92,9 @@ void MainForm::UpdateCentre() {
 }
 
 void MainForm::FillListing() {
-  davezTable_->SetSnapshot(ListingSnapshot(state_, listingMode_), edit_text::LocaleSeparator());
+  davezTable_->Refill(
+      [this](GridSnapshot& grid) { FillListingSnapshot(state_, listingMode_, grid); },
+      edit_text::LocaleSeparator());
   RefillListingWindow();
 }
 

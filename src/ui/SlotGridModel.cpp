@@ -12,6 +12,20 @@ void SlotGridModel::SetSnapshot(GridSnapshot snapshot, char separator) {
                                snapshot.Headings != snapshot_.Headings;
   snapshot_ = std::move(snapshot);
   separator_ = separator;
+  Announce(headingsChanged);
+}
+
+void SlotGridModel::Refill(const std::function<void(GridSnapshot&)>& fill, char separator) {
+  const std::string corner = snapshot_.Corner;
+  const std::array<std::string, 6> headings = snapshot_.Headings;
+  fill(snapshot_);
+  const bool headingsChanged =
+      separator != separator_ || corner != snapshot_.Corner || headings != snapshot_.Headings;
+  separator_ = separator;
+  Announce(headingsChanged);
+}
+
+void SlotGridModel::Announce(bool headingsChanged) {
   // Only the change is announced; the view formats the cells it shows when it paints.
   emit dataChanged(index(0, 0), index(kGridRows - 1, columns_ - 1), {Qt::DisplayRole});
   if (headingsChanged) {

@@ -4,6 +4,7 @@
 // view; cells are formatted only when the view asks for them.
 
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "views/GridText.h"
 
@@ -16,6 +17,9 @@ class SlotGridModel : public QAbstractTableModel {
   explicit SlotGridModel(QObject* parent = nullptr, int columns = kGridColumns);
 
   void SetSnapshot(GridSnapshot snapshot, char separator);
+  // The same with the snapshot written in place by `fill` (a refill per step
+  // of a run, without building and copying a new one).
+  void Refill(const std::function<void(GridSnapshot&)>& fill, char separator);
   // The text that the cell shows (row 0..60, column 0..columns - 1).
   QString CellText(int row, int column) const;
 
@@ -28,6 +32,10 @@ class SlotGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  // Tells the view that every cell changed, and the headers when the corner,
+  // the headings or the separator did.
+  void Announce(bool headingsChanged);
+
   int columns_;
   GridSnapshot snapshot_;
   char separator_ = '.';

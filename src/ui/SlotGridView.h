@@ -24,6 +24,10 @@ class SlotGridView : public QTableView {
   const SlotGridModel& Model() const { return model_; }
   // New values for every cell; only the visible cells are formatted, when painted.
   void SetSnapshot(GridSnapshot snapshot, char separator);
+  // The same with the snapshot written in place (SlotGridModel::Refill).
+  void Refill(const std::function<void(GridSnapshot&)>& fill, char separator) {
+    model_.Refill(fill, separator);
+  }
 
   // Width (pixels, at least 1) of every column including the heading column.
   void SetDefaultColumnWidth(int width);

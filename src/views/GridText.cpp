@@ -7,19 +7,26 @@ namespace {
 
 constexpr const char* kParameterHeadings[] = {"A", "B", "C", "D", "F"};
 
-GridSnapshot Snapshot(const SimulationState& state, bool velocities) {
-  GridSnapshot grid;
+// Fills `grid` in place: the refill of a grid during a run, without a copy.
+void FillSnapshot(const SimulationState& state, bool velocities, GridSnapshot& grid) {
   grid.Headings = velocities ? std::array<std::string, 6>{"u(x)", "u(y)", "u(z)"}
                              : std::array<std::string, 6>{"X", "Y", "Z"};
   const ParticleTable& t = state.Table;
+  const SlotArray<Extended>* const moving[3] = {velocities ? &t.Ux : &t.X, velocities ? &t.Uy : &t.Y,
+                                                velocities ? &t.Uz : &t.Z};
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     grid.Present[slot] = state.IsPresent(slot);
-    grid.Values[slot] = velocities
-                            ? std::array<Extended, 11>{t.A[slot], t.B[slot],  t.C[slot],  t.D[slot],
-                                                       t.F[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}
-                            : std::array<Extended, 11>{t.A[slot], t.B[slot], t.C[slot], t.D[slot],
-                                                       t.F[slot], t.X[slot], t.Y[slot], t.Z[slot]};
+    std::array<Extended, 11>& row = grid.Values[slot];
+    row[0] = t.A[slot], row[1] = t.B[slot], row[2] = t.C[slot], row[3] = t.D[slot];
+    row[4] = t.F[slot];
+    for (int k = 0; k < 3; ++k) row[5 + k] = (*moving[k])[slot];
+    for (int k = 8; k < 11; ++k) row[k] = 0;
   }
+}
+
+GridSnapshot Snapshot(const SimulationState& state, bool velocities) {
+  GridSnapshot grid;
+  FillSnapshot(state, velocities, grid);
   return grid;
 }
 
@@ -30,9 +37,15 @@ std::string AnnihilationCorner(const SimulationState& state) {
 }  // namespace
 
 GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode) {
-  GridSnapshot grid = Snapshot(state, listingMode);
-  grid.Corner = AnnihilationCorner(state);
+  GridSnapshot grid;
+  FillListingSnapshot(state, listingMode, grid);
   return grid;
+}
+
+void FillListingSnapshot(const SimulationState& state, bool listingMode, GridSnapshot& grid) {
+  grid.Columns = kGridColumns;
+  FillSnapshot(state, listingMode, grid);
+  grid.Corner = AnnihilationCorner(state);
 }
 
 GridSnapshot FullListingSnapshot(const SimulationState& state) {

@@ -27,6 +27,8 @@ struct GridSnapshot {
 
 // Listing: corner "=A= true"/"=A= false"; velocities when listingMode.
 GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode);
+// The same written over `grid`, whatever it held.
+void FillListingSnapshot(const SimulationState& state, bool listingMode, GridSnapshot& grid);
 // Editing dialog: corner "Velo" when velocityMode, else "Taons"/"Gravons" by taonMode.
 GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode);
 // Listing window: the listing's corner, all 11 values in file order.

@@ -116,5 +116,75 @@ TEST(Diagnostics, WhatDoesNotApplyWithTooFewSlots) {
   EXPECT_EQ(one.MinSlotI, 0);
 }
 
+void ExpectSame(const Outcome<Extended>& a, const Outcome<Extended>& b, const char* what) {
+  EXPECT_EQ(a.Ok(), b.Ok()) << what;
+  EXPECT_EQ(a.Fault, b.Fault) << what;
+  if (a.Ok() && b.Ok()) EXPECT_TRUE(SameBits(*a.Value, *b.Value)) << what;
+}
+
+void ExpectSame(const Outcome<Vector3>& a, const Outcome<Vector3>& b, const char* what) {
+  EXPECT_EQ(a.Ok(), b.Ok()) << what;
+  EXPECT_EQ(a.Fault, b.Fault) << what;
+  if (!a.Ok() || !b.Ok()) return;
+  EXPECT_TRUE(SameBits(a.Value->X, b.Value->X)) << what;
+  EXPECT_TRUE(SameBits(a.Value->Y, b.Value->Y)) << what;
+  EXPECT_TRUE(SameBits(a.Value->Z, b.Value->Z)) << what;
+}
+
+// A Diagnoser kept over a run's changing states gives what Diagnose gives of
+// each state alone, whatever changed since its last call.
+TEST(Diagnostics, DiagnoserFollowsEveryChangeOfTheState) {
+  SimulationState s = EmptyState();
+  Place(s, 1, 0, 0, 0);
+  Place(s, 2, 1.5L, 0, 0);
+  Place(s, 5, 0, 2, 0.5L);
+  SetVelocity(s, 2, 0.25L);
+  struct Change {
+    const char* What;
+    void (*Apply)(SimulationState&, FormulaSettings&);
+  };
+  const Change changes[] = {
+      {"as placed", [](SimulationState&, FormulaSettings&) {}},
+      {"a slot moved", [](SimulationState& st, FormulaSettings&) { st.Table.X[5] = 0.75L; }},
+      {"a parameter changed", [](SimulationState& st, FormulaSettings&) { st.Table.C[2] = 4; }},
+      {"A changed", [](SimulationState& st, FormulaSettings&) { st.Table.A[1] = -2; }},
+      {"a slot removed", [](SimulationState& st, FormulaSettings&) { st.Table.Present[2] = 0; }},
+      {"a slot added", [](SimulationState& st, FormulaSettings&) { Place(st, 9, -1, -1, 1); }},
+      {"groups switched off", [](SimulationState&, FormulaSettings& f) { f.Omit35 = true; }},
+      {"gravon mode", [](SimulationState&, FormulaSettings& f) { f.TaonMode = false; }},
+      {"formula E", [](SimulationState&, FormulaSettings& f) { f.Formula = FormulaKind::E; }},
+      {"a zero parameter", [](SimulationState& st, FormulaSettings& f) {
+         f = Pes(true);
+         st.Table.D[1] = 0;
+       }},
+      {"the parameter back", [](SimulationState& st, FormulaSettings&) { st.Table.D[1] = 10; }},
+      {"two slots at one place", [](SimulationState& st, FormulaSettings&) {
+         st.Table.X[9] = st.Table.X[1], st.Table.Y[9] = st.Table.Y[1], st.Table.Z[9] = st.Table.Z[1];
+       }},
+      {"apart again", [](SimulationState& st, FormulaSettings&) { st.Table.X[9] = 3; }},
+  };
+  FormulaSettings f = Pes(true);
+  Diagnoser diagnoser;
+  for (const Change& change : changes) {
+    change.Apply(s, f);
+    const Diagnostics kept = diagnoser(s, f);
+    const Diagnostics alone = Diagnose(s, f);
+    EXPECT_EQ(kept.Present, alone.Present) << change.What;
+    ExpectSame(kept.Kinetic, alone.Kinetic, change.What);
+    ExpectSame(kept.Potential, alone.Potential, change.What);
+    ExpectSame(kept.Total, alone.Total, change.What);
+    ExpectSame(kept.Momentum, alone.Momentum, change.What);
+    ExpectSame(kept.AngularMomentum, alone.AngularMomentum, change.What);
+    ExpectSame(kept.CentreOfMass, alone.CentreOfMass, change.What);
+    ExpectSame(kept.MinDistance, alone.MinDistance, change.What);
+    EXPECT_EQ(kept.MinSlotI, alone.MinSlotI) << change.What;
+    EXPECT_EQ(kept.MinSlotJ, alone.MinSlotJ) << change.What;
+  }
+  // The cases include faults of the potential, both from a parameter and from
+  // a distance of zero.
+  s.Table.D[1] = 0;
+  EXPECT_FALSE(diagnoser(s, f).Potential.Ok());
+}
+
 }  // namespace
 }  // namespace orbenza::analysis

@@ -109,5 +109,21 @@ TEST_F(GridTextTest, FullListingHasPositionsAndVelocitiesSideBySide) {
   EXPECT_EQ(GridCellText(grid, 1, 12, '.'), "");
 }
 
+// A refill in place leaves nothing of what the snapshot held before: every
+// cell is that of a new snapshot of the state.
+TEST_F(GridTextTest, RefillInPlaceMatchesANewSnapshot) {
+  for (bool velocities : {false, true}) {
+    SCOPED_TRACE(velocities);
+    GridSnapshot reused = FullListingSnapshot(state_);
+    state_.Table.Present[7] = 1;
+    state_.AnnEnabled = velocities ? 1 : 0;
+    FillListingSnapshot(state_, velocities, reused);
+    const GridSnapshot fresh = ListingSnapshot(state_, velocities);
+    EXPECT_EQ(reused.Columns, kGridColumns);
+    for (int row = 0; row < kGridRows; ++row) EXPECT_EQ(Row(reused, row), Row(fresh, row));
+    state_.Table.Present[7] = 0;
+  }
+}
+
 }  // namespace
 }  // namespace orbenza
