@@ -256,13 +256,23 @@ class Progress:
             sys.stderr.write("\n")
 
 
+METHOD_KEY = "distributed.worker.multiprocessing-method"
+
+
 def _client(workers, scheduler):
+    import dask
     from dask.distributed import Client, LocalCluster
 
     if scheduler:
         return Client(scheduler), None
-    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                           dashboard_address=None)
+    # Worker processes start from a fork server rather than each from a new
+    # interpreter (Dask's default, "spawn"): the start of a local cluster then
+    # takes a fraction of the time, a large share of a sweep of short runs. A
+    # method set in the user's Dask configuration is kept.
+    method = dask.config.get(METHOD_KEY, "spawn")
+    with dask.config.set({METHOD_KEY: "forkserver" if method == "spawn" else method}):
+        cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                               dashboard_address=None)
     return Client(cluster), cluster
 
 
