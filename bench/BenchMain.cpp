@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "DiagnosticsBench.h"
 #include "RunTimes.h"
 #include "SlotSweepBench.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fputs(orbenza::bench::SweepShares(reporter.Medians()).c_str(), stderr);
+  std::fputs(orbenza::bench::DiagnosticsRatios(reporter.Medians()).c_str(), stderr);
   return 0;
 }

@@ -1,31 +1,43 @@
-// The cost of `run --diagnostics FILE --every 1`: steps of the lattice of 60
-// slots under PES without and with the run's diagnostics output after each
-// step (the quantities, the energy ledger, the rows and their file), in
-// alternating blocks so that both see the same machine load. The counter
-// overhead_percent is (with - without) / without, in wall-clock time.
+// The cost of `run --diagnostics FILE --every 1`: whole runs of kSteps steps
+// of the lattice of 60 slots under PES (taon mode, Dt 0, so that every step
+// does the same work), once with the run's diagnostics output (its OnStart,
+// a row after every step, its Commit: the quantities, the energy ledger, the
+// rows and their file) and once without, on 1 engine thread and the default.
+// Each repetition is one run; with the repetitions interleaved at random both
+// cases see the same machine load:
 //
-//   orbenza_bench --benchmark_filter=Diagnostics
+//   orbenza_bench --benchmark_filter=Diagnostics --benchmark_repetitions=12
+//                 --benchmark_enable_random_interleaving=true
+//
+// When the program ends it prints (on stderr) the ratio with / without of the
+// medians of the reported repetitions, per thread count.
+
+#include "DiagnosticsBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <string>
 
 #include "DiagnosticsOutput.h"
 #include "Lattice.h"
 #include "dynamics/StepEngine.h"
 
-namespace orbenza {
+namespace orbenza::bench {
 namespace {
 
-constexpr int kBlock = 20;  // steps per timed block
+constexpr int kSteps = 500;  // steps per run
 
-void RunWithDiagnostics(benchmark::State& bench, bool shared, int threads) {
-  SimulationState state;
-  state.SlotCount = kSlotCount;
-  state.Dt = 0;
-  bench::FillLattice(state.Table, shared);
+std::string Name(bool diagnostics, int threads) {
+  return std::string("Diagnostics/PES/") + (diagnostics ? "with" : "without") +
+         "/threads:" + std::to_string(threads);
+}
+
+void WholeRun(benchmark::State& bench, bool diagnostics, int threads) {
+  SimulationState start;
+  start.SlotCount = kSlotCount;
+  start.Dt = 0;
+  FillLattice(start.Table, true);
   StepSettings settings;
   settings.Formula = {FormulaKind::PES, true};
   StepEngine engine(threads);
@@ -33,44 +45,37 @@ void RunWithDiagnostics(benchmark::State& bench, bool shared, int threads) {
       (std::filesystem::temp_directory_path() / "orbenza_bench_diagnostics.csv").string();
   cli::ParsedArgs args;
   args.Set("diagnostics", file);
-  std::unique_ptr<cli::RunOutput> output = cli::DiagnosticsOutputKind().Make(args);
-  output->OnStart(state, settings);
-  std::int32_t count = 0;
-  std::int64_t done = 0;
-  double without = 0, with = 0;
-  using Clock = std::chrono::steady_clock;
+  args.Set("threads", std::to_string(threads));
   for (auto _ : bench) {
-    auto start = Clock::now();
-    for (int k = 0; k < kBlock; ++k) engine.Step(state, settings, count);
-    without += std::chrono::duration<double>(Clock::now() - start).count();
-    start = Clock::now();
-    for (int k = 0; k < kBlock; ++k) {
-      engine.Step(state, settings, count);
-      output->AfterStep(state, ++done);
+    SimulationState state = start;
+    std::unique_ptr<cli::RunOutput> output;
+    if (diagnostics) {
+      output = cli::DiagnosticsOutputKind().Make(args);
+      output->OnStart(state, settings);
     }
-    with += std::chrono::duration<double>(Clock::now() - start).count();
+    std::int32_t count = 0;
+    for (std::int64_t done = 1; done <= kSteps; ++done) {
+      engine.Step(state, settings, count);
+      if (output) output->AfterStep(state, done);
+    }
+    if (output) output->Commit(state, cli::RunEnd{kSteps});
   }
-  output->Commit(state, cli::RunEnd{done});
   std::filesystem::remove(file);
-  const double steps = static_cast<double>(bench.iterations()) * kBlock;
-  bench.counters["ms_per_step_without"] = 1e3 * without / steps;
-  bench.counters["ms_per_step_with"] = 1e3 * with / steps;
-  bench.counters["overhead_percent"] = 100 * (with - without) / without;
   bench.counters["threads"] = engine.Threads();
 }
 
+const int kDefaultThreads = StepEngine::PoolSize(0);
+
 bool Register() {
-  const int defaultThreads = StepEngine(0).Threads();
-  for (bool shared : {true, false}) {
-    for (int threads : {1, defaultThreads}) {
-      const std::string name = std::string("Diagnostics/PES/") +
-                               (shared ? "shared_params" : "differing_params") +
-                               "/threads:" + std::to_string(threads);
-      benchmark::RegisterBenchmark(name.c_str(), RunWithDiagnostics, shared, threads)
+  for (int threads : {1, kDefaultThreads}) {
+    for (bool diagnostics : {false, true}) {
+      benchmark::RegisterBenchmark(Name(diagnostics, threads).c_str(), WholeRun, diagnostics,
+                                   threads)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-      if (defaultThreads == 1) break;
+          ->UseRealTime()
+          ->Iterations(1);
     }
+    if (kDefaultThreads == 1) break;
   }
   return true;
 }
@@ -78,4 +83,23 @@ bool Register() {
 const bool registered = Register();
 
 }  // namespace
-}  // namespace orbenza
+
+std::string DiagnosticsRatios(const std::map<std::string, double>& medians) {
+  std::string report;
+  for (int threads : {1, kDefaultThreads}) {
+    const auto with = medians.find(Name(true, threads));
+    const auto without = medians.find(Name(false, threads));
+    if (with == medians.end() || without == medians.end() || without->second <= 0) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "  threads:%-3d %8.1f ms %8.1f ms %7.3f\n", threads,
+                  1e3 * with->second, 1e3 * without->second, with->second / without->second);
+    report += line;
+    if (kDefaultThreads == 1) break;
+  }
+  if (report.empty()) return report;
+  return "\nA whole run with / without --diagnostics --every 1 (medians):\n"
+         "               with     without    ratio\n" +
+         report;
+}
+
+}  // namespace orbenza::bench

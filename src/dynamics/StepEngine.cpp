@@ -261,6 +261,8 @@ StepEngine::~StepEngine() = default;
 
 int StepEngine::Threads() const { return impl_->pool.Size(); }
 
+int StepEngine::PoolSize(int threads) { return ChooseThreads(threads); }
+
 int StepEngine::LastStepThreads() const { return impl_->parts; }
 
 void StepEngine::Step(SimulationState& state, const StepSettings& settings, std::int32_t& count) {

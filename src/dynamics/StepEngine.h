@@ -40,6 +40,8 @@ class StepEngine {
 
   // The size of the pool: the most threads a step takes.
   int Threads() const;
+  // The size of the pool of StepEngine(threads), without making one.
+  static int PoolSize(int threads);
   // The threads the last step took (1 before the first step).
   int LastStepThreads() const;
 

@@ -2,32 +2,14 @@
 
 #include <algorithm>
 
+#include "analysis/DiagnosedCopy.h"
+
 namespace orbenza {
 
 namespace {
 
 // Waiting steps that wake a worker, at most half the queue.
 constexpr std::size_t kWakeBatch = 32;
-
-// What the diagnosis reads of a state: the slot count, and the parameters,
-// positions, velocities and presence of the present slots; also of the slots
-// present at the step before, which an annihilation has just removed (the
-// energy ledger books what they carried away); and Dt for the row's time.
-void CopyDiagnosed(const SimulationState& from, const SlotArray<std::uint8_t>& before,
-                   SimulationState& to) {
-  to.SlotCount = from.SlotCount;
-  to.Dt = from.Dt;
-  const ParticleTable& f = from.Table;
-  ParticleTable& t = to.Table;
-  t.Present = f.Present;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (f.Present[slot] == 0 && before[slot] == 0) continue;
-    t.A[slot] = f.A[slot], t.B[slot] = f.B[slot], t.C[slot] = f.C[slot];
-    t.D[slot] = f.D[slot], t.F[slot] = f.F[slot];
-    t.X[slot] = f.X[slot], t.Y[slot] = f.Y[slot], t.Z[slot] = f.Z[slot];
-    t.Ux[slot] = f.Ux[slot], t.Uy[slot] = f.Uy[slot], t.Uz[slot] = f.Uz[slot];
-  }
-}
 
 }  // namespace
 
@@ -107,7 +89,7 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   Place& place = *places_[(head_ + count_) % places_.size()];
   place.Data.Step = step;
   place.Data.Formula = formula;
-  CopyDiagnosed(state, present_, place.Data.State);
+  analysis::CopyDiagnosed(state, present_, place.Data.State);
   present_ = state.Table.Present;
   place.State = Phase::Waiting;
   ++count_;
@@ -143,11 +125,6 @@ void DiagnosticsPipeline::Clear() {
   count_ = 0;
   claimed_ = 0;
   present_ = {};
-}
-
-int DiagnosticsWorkers(int engineThreads) {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - engineThreads - 1, 1, 2);
 }
 
 }  // namespace orbenza

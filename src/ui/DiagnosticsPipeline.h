@@ -83,11 +83,4 @@ class DiagnosticsPipeline {
   std::vector<std::thread> threads_;
 };
 
-// Worker threads for a window beside a step engine of `engineThreads`
-// threads on this machine: the cores left over, at least 1, at most 2. Two
-// keep up with the engine at every size (on 60 slots under PES a diagnosis
-// costs about as much as a step on one thread); more only take the engine's
-// threads off their cores and slow the run.
-int DiagnosticsWorkers(int engineThreads);
-
 }  // namespace orbenza

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include "analysis/DiagnosedCopy.h"
 #include "ui/DiagnosticsWindow.h"
 #include "ui/LawWindow.h"
 #include "ui/MainForm.h"
@@ -50,7 +51,7 @@ void MainForm::Diagnostics1Click() {
     if (!diagnosticsWindow_)
       diagnosticsWindow_ =
           new DiagnosticsWindow(state_, [this] { return ReadStepSettings(); }, prompts_,
-                                DiagnosticsWorkers(engine_.Threads()), this);
+                                analysis::DiagnosticsWorkers(engine_.Threads()), this);
     diagnosticsWindow_->show();
     diagnosticsWindow_->raise();
     diagnosticsWindow_->activateWindow();
