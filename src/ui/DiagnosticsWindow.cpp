@@ -218,8 +218,8 @@ void DiagnosticsWindow::UpdatePlots() {
       }
       lines_[static_cast<std::size_t>(k)]->replace(points);
     }
-    views_[v]->SetX(from, to > from ? to : from + 1, false);
-    views_[v]->SetLinearY(range.Low, range.High, QString());
+    views_[v]->SetX(from, to > from ? to : from + 1, false, PlotView::Fit::Follow);
+    views_[v]->SetLinearY(range.Low, range.High, QString(), PlotView::Fit::Follow);
   }
   ShowLatest();
 }

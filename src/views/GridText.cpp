@@ -16,6 +16,8 @@ void FillSnapshot(const SimulationState& state, bool velocities, GridSnapshot& g
                                                 velocities ? &t.Uz : &t.Z};
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     grid.Present[slot] = state.IsPresent(slot);
+    // An absent slot's cells are empty, whatever its values.
+    if (!grid.Present[slot]) continue;
     std::array<Extended, 11>& row = grid.Values[slot];
     row[0] = t.A[slot], row[1] = t.B[slot], row[2] = t.C[slot], row[3] = t.D[slot];
     row[4] = t.F[slot];

@@ -21,7 +21,8 @@ struct GridSnapshot {
   std::array<std::string, 6> Headings;   // row 0, columns 6..11 (6..8 in a 9-column grid)
   SlotArray<bool> Present;
   // Columns 1..11: A B C D F, then X Y Z or Ux Uy Uz (a 9-column grid), or
-  // X Y Z Ux Uy Uz (the listing window).
+  // X Y Z Ux Uy Uz (the listing window). Only present slots' values are shown;
+  // after a refill in place an absent slot's may be those of an earlier one.
   SlotArray<std::array<Extended, 11>> Values;
 };
 
