@@ -217,11 +217,18 @@ void MainForm::DavezTableDblClick() {
   });
 }
 
-void MainForm::Spiral1Click() {
-  if (!spiral1_->isEnabled()) return;
+void MainForm::FigureCommand(const QAction& command, const char* undoText, DisplayView view,
+                             const std::function<void()>& build) {
+  if (!command.isEnabled()) return;
   Guard([&] {
-    UndoScope undo(*this, "Spiral");
-    SetDisplayMode(DisplayView::Structure);
+    UndoScope undo(*this, undoText);
+    SetDisplayMode(view);
+    build();
+  });
+}
+
+void MainForm::Spiral1Click() {
+  FigureCommand(*spiral1_, "Spiral", DisplayView::Structure, [&] {
     GenerateFigure(state_);
     DrawStructure(state_, surface_);
     ShowPicture();
@@ -229,10 +236,7 @@ void MainForm::Spiral1Click() {
 }
 
 void MainForm::Davez1Click() {
-  if (!davez1_->isEnabled()) return;
-  Guard([&] {
-    UndoScope undo(*this, "Taons");
-    SetDisplayMode(DisplayView::Particles);
+  FigureCommand(*davez1_, "Taons", DisplayView::Particles, [&] {
     if (!ReadStartFile(state_)) {
       prompts_.ShowInformation(this, "The start File not found.");
       return;

@@ -202,6 +202,10 @@ class MainForm : public QMainWindow {
   bool IsWindowShortcut(const QKeyEvent& key) const;
   // The structure or the particles on show; Go and Null00 act on particles only.
   void SetDisplayMode(DisplayView view);
+  // A figure command (Spiral, Taons): nothing while `command` is disabled;
+  // else, as one undoable step named `undoText`, shows `view` and runs `build`.
+  void FigureCommand(const QAction& command, const char* undoText, DisplayView view,
+                     const std::function<void()>& build);
   // The name of the current configuration in the file name box.
   void ShowCurrentFileName();
   void ShowPicture();
