@@ -29,15 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 60s;  // for a child to reach a point of its run
 
-// Four particles a little apart that stay apart for a long run.
-SimulationState FourParticles() {
-  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 0, .Uy = 0.5},
-                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
-                    {.Slot = 3, .A = 2, .B = 1.5, .C = 4, .D = 8, .F = 12, .Y = 1.25, .Uz = -1},
-                    {.Slot = 6, .A = 0.5, .B = 2, .C = 6, .D = 9, .F = 11, .X = 1, .Z = 1.5}},
-                   0.001L);
-}
-
 // One free particle at velocity 1 with Dt 1: after n steps X is exactly n.
 SimulationState StepCounter() {
   return MakeState({{.Slot = 1, .A = 0, .B = 0, .X = 0, .Ux = 1}}, 1.0L);

@@ -162,4 +162,12 @@ SimulationState ThreeMovingSlots() {
                     {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
 }
 
+SimulationState FourParticles() {
+  return MakeState({{.Slot = 1, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 0, .Uy = 0.5},
+                    {.Slot = 2, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .X = 1},
+                    {.Slot = 3, .A = 2, .B = 1.5, .C = 4, .D = 8, .F = 12, .Y = 1.25, .Uz = -1},
+                    {.Slot = 6, .A = 0.5, .B = 2, .C = 6, .D = 9, .F = 11, .X = 1, .Z = 1.5}},
+                   0.001L);
+}
+
 }  // namespace orbenza::testing

@@ -61,4 +61,8 @@ SimulationState LoadState(const std::string& name);
 // Three slots with equal parameters, moving: a short run under any formula.
 SimulationState ThreeMovingSlots();
 
+// Four particles a little apart, with parameters every formula can evaluate,
+// that stay apart for a long run.
+SimulationState FourParticles();
+
 }  // namespace orbenza::testing

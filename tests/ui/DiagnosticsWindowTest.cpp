@@ -132,12 +132,6 @@ TEST_F(DiagnosticsWindowTest, ALongRecordStaysBounded) {
   }
 }
 
-}  // namespace
-}  // namespace orbenza::testing
-
-namespace orbenza::testing {
-namespace {
-
 // A run in the window against a batch run of as many steps on the same file,
 // with the same settings: the same CSV to the last bit, with shared and with
 // differing parameters.

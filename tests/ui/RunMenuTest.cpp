@@ -86,25 +86,24 @@ TEST_F(RunMenuTest, RunStepsStopsByItselfAtExactlyN) {
 
 TEST_F(RunMenuTest, StopAtStepEndsTheRunningRunAfterThatStep) {
   StartPair();
+  // A run with Go that chooses Stop at Step after step `at`; a click on Go
+  // after step `safety` stops it, should Stop at Step not work.
+  const auto runStoppingAt = [this](std::int32_t at, std::int32_t safety) {
+    form->SetAfterStepObserver([this, at, safety] {
+      if (state.TimeCounter == at) QTimer::singleShot(0, Action("StopAtStep1"), &QAction::trigger);
+      if (state.TimeCounter == safety)
+        QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
+    });
+    Child<QPushButton>("Go")->click();
+  };
   prompts.IntegerAnswers = {12};
-  form->SetAfterStepObserver([this] {
-    if (state.TimeCounter == 3) QTimer::singleShot(0, Action("StopAtStep1"), &QAction::trigger);
-    // A safety stop, should Stop at Step not work.
-    if (state.TimeCounter == 50)
-      QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
-  });
-  Child<QPushButton>("Go")->click();
+  runStoppingAt(3, 50);
   EXPECT_EQ(state.TimeCounter, 12);
   EXPECT_TRUE(state.Stopped);
 
   // A step already passed stops at once; the target does not outlive its run.
   prompts.IntegerAnswers = {5};
-  form->SetAfterStepObserver([this] {
-    if (state.TimeCounter == 14) QTimer::singleShot(0, Action("StopAtStep1"), &QAction::trigger);
-    if (state.TimeCounter == 40)
-      QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
-  });
-  Child<QPushButton>("Go")->click();
+  runStoppingAt(14, 40);
   EXPECT_EQ(state.TimeCounter, 14);
   form->SetAfterStepObserver(nullptr);
   EXPECT_EQ(RunWithGo(20).TimeCounter, 20);
@@ -116,19 +115,13 @@ TEST_F(RunMenuTest, CommandsFollowTheRunAndThePicture) {
   EXPECT_TRUE(Action("Step1")->isEnabled());
   EXPECT_TRUE(Action("RunSteps1")->isEnabled());
   EXPECT_FALSE(Action("StopAtStep1")->isEnabled());
-  bool checked = false;
-  form->SetAfterStepObserver([&] {
-    if (state.TimeCounter != 1) return;
-    checked = true;
+  EXPECT_TRUE(DuringRunAt(1, [&] {
     EXPECT_FALSE(Action("Step1")->isEnabled());
     EXPECT_FALSE(Action("RunSteps1")->isEnabled());
     EXPECT_TRUE(Action("StopAtStep1")->isEnabled());
     // Step's shortcut during a run does nothing.
     Action("Step1")->trigger();
-    QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
-  });
-  Child<QPushButton>("Go")->click();
-  EXPECT_TRUE(checked);
+  }));
   EXPECT_EQ(state.TimeCounter, 1);
 
   Action("Spiral1")->trigger();

@@ -176,17 +176,11 @@ TEST_F(UndoTest, OpenStartsAFreshHistoryAndARunAcrossAnOpenIsNotUndoable) {
 TEST_F(UndoTest, UndoAndRedoWaitForTheRunToEnd) {
   StartMoving();
   Run(1);
-  bool checked = false;
-  form->SetAfterStepObserver([&] {
-    if (state.TimeCounter != 3) return;
-    checked = true;
+  EXPECT_TRUE(DuringRunAt(3, [&] {
     EXPECT_FALSE(Action("Undo1")->isEnabled());
     EXPECT_FALSE(Action("RevertToSaved1")->isEnabled());
     Action("Undo1")->trigger();
-    QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
-  });
-  Child<QPushButton>("Go")->click();
-  EXPECT_TRUE(checked);
+  }));
   EXPECT_EQ(state.TimeCounter, 3);
   EXPECT_EQ(form->UndoStack().count(), 2);
 }

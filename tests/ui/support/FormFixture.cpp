@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,19 @@ std::string FormFixture::CreateWith(const std::string& name,
   WriteStart(path);
   Create();
   return path;
+}
+
+bool FormFixture::DuringRunAt(std::int32_t step, const std::function<void()>& during) {
+  bool called = false;
+  form->SetAfterStepObserver([&] {
+    if (state.TimeCounter != step) return;
+    called = true;
+    during();
+    QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
+  });
+  Child<QPushButton>("Go")->click();
+  form->SetAfterStepObserver(nullptr);
+  return called;
 }
 
 std::string FormFixture::ReadBytes(const std::string& path) {

@@ -42,6 +42,10 @@ class FormFixture : public ::testing::Test {
 
   void Create() { form = std::make_unique<MainForm>(state, prompts, StartPath()); }
 
+  // Starts a run with Go; after step `step` calls `during`, then stops the run
+  // as a click on Go does. Returns whether `during` was called.
+  bool DuringRunAt(std::int32_t step, const std::function<void()>& during);
+
   template <class T>
   T* Child(const char* name) const {
     T* child = form->findChild<T*>(QString::fromLatin1(name));
