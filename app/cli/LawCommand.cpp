@@ -19,6 +19,12 @@ namespace {
 
 constexpr std::int64_t kMaxPoints = 10'000'000;
 
+// j's parameters, each given by the option of its name (--A .. --F).
+constexpr std::pair<const char*, Extended analysis::PairParameters::*> kParameters[] = {
+    {"A", &analysis::PairParameters::A}, {"B", &analysis::PairParameters::B},
+    {"C", &analysis::PairParameters::C}, {"D", &analysis::PairParameters::D},
+    {"F", &analysis::PairParameters::F}};
+
 std::string Required(const ParsedArgs& args, const std::string& name) {
   auto value = args.Value(name);
   if (!value) throw UsageError("missing --" + name);
@@ -54,9 +60,8 @@ LawRequest ParseRequest(const ParsedArgs& args) {
   request.Setup.PairParity = ParseParity(Required(args, "parity"));
   if (auto v = args.Value("omit")) ParseOmit(*v, f);
   analysis::PairParameters& p = request.Setup.Acting;
-  for (auto [name, value] : {std::pair{"A", &p.A}, std::pair{"B", &p.B}, std::pair{"C", &p.C},
-                             std::pair{"D", &p.D}, std::pair{"F", &p.F}})
-    if (auto v = args.Value(name)) *value = ParseValueOption(*v, std::string("--") + name);
+  for (auto [name, field] : kParameters)
+    if (auto v = args.Value(name)) p.*field = ParseValueOption(*v, std::string("--") + name);
   const Extended from = ParseValueOption(Required(args, "from"), "--from");
   const Extended to = ParseValueOption(Required(args, "to"), "--to");
   const int points = static_cast<int>(ParseCount(Required(args, "points"), 1, kMaxPoints, "--points"));
@@ -121,6 +126,15 @@ int ExecuteLaw(const ParsedArgs& args) {
   return kExitSuccess;
 }
 
+std::vector<OptionDef> LawOptions() {
+  std::vector<OptionDef> defs{{"formula", 'f', true}, {"mode", 'm', true}, {"parity", 0, true}};
+  for (auto [name, field] : kParameters) defs.push_back({name, 0, true});
+  for (const char* name : {"omit", "from", "to", "points", "spacing"}) defs.push_back({name, 0, true});
+  defs.push_back({"zeros", 0, false});
+  defs.push_back({"output", 'o', true});
+  return defs;
+}
+
 }  // namespace
 
 const Command& LawCommand() {
@@ -155,21 +169,7 @@ const Command& LawCommand() {
       "A floating-point fault at some r puts the fault's name in that row's cells\n"
       "(with --zeros: no sign change is looked for across that r); the table is\n"
       "completed and the exit code is 3, with the first fault on standard error.\n",
-      {{"formula", 'f', true},
-       {"mode", 'm', true},
-       {"parity", 0, true},
-       {"A", 0, true},
-       {"B", 0, true},
-       {"C", 0, true},
-       {"D", 0, true},
-       {"F", 0, true},
-       {"omit", 0, true},
-       {"from", 0, true},
-       {"to", 0, true},
-       {"points", 0, true},
-       {"spacing", 0, true},
-       {"zeros", 0, false},
-       {"output", 'o', true}},
+      LawOptions(),
       ExecuteLaw};
   return command;
 }

@@ -5,7 +5,7 @@ namespace orbenza::cli {
 void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& settings) {
   settings_ = settings;
   file_.emplace(target_);
-  text_ = Header();
+  text_ = header_;
   Add(state, 0);
 }
 
@@ -25,7 +25,7 @@ void TextTrajectory::Abandon() noexcept {
 }
 
 void TextTrajectory::Add(const SimulationState& state, std::int64_t step) {
-  AppendRecord(text_, state, step);
+  record_(text_, state, step, settings_);
   if (text_.size() > kBufferSize) {
     file_->Append(text_);
     text_.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The common part of the run's trajectory files: text for the state as loaded
 // (step 0) and every `every` steps, buffered and written through a replacement
-// file that takes the target's place on Commit.
+// file that takes the target's place on Commit. A format is its header and a
+// function that writes one record.
 
 #include <optional>
 #include <string>
@@ -11,24 +12,21 @@
 
 namespace orbenza::cli {
 
-class TextTrajectory : public RunOutput {
+// Appends the record of `state` after `step` steps, run with `settings`, to `text`.
+using TrajectoryRecord = void (*)(std::string& text, const SimulationState& state,
+                                  std::int64_t step, const StepSettings& settings);
+
+class TextTrajectory final : public RunOutput {
  public:
-  TextTrajectory(std::string target, std::int64_t every)
-      : target_(std::move(target)), every_(every) {}
+  // `header`: the text before the first record.
+  TextTrajectory(std::string target, std::int64_t every, std::string header,
+                 TrajectoryRecord record)
+      : target_(std::move(target)), every_(every), header_(std::move(header)), record_(record) {}
 
   void OnStart(const SimulationState& state, const StepSettings& settings) override;
   void AfterStep(const SimulationState& state, std::int64_t done) override;
   void Commit(const SimulationState& state, const RunEnd& end) override;
   void Abandon() noexcept override;
-
- protected:
-  // The text before the first record.
-  virtual std::string Header() const = 0;
-  // Appends the record of `state` after `step` steps to `text`.
-  virtual void AppendRecord(std::string& text, const SimulationState& state,
-                            std::int64_t step) const = 0;
-  // The run's step controls, as given to OnStart.
-  const StepSettings& Settings() const { return settings_; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -36,7 +34,9 @@ class TextTrajectory : public RunOutput {
 
   std::string target_;
   std::int64_t every_;
-  StepSettings settings_;
+  std::string header_;
+  TrajectoryRecord record_;
+  StepSettings settings_;  // as given to OnStart
   std::optional<file_io::ReplacementFile> file_;
   std::string text_;
 };

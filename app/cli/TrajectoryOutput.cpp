@@ -11,28 +11,20 @@ namespace orbenza::cli {
 
 namespace {
 
-// The header, then step,slot,x,y,z,ux,uy,uz for every present slot.
-class TrajectoryOutput : public TextTrajectory {
- public:
-  using TextTrajectory::TextTrajectory;
-
- protected:
-  std::string Header() const override { return "step,slot,x,y,z,ux,uy,uz\n"; }
-
-  void AppendRecord(std::string& rows, const SimulationState& state,
-                    std::int64_t step) const override {
-    const ParticleTable& t = state.Table;
-    for (int slot = 1; slot <= state.SlotCount; ++slot) {
-      if (!state.IsPresent(slot)) continue;
-      rows += std::to_string(step) + ',' + std::to_string(slot);
-      for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
-        rows += ',';
-        rows += FormatExact(v);
-      }
-      rows += '\n';
+// After the header "step,slot,x,y,z,ux,uy,uz": a row for every present slot.
+void AppendCsvRecord(std::string& rows, const SimulationState& state, std::int64_t step,
+                     const StepSettings&) {
+  const ParticleTable& t = state.Table;
+  for (int slot = 1; slot <= state.SlotCount; ++slot) {
+    if (!state.IsPresent(slot)) continue;
+    rows += std::to_string(step) + ',' + std::to_string(slot);
+    for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
+      rows += ',';
+      rows += FormatExact(v);
     }
+    rows += '\n';
   }
-};
+}
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -48,7 +40,8 @@ std::unique_ptr<RunOutput> MakeTrajectory(const ParsedArgs& args) {
   }
   if (!target) return nullptr;
   if (EndsWith(*target, ".xyz")) return MakeXyzTrajectory(*target, every);
-  return std::make_unique<TrajectoryOutput>(*target, every);
+  return std::make_unique<TextTrajectory>(*target, every, "step,slot,x,y,z,ux,uy,uz\n",
+                                          AppendCsvRecord);
 }
 
 }  // namespace

@@ -17,40 +17,33 @@ std::string Number(Extended v) {
   return text;
 }
 
-class XyzTrajectory : public TextTrajectory {
- public:
-  using TextTrajectory::TextTrajectory;
-
- protected:
-  std::string Header() const override { return ""; }
-
-  void AppendRecord(std::string& text, const SimulationState& state,
-                    std::int64_t step) const override {
-    const bool taonMode = Settings().Formula.TaonMode;
-    int present = 0;
-    for (int slot = 1; slot <= state.SlotCount; ++slot) present += state.IsPresent(slot) ? 1 : 0;
-    text += std::to_string(present) + '\n';
-    text += "Properties=type:S:1:pos:R:3:velo:R:3:id:I:1 Time=" +
-            Number(static_cast<Extended>(step) * state.Dt) + " step=" + std::to_string(step) +
-            " formula=" + FormulaName(Settings().Formula.Formula) +
-            " mode=" + (taonMode ? "taon" : "gravon") + '\n';
-    const ParticleTable& t = state.Table;
-    for (int slot = 1; slot <= state.SlotCount; ++slot) {
-      if (!state.IsPresent(slot)) continue;
-      text += ClassName(SlotColourClass(state, slot, taonMode));
-      for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
-        text += ' ';
-        text += Number(v);
-      }
-      text += ' ' + std::to_string(slot) + '\n';
+// A frame: the count of present slots, the comment line, a line per present slot.
+void AppendXyzFrame(std::string& text, const SimulationState& state, std::int64_t step,
+                    const StepSettings& settings) {
+  const bool taonMode = settings.Formula.TaonMode;
+  int present = 0;
+  for (int slot = 1; slot <= state.SlotCount; ++slot) present += state.IsPresent(slot) ? 1 : 0;
+  text += std::to_string(present) + '\n';
+  text += "Properties=type:S:1:pos:R:3:velo:R:3:id:I:1 Time=" +
+          Number(static_cast<Extended>(step) * state.Dt) + " step=" + std::to_string(step) +
+          " formula=" + FormulaName(settings.Formula.Formula) +
+          " mode=" + (taonMode ? "taon" : "gravon") + '\n';
+  const ParticleTable& t = state.Table;
+  for (int slot = 1; slot <= state.SlotCount; ++slot) {
+    if (!state.IsPresent(slot)) continue;
+    text += ClassName(SlotColourClass(state, slot, taonMode));
+    for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
+      text += ' ';
+      text += Number(v);
     }
+    text += ' ' + std::to_string(slot) + '\n';
   }
-};
+}
 
 }  // namespace
 
 std::unique_ptr<RunOutput> MakeXyzTrajectory(const std::string& target, std::int64_t every) {
-  return std::make_unique<XyzTrajectory>(target, every);
+  return std::make_unique<TextTrajectory>(target, every, "", AppendXyzFrame);
 }
 
 }  // namespace orbenza::cli

@@ -4,19 +4,19 @@
 
 #include "dynamics/CheckedLaw.h"
 #include "dynamics/FaultFlags.h"
+#include "state/EnumTable.h"
 
 namespace orbenza {
 
+namespace {
+
+// In FormulaKind order.
+constexpr const char* kFormulaNames[] = {"E", "PE", "PES"};
+
+}  // namespace
+
 const char* FormulaName(FormulaKind formula) {
-  switch (formula) {
-    case FormulaKind::E:
-      return "E";
-    case FormulaKind::PE:
-      return "PE";
-    case FormulaKind::PES:
-      return "PES";
-  }
-  return "E";
+  return EnumEntry(kFormulaNames, formula, kFormulaNames[0]);
 }
 
 Extended Power(Extended a, Extended b) { return std::exp(b * std::log(a)); }

@@ -1,30 +1,21 @@
 #include "dynamics/RunSettingsMapping.h"
 
+#include "state/EnumTable.h"
+
 namespace orbenza {
 namespace {
 
+// The same three formulas under both names: kFormulaKinds in RunFormula
+// order, kRunFormulas in FormulaKind order.
+constexpr FormulaKind kFormulaKinds[] = {FormulaKind::E, FormulaKind::PE, FormulaKind::PES};
+constexpr RunFormula kRunFormulas[] = {RunFormula::E, RunFormula::PE, RunFormula::PES};
+
 FormulaKind ToFormulaKind(RunFormula formula) {
-  switch (formula) {
-    case RunFormula::E:
-      return FormulaKind::E;
-    case RunFormula::PE:
-      return FormulaKind::PE;
-    case RunFormula::PES:
-      return FormulaKind::PES;
-  }
-  return FormulaKind::E;
+  return EnumEntry(kFormulaKinds, formula, FormulaKind::E);
 }
 
 RunFormula ToRunFormula(FormulaKind formula) {
-  switch (formula) {
-    case FormulaKind::E:
-      return RunFormula::E;
-    case FormulaKind::PE:
-      return RunFormula::PE;
-    case FormulaKind::PES:
-      return RunFormula::PES;
-  }
-  return RunFormula::E;
+  return EnumEntry(kRunFormulas, formula, RunFormula::E);
 }
 
 }  // namespace

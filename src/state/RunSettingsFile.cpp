@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "state/CommentFile.h"
+#include "state/EnumTable.h"
 #include "state/FileIo.h"
 
 namespace orbenza {
@@ -43,16 +44,11 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// In RunFormula order.
+constexpr const char* kFormulaTexts[] = {"E", "PE", "PES"};
+
 const char* FormulaText(RunFormula formula) {
-  switch (formula) {
-    case RunFormula::E:
-      return "E";
-    case RunFormula::PE:
-      return "PE";
-    case RunFormula::PES:
-      return "PES";
-  }
-  return "E";
+  return EnumEntry(kFormulaTexts, formula, kFormulaTexts[0]);
 }
 
 const char* FlagText(bool value) { return value ? "true" : "false"; }

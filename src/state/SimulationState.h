@@ -59,6 +59,10 @@ inline constexpr std::array<SlotArray<Extended> ParticleTable::*, 11> kStoredSlo
 inline constexpr Extended kDefaultDt = 0.001L;
 inline constexpr Extended kDefaultAnnDistance = 0.01L;
 
+// The two views that DisplayMode chooses between (Structure: DisplayMode
+// true), for code that passes the choice on.
+enum class DisplayView { Particles, Structure };
+
 struct SimulationState {
   ParticleTable Table;
 

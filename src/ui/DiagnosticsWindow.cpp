@@ -108,14 +108,9 @@ void DiagnosticsWindow::BuildControls() {
   conserved_ = new QLabel;
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);
-  exportCsv_ = new QPushButton("Export CSV…");
-  exportCsv_->setObjectName("ExportCsv");
-  exportPng_ = new QPushButton("Export PNG…");
-  exportPng_->setObjectName("ExportPng");
+  exports_ = MakeExportButtons(this, [this] { ExportCsvClick(); }, [this] { ExportPngClick(); });
   clear_ = new QPushButton("Clear");
   clear_->setObjectName("Clear");
-  connect(exportCsv_, &QPushButton::clicked, this, [this] { ExportCsvClick(); });
-  connect(exportPng_, &QPushButton::clicked, this, [this] { ExportPngClick(); });
   connect(clear_, &QPushButton::clicked, this, [this] { ClearClick(); });
 
   auto* side = new QVBoxLayout;
@@ -123,8 +118,8 @@ void DiagnosticsWindow::BuildControls() {
   side->addWidget(conserved_);
   side->addStretch();
   side->addWidget(clear_);
-  side->addWidget(exportCsv_);
-  side->addWidget(exportPng_);
+  side->addWidget(exports_.Csv);
+  side->addWidget(exports_.Png);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(charts_, 1);
   layout->addLayout(side);
@@ -218,8 +213,8 @@ void DiagnosticsWindow::UpdatePlots() {
       }
       lines_[static_cast<std::size_t>(k)]->replace(points);
     }
-    views_[v]->SetX(from, to > from ? to : from + 1, false);
-    views_[v]->SetLinearY(range.Low, range.High, QString());
+    views_[v]->SetX(from, to > from ? to : from + 1, false, PlotView::Fit::Follow);
+    views_[v]->SetLinearY(range.Low, range.High, QString(), PlotView::Fit::Follow);
   }
   ShowLatest();
 }

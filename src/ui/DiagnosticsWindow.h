@@ -23,6 +23,7 @@
 #include "analysis/EnergyError.h"
 #include "dynamics/StepEngine.h"
 #include "ui/DiagnosticsPipeline.h"
+#include "ui/PlotExport.h"
 #include "views/PlotEnvelope.h"
 #include "views/StridedRows.h"
 
@@ -116,8 +117,7 @@ class DiagnosticsWindow : public QWidget {
   std::array<QLineSeries*, kSeriesCount> lines_{};
   QLabel* latest_ = nullptr;
   QLabel* conserved_ = nullptr;
-  QPushButton* exportCsv_ = nullptr;
-  QPushButton* exportPng_ = nullptr;
+  ExportButtons exports_;
   QPushButton* clear_ = nullptr;
 };
 

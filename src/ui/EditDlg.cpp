@@ -63,7 +63,7 @@ void TEditDlg::FormPaint() {
 
 void TEditDlg::FillDialogGrid() {
   const bool taons = taonMode_ ? taonMode_() : true;
-  gridModel_->SetSnapshot(DialogGridSnapshot(state_, dialogGridMode_, taons), LocaleSeparator());
+  gridModel_->SetSnapshot(DialogGridSnapshot(state_, dialogGridValues_, taons), LocaleSeparator());
   // The grid's current row stays the selected slot.
   const QModelIndex current = davezTable_->currentIndex();
   if (!current.isValid() || current.row() != selectedRow_) SelectGridRow(selectedRow_);
@@ -106,7 +106,7 @@ void TEditDlg::DavezTableClick(int row) { DavezTableSelectCell(row); }
 
 void TEditDlg::DavezTableDblClick() {
   Guarded([&] {
-    dialogGridMode_ = !dialogGridMode_;
+    dialogGridValues_ = OtherGridValues(dialogGridValues_);
     FillDialogGrid();
   });
 }

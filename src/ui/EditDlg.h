@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "state/SimulationState.h"
+#include "views/GridText.h"
 
 class QCheckBox;
 class QLabel;
@@ -40,7 +41,7 @@ class TEditDlg : public QDialog {
   const SlotGridModel& GridModel() const { return *gridModel_; }
   // The slot of the grid's selected row, 1..60.
   int SelectedRow() const { return selectedRow_; }
-  bool DialogGridMode() const { return dialogGridMode_; }
+  GridValues DialogGridValues() const { return dialogGridValues_; }
 
   // The refresh from the state: file name, selected slot, dt, annihilation, grid.
   void FormPaint();
@@ -117,7 +118,7 @@ class TEditDlg : public QDialog {
   Prompts& prompts_;
   std::function<bool()> taonMode_;
 
-  bool dialogGridMode_ = false;
+  GridValues dialogGridValues_ = GridValues::Positions;
   int selectedRow_ = 1;
   bool refreshPending_ = false;
   bool selectingRow_ = false;

@@ -119,10 +119,7 @@ void LawWindow::BuildControls() {
   logR_->setObjectName("LogR");
   symLog_ = new QCheckBox("Symmetric log interaction");
   symLog_->setObjectName("SymLog");
-  exportCsv_ = new QPushButton("Export CSV…");
-  exportCsv_->setObjectName("ExportCsv");
-  exportPng_ = new QPushButton("Export PNG…");
-  exportPng_->setObjectName("ExportPng");
+  exports_ = MakeExportButtons(this, [this] { ExportCsvClick(); }, [this] { ExportPngClick(); });
   range->addWidget(new QLabel("r from"));
   range->addWidget(from_);
   range->addWidget(new QLabel("to"));
@@ -132,8 +129,8 @@ void LawWindow::BuildControls() {
   range->addWidget(logR_);
   range->addWidget(symLog_);
   range->addStretch();
-  range->addWidget(exportCsv_);
-  range->addWidget(exportPng_);
+  range->addWidget(exports_.Csv);
+  range->addWidget(exports_.Png);
 
   status_ = new QLabel;
   status_->setObjectName("Status");
@@ -182,8 +179,6 @@ void LawWindow::ConnectControls() {
   for (QLineEdit* box : {from_, to_}) connect(box, &QLineEdit::editingFinished, this, redraw);
   connect(parity_, &QComboBox::currentIndexChanged, this, redraw);
   for (QCheckBox* box : {logR_, symLog_}) connect(box, &QCheckBox::toggled, this, redraw);
-  connect(exportCsv_, &QPushButton::clicked, this, [this] { ExportCsvClick(); });
-  connect(exportPng_, &QPushButton::clicked, this, [this] { ExportPngClick(); });
   connect(interactionView_, &PlotView::MouseAt, this, [this](QPointF p) { MouseAt(p.x()); });
   connect(potentialView_, &PlotView::MouseAt, this, [this](QPointF p) { MouseAt(p.x()); });
 }

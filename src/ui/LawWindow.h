@@ -15,6 +15,7 @@
 #include "analysis/Equilibria.h"
 #include "analysis/PairLaw.h"
 #include "state/SimulationState.h"
+#include "ui/PlotExport.h"
 
 class QChart;
 class QCheckBox;
@@ -95,8 +96,7 @@ class LawWindow : public QWidget {
   QSpinBox* points_ = nullptr;
   QCheckBox* logR_ = nullptr;
   QCheckBox* symLog_ = nullptr;
-  QPushButton* exportCsv_ = nullptr;
-  QPushButton* exportPng_ = nullptr;
+  ExportButtons exports_;
   QWidget* charts_ = nullptr;
   PlotView* interactionView_ = nullptr;
   PlotView* potentialView_ = nullptr;

@@ -58,7 +58,8 @@ void MainForm::SetAfterStepObserver(std::function<void()> observer) {
 
 bool MainForm::TaonMode() const { return taoscope_->isChecked(); }
 
-void MainForm::SetDisplayMode(bool structure) {
+void MainForm::SetDisplayMode(DisplayView view) {
+  const bool structure = view == DisplayView::Structure;
   state_.DisplayMode = structure;
   state_.Trails.Clear();  // New, Open and the figures start without trails
   go_->setEnabled(!structure);
@@ -93,7 +94,7 @@ void MainForm::UpdateCentre() {
 
 void MainForm::FillListing() {
   davezTable_->Refill(
-      [this](GridSnapshot& grid) { FillListingSnapshot(state_, listingMode_, grid); },
+      [this](GridSnapshot& grid) { FillListingSnapshot(state_, listingValues_, grid); },
       edit_text::LocaleSeparator());
   RefillListingWindow();
 }
@@ -211,16 +212,23 @@ void MainForm::TimerTimer() {
 
 void MainForm::DavezTableDblClick() {
   Guard([&] {
-    listingMode_ = !listingMode_;
+    listingValues_ = OtherGridValues(listingValues_);
     FillListing();
   });
 }
 
-void MainForm::Spiral1Click() {
-  if (!spiral1_->isEnabled()) return;
+void MainForm::FigureCommand(const QAction& command, const char* undoText, DisplayView view,
+                             const std::function<void()>& build) {
+  if (!command.isEnabled()) return;
   Guard([&] {
-    UndoScope undo(*this, "Spiral");
-    SetDisplayMode(true);
+    UndoScope undo(*this, undoText);
+    SetDisplayMode(view);
+    build();
+  });
+}
+
+void MainForm::Spiral1Click() {
+  FigureCommand(*spiral1_, "Spiral", DisplayView::Structure, [&] {
     GenerateFigure(state_);
     DrawStructure(state_, surface_);
     ShowPicture();
@@ -228,10 +236,7 @@ void MainForm::Spiral1Click() {
 }
 
 void MainForm::Davez1Click() {
-  if (!davez1_->isEnabled()) return;
-  Guard([&] {
-    UndoScope undo(*this, "Taons");
-    SetDisplayMode(false);
+  FigureCommand(*davez1_, "Taons", DisplayView::Particles, [&] {
     if (!ReadStartFile(state_)) {
       prompts_.ShowInformation(this, "The start File not found.");
       return;

@@ -17,6 +17,7 @@
 #include "ui/ErrorBoundary.h"
 #include "ui/Prompts.h"
 #include "ui/QImageSurface.h"
+#include "views/GridText.h"
 
 class QAction;
 class QCheckBox;
@@ -74,7 +75,7 @@ class MainForm : public QMainWindow {
   void FormResize();
   void FillListing();
 
-  bool ListingMode() const { return listingMode_; }
+  GridValues ListingValues() const { return listingValues_; }
   bool ShowTime() const { return showTime_; }
   bool CommentChanged() const { return commentChanged_; }
   bool GoIsOkKind() const { return goOkKind_; }
@@ -200,7 +201,11 @@ class MainForm : public QMainWindow {
   // The key is the shortcut of one of the window's enabled menu commands.
   bool IsWindowShortcut(const QKeyEvent& key) const;
   // The structure or the particles on show; Go and Null00 act on particles only.
-  void SetDisplayMode(bool structure);
+  void SetDisplayMode(DisplayView view);
+  // A figure command (Spiral, Taons): nothing while `command` is disabled;
+  // else, as one undoable step named `undoText`, shows `view` and runs `build`.
+  void FigureCommand(const QAction& command, const char* undoText, DisplayView view,
+                     const std::function<void()>& build);
   // The name of the current configuration in the file name box.
   void ShowCurrentFileName();
   void ShowPicture();
@@ -284,7 +289,7 @@ class MainForm : public QMainWindow {
   DiagnosticsWindow* diagnosticsWindow_ = nullptr;
 
   bool created_ = false;
-  bool listingMode_ = false;
+  GridValues listingValues_ = GridValues::Positions;
   bool showTime_ = false;
   bool commentChanged_ = false;
   bool goOkKind_ = true;

@@ -39,7 +39,7 @@ QUndoStack& MainForm::UndoStack() { return *work_->Undo; }
 void MainForm::ShowUndoState(const UndoState& saved) {
   Guard([&] {
     RestoreUndoState(state_, saved);
-    SetDisplayMode(state_.DisplayMode);
+    SetDisplayMode(state_.DisplayMode ? DisplayView::Structure : DisplayView::Particles);
     lTime_->SetText(QString::number(state_.TimeCounter));
     ShowEditDT();
     RedrawView();
@@ -72,7 +72,7 @@ void MainForm::RevertToSaved1Click() {
     // Open's steps for the current file, without the start file; a file that
     // cannot be read changes nothing.
     ReadConfiguration(state_, state_.CurrentFileName);
-    SetDisplayMode(false);
+    SetDisplayMode(DisplayView::Particles);
     ShowCurrentFileName();
     ShowLoadedConfiguration();
   });

@@ -48,7 +48,7 @@ void MainForm::New1Click() {
   Guard([&] {
     UndoScope undo(*this, "New");
     if (!editDialogRunner_()) return;
-    SetDisplayMode(false);
+    SetDisplayMode(DisplayView::Particles);
     ShowCurrentFileName();
     ShowFreshConfiguration();
   });
@@ -67,7 +67,7 @@ void MainForm::OpenFile(const QString& fileName) {
 }
 
 void MainForm::OpenSteps(const QString& fileName) {
-  SetDisplayMode(false);
+  SetDisplayMode(DisplayView::Particles);
   const std::string previousName = state_.CurrentFileName;
   const std::string previousEntry = state_.StartEntry;
   state_.CurrentFileName = fileName.toStdString();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 #include <exception>
 #include <stdexcept>
@@ -15,6 +16,16 @@
 #include "ui/Prompts.h"
 
 namespace orbenza {
+
+ExportButtons MakeExportButtons(QWidget* window, const std::function<void()>& csvClick,
+                                const std::function<void()>& pngClick) {
+  ExportButtons buttons{new QPushButton("Export CSV…"), new QPushButton("Export PNG…")};
+  buttons.Csv->setObjectName("ExportCsv");
+  buttons.Png->setObjectName("ExportPng");
+  QObject::connect(buttons.Csv, &QPushButton::clicked, window, csvClick);
+  QObject::connect(buttons.Png, &QPushButton::clicked, window, pngClick);
+  return buttons;
+}
 
 void RunExport(Prompts& prompts, QWidget* parent, ExportKind kind,
                const std::function<void(const QString& path)>& write) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QPushButton;
 class QWidget;
 
 namespace orbenza {
@@ -21,6 +22,16 @@ enum class ExportKind { Csv, Png };
 // and is shown through `prompts`; nothing escapes.
 void RunExport(Prompts& prompts, QWidget* parent, ExportKind kind,
                const std::function<void(const QString& path)>& write);
+
+// A plot window's two export buttons: "Export CSV…" (objectName "ExportCsv")
+// and "Export PNG…" ("ExportPng"), each calling its handler when clicked. The
+// caller lays them out.
+struct ExportButtons {
+  QPushButton* Csv = nullptr;
+  QPushButton* Png = nullptr;
+};
+ExportButtons MakeExportButtons(QWidget* window, const std::function<void()>& csvClick,
+                                const std::function<void()>& pngClick);
 
 // `text` as the file's bytes (UTF-8, as given).
 void ExportText(const QString& path, const std::string& text);

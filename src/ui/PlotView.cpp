@@ -61,7 +61,18 @@ void PlotView::Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignme
   for (QAbstractSeries* series : chart()->series()) series->attachAxis(next);
 }
 
-void PlotView::SetX(double from, double to, bool log) {
+namespace {
+
+// Whether `axis` keeps its range for [low, high] under `fit`.
+bool Keeps(const QValueAxis& axis, double low, double high, PlotView::Fit fit) {
+  if (fit != PlotView::Fit::Follow) return false;
+  const double span = axis.max() - axis.min();
+  return low >= axis.min() && high <= axis.max() && high - low >= span / 2;
+}
+
+}  // namespace
+
+void PlotView::SetX(double from, double to, bool log, Fit fit) {
   if (!(to > from)) to = from + 1;
   if (log && from > 0) {
     auto* axis = new QLogValueAxis;
@@ -82,12 +93,14 @@ void PlotView::SetX(double from, double to, bool log) {
     axis->setLabelFormat("%g");
     axis->setTitleText(xTitle_);
     Replace(x_, axis, Qt::AlignBottom);
+  } else if (Keeps(*axis, from, to, fit)) {
+    return;
   }
   axis->setRange(from, to);
   axis->applyNiceNumbers();
 }
 
-void PlotView::SetLinearY(double low, double high, const QString& title) {
+void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit) {
   if (!(high > low)) {
     const double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
     low -= pad;
@@ -103,6 +116,9 @@ void PlotView::SetLinearY(double low, double high, const QString& title) {
   if (!axis) {
     axis = new QValueAxis;
     Replace(y_, axis, Qt::AlignLeft);
+  } else if (Keeps(*axis, low, high, fit)) {
+    if (axis->titleText() != title) axis->setTitleText(title);
+    return;
   }
   axis->setRange(low, high);
   axis->applyNiceNumbers();

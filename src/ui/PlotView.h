@@ -27,10 +27,16 @@ class PlotView : public QChartView {
   // Round markers, filled or hollow, with their x value written beside them.
   QScatterSeries* AddMarkers(const QString& name, QColor colour, bool filled);
 
+  // How a linear axis takes a new range: Tight, to nice numbers around it;
+  // Follow, for plots that grow with a run, keeping its range as long as the
+  // new one lies within it and spans at least half of it, so that the labels
+  // are laid out again only now and then (a new range costs milliseconds).
+  enum class Fit { Tight, Follow };
+
   // The x axis over [from, to]; logarithmic (base 10) when `log` (from > 0).
-  void SetX(double from, double to, bool log);
+  void SetX(double from, double to, bool log, Fit fit = Fit::Tight);
   // A linear y axis over [low, high], widened a little, and never empty.
-  void SetLinearY(double low, double high, const QString& title);
+  void SetLinearY(double low, double high, const QString& title, Fit fit = Fit::Tight);
   // A y axis with these ticks (positions on the plot's scale) over [low, high].
   void SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,
                   const QString& title);

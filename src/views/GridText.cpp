@@ -8,7 +8,8 @@ namespace {
 constexpr const char* kParameterHeadings[] = {"A", "B", "C", "D", "F"};
 
 // Fills `grid` in place: the refill of a grid during a run, without a copy.
-void FillSnapshot(const SimulationState& state, bool velocities, GridSnapshot& grid) {
+void FillSnapshot(const SimulationState& state, GridValues values, GridSnapshot& grid) {
+  const bool velocities = values == GridValues::Velocities;
   grid.Headings = velocities ? std::array<std::string, 6>{"u(x)", "u(y)", "u(z)"}
                              : std::array<std::string, 6>{"X", "Y", "Z"};
   const ParticleTable& t = state.Table;
@@ -16,6 +17,8 @@ void FillSnapshot(const SimulationState& state, bool velocities, GridSnapshot& g
                                                 velocities ? &t.Uz : &t.Z};
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     grid.Present[slot] = state.IsPresent(slot);
+    // An absent slot's cells are empty, whatever its values.
+    if (!grid.Present[slot]) continue;
     std::array<Extended, 11>& row = grid.Values[slot];
     row[0] = t.A[slot], row[1] = t.B[slot], row[2] = t.C[slot], row[3] = t.D[slot];
     row[4] = t.F[slot];
@@ -24,9 +27,9 @@ void FillSnapshot(const SimulationState& state, bool velocities, GridSnapshot& g
   }
 }
 
-GridSnapshot Snapshot(const SimulationState& state, bool velocities) {
+GridSnapshot Snapshot(const SimulationState& state, GridValues values) {
   GridSnapshot grid;
-  FillSnapshot(state, velocities, grid);
+  FillSnapshot(state, values, grid);
   return grid;
 }
 
@@ -36,15 +39,15 @@ std::string AnnihilationCorner(const SimulationState& state) {
 
 }  // namespace
 
-GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode) {
+GridSnapshot ListingSnapshot(const SimulationState& state, GridValues values) {
   GridSnapshot grid;
-  FillListingSnapshot(state, listingMode, grid);
+  FillListingSnapshot(state, values, grid);
   return grid;
 }
 
-void FillListingSnapshot(const SimulationState& state, bool listingMode, GridSnapshot& grid) {
+void FillListingSnapshot(const SimulationState& state, GridValues values, GridSnapshot& grid) {
   grid.Columns = kGridColumns;
-  FillSnapshot(state, listingMode, grid);
+  FillSnapshot(state, values, grid);
   grid.Corner = AnnihilationCorner(state);
 }
 
@@ -62,9 +65,9 @@ GridSnapshot FullListingSnapshot(const SimulationState& state) {
   return grid;
 }
 
-GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode) {
-  GridSnapshot grid = Snapshot(state, velocityMode);
-  grid.Corner = velocityMode ? "Velo" : (taonMode ? "Taons" : "Gravons");
+GridSnapshot DialogGridSnapshot(const SimulationState& state, GridValues values, bool taonMode) {
+  GridSnapshot grid = Snapshot(state, values);
+  grid.Corner = values == GridValues::Velocities ? "Velo" : (taonMode ? "Taons" : "Gravons");
   return grid;
 }
 

@@ -15,22 +15,31 @@ inline constexpr int kGridColumns = 9;
 inline constexpr int kFullGridColumns = 12;
 inline constexpr int kGridRows = 61;
 
+// What columns 6..8 of a 9-column grid hold: X Y Z or Ux Uy Uz. A double click
+// on the grid switches between the two.
+enum class GridValues { Positions, Velocities };
+
+constexpr GridValues OtherGridValues(GridValues values) {
+  return values == GridValues::Positions ? GridValues::Velocities : GridValues::Positions;
+}
+
 struct GridSnapshot {
   int Columns = kGridColumns;            // kFullGridColumns for the listing window
   std::string Corner;                    // row 0, column 0
   std::array<std::string, 6> Headings;   // row 0, columns 6..11 (6..8 in a 9-column grid)
   SlotArray<bool> Present;
   // Columns 1..11: A B C D F, then X Y Z or Ux Uy Uz (a 9-column grid), or
-  // X Y Z Ux Uy Uz (the listing window).
+  // X Y Z Ux Uy Uz (the listing window). Only present slots' values are shown;
+  // after a refill in place an absent slot's may be those of an earlier one.
   SlotArray<std::array<Extended, 11>> Values;
 };
 
-// Listing: corner "=A= true"/"=A= false"; velocities when listingMode.
-GridSnapshot ListingSnapshot(const SimulationState& state, bool listingMode);
+// Listing: corner "=A= true"/"=A= false".
+GridSnapshot ListingSnapshot(const SimulationState& state, GridValues values);
 // The same written over `grid`, whatever it held.
-void FillListingSnapshot(const SimulationState& state, bool listingMode, GridSnapshot& grid);
-// Editing dialog: corner "Velo" when velocityMode, else "Taons"/"Gravons" by taonMode.
-GridSnapshot DialogGridSnapshot(const SimulationState& state, bool velocityMode, bool taonMode);
+void FillListingSnapshot(const SimulationState& state, GridValues values, GridSnapshot& grid);
+// Editing dialog: corner "Velo" for velocities, else "Taons"/"Gravons" by taonMode.
+GridSnapshot DialogGridSnapshot(const SimulationState& state, GridValues values, bool taonMode);
 // Listing window: the listing's corner, all 11 values in file order.
 GridSnapshot FullListingSnapshot(const SimulationState& state);
 

@@ -1,5 +1,7 @@
 #include "views/SlotColours.h"
 
+#include "state/EnumTable.h"
+
 namespace orbenza {
 
 ColourClass SlotColourClass(const SimulationState&, int slot, bool taonMode) {
@@ -9,36 +11,17 @@ ColourClass SlotColourClass(const SimulationState&, int slot, bool taonMode) {
   return ColourClass::G3;
 }
 
-Rgb ClassColour(ColourClass c) {
-  switch (c) {
-    case ColourClass::G1:
-      return kGravonColours[0].Colour;
-    case ColourClass::G2:
-      return kGravonColours[1].Colour;
-    case ColourClass::G3:
-      return kGravonColours[2].Colour;
-    case ColourClass::T1:
-      return kRed;
-    case ColourClass::T2:
-      return kLime;
-  }
-  return kRed;
-}
+namespace {
 
-std::string ClassName(ColourClass c) {
-  switch (c) {
-    case ColourClass::G1:
-      return "G1";
-    case ColourClass::G2:
-      return "G2";
-    case ColourClass::G3:
-      return "G3";
-    case ColourClass::T1:
-      return "T1";
-    case ColourClass::T2:
-      return "T2";
-  }
-  return "";
-}
+// In ColourClass order.
+constexpr Rgb kClassColours[] = {kGravonColours[0].Colour, kGravonColours[1].Colour,
+                                 kGravonColours[2].Colour, kRed, kLime};
+constexpr const char* kClassNames[] = {"G1", "G2", "G3", "T1", "T2"};
+
+}  // namespace
+
+Rgb ClassColour(ColourClass c) { return EnumEntry(kClassColours, c, kRed); }
+
+std::string ClassName(ColourClass c) { return EnumEntry(kClassNames, c, ""); }
 
 }  // namespace orbenza

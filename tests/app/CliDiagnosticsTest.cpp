@@ -10,7 +10,7 @@
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -175,4 +175,4 @@ TEST(CliShow, PrintsTheEnergiesMomentaAndClosestPair) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

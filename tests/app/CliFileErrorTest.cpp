@@ -7,7 +7,7 @@
 
 #include "CliRunner.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 struct FileCase {
@@ -168,4 +168,4 @@ TEST(CliFileError, ReplacedOutputsKeepTheirPermissionBits) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -9,7 +9,7 @@
 #include "CliRunner.h"
 #include "PngRead.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -125,4 +125,4 @@ TEST_F(CliFrames, AFolderThatCannotBeMadeFailsBeforeTheRun) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

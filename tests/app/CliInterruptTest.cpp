@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -267,4 +267,4 @@ TEST(CliCheckpoint, ARunGoesOnFromItBitForBit) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -10,7 +10,7 @@
 #include "analysis/PairLaw.h"
 #include "dynamics/Slots.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -183,4 +183,4 @@ TEST(CliLaw, BadOptionsGiveTheUsage) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

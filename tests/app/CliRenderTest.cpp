@@ -6,7 +6,7 @@
 #include "CliRunner.h"
 #include "PngRead.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -70,7 +70,7 @@ TEST_P(CliRenderView, PlacesTheSlotByTheViewOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CliRenderView,
-    testing::Values(ViewCase{{"--size", "401x301"}, 401, 301, 260, 150, kYellow},
+    ::testing::Values(ViewCase{{"--size", "401x301"}, 401, 301, 260, 150, kYellow},
                     ViewCase{{"--size", "100x80", "--scale", "40"}, 100, 80, 70, 40, kYellow},
                     // A quarter turn about the depth axis draws +x upwards.
                     ViewCase{{"--size=200x200", "--psi", "1.5707963267948966192"}, 200, 200, 100,
@@ -110,7 +110,7 @@ TEST_P(CliRenderError, FailsWithItsMessageAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliRenderError,
-    testing::Values(
+    ::testing::Values(
         RenderErrorCase{{}, 1, "missing -o OUT.png"},
         RenderErrorCase{{"-o", "@", "--size", "0x10"}, 1, "--size must be a whole number from 1"},
         RenderErrorCase{{"-o", "@", "--size", "640"}, 1, "--size must be WIDTHxHEIGHT"},
@@ -130,4 +130,4 @@ TEST_F(CliRender, AMissingConfigurationIsAFileError) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -9,7 +9,7 @@
 #include "state/ConfigFile.h"
 #include "state/RunSettingsFile.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 SimulationState Pair() {
@@ -90,4 +90,4 @@ TEST(CliRunSettings, UsedWithoutFormulaAndModeAndSaidSo) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -13,7 +13,7 @@
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -306,4 +306,4 @@ TEST(CliRun, ProgressBarOnlyOnATerminal) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 namespace {
 
@@ -162,4 +162,4 @@ SimulationState ThreeMovingSlots() {
                     {.Slot = 5, .A = 1, .B = 1, .C = 5, .D = 10, .F = 15, .Y = 1.1L, .Uz = -0.2L}});
 }
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -8,7 +8,7 @@
 
 #include "state/SimulationState.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 struct CliResult {
   int ExitCode = -1;  // the exit status, or -1 when the program did not exit normally
@@ -61,4 +61,4 @@ SimulationState LoadState(const std::string& name);
 // Three slots with equal parameters, moving: a short run under any formula.
 SimulationState ThreeMovingSlots();
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -13,7 +13,7 @@
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -155,4 +155,4 @@ TEST(CliSet, RejectsWhatDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

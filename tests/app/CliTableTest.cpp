@@ -7,7 +7,7 @@
 
 #include "CliRunner.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -225,4 +225,4 @@ TEST(CliShow, PrintsTheGlobalsAndThePresentSlotsInListingText) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -5,7 +5,7 @@
 #include "CliRunner.h"
 #include "state/ConfigFile.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 using ::testing::HasSubstr;
@@ -124,4 +124,4 @@ TEST(CliUsage, NoCommandAndImportWithoutOutputAreUsageErrors) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

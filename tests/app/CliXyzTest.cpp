@@ -7,7 +7,7 @@
 
 #include "CliRunner.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -64,4 +64,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, CliXyz,
                                            XyzCase{"taon", {"T2", "T1", "T2", "T1"}}));
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -11,7 +11,7 @@
 #include "DiagnosticsText.h"
 #include "dynamics/StepEngine.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 struct Queued {
@@ -105,4 +105,4 @@ TEST(DiagnosticsRows, DroppedWithCopiesQueuedItHasWrittenAStartOfTheRows) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 std::uint32_t RgbPicture::At(int x, int y) const {
   const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 3;
@@ -35,4 +35,4 @@ RgbPicture ReadPng(const std::string& path) {
   return picture;
 }
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 struct RgbPicture {
   int Width = 0, Height = 0;
@@ -20,4 +20,4 @@ struct RgbPicture {
 // Throws std::runtime_error when the file is no readable PNG.
 RgbPicture ReadPng(const std::string& path);
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -6,7 +6,7 @@
 
 #include "Sha256.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 namespace {
 
 struct Vector {
@@ -30,4 +30,4 @@ TEST(Sha256, MatchesTheKnownDigests) {
 }
 
 }  // namespace
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

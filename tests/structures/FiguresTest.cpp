@@ -195,7 +195,7 @@ TEST(Square, PutsFourTaonsAtRestAtTheCorners) {
   ExpectUnchangedGlobals(s, before);
 }
 
-class GenerateTwice : public testing::TestWithParam<bool> {};
+class GenerateTwice : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GenerateTwice, LeavesWhatOneRunLeaves) {
   SimulationState once;
@@ -211,7 +211,7 @@ TEST_P(GenerateTwice, LeavesWhatOneRunLeaves) {
   EXPECT_EQ(twice.Table.DrawZ, once.Table.DrawZ);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, GenerateTwice, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(BothModes, GenerateTwice, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Spiral" : "Square"; });
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 PixelSurface::PixelSurface(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
@@ -40,4 +40,4 @@ int PixelSurface::Count(Rgb c) const {
   return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), c));
 }
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

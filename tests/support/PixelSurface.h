@@ -10,7 +10,7 @@
 
 #include "views/DrawSurface.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 struct TextRecord {
   int X = 0, Y = 0;
@@ -47,4 +47,4 @@ class PixelSurface : public DrawSurface {
   std::int64_t pixelWrites_ = 0;
 };
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

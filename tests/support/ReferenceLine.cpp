@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 std::vector<PixelPos> ReferenceLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
                                     std::int64_t y1, std::int64_t maxPixels) {
@@ -28,4 +28,4 @@ std::vector<PixelPos> ReferenceLine(std::int64_t x0, std::int64_t y0, std::int64
   return out;
 }
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 struct PixelPos {
   std::int64_t X = 0, Y = 0;
@@ -20,4 +20,4 @@ std::vector<PixelPos> ReferenceLine(
     std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
     std::int64_t maxPixels = std::numeric_limits<std::int64_t>::max());
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

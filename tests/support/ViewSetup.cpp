@@ -2,7 +2,7 @@
 
 #include "views/Projection.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 SimulationState StartedState(int areaWidth, int areaHeight) {
   SimulationState s;
@@ -18,4 +18,4 @@ SimulationState StartedState(int areaWidth, int areaHeight) {
   return s;
 }
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

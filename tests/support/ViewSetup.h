@@ -4,8 +4,8 @@
 
 #include "state/SimulationState.h"
 
-namespace orbenza::test {
+namespace orbenza::testing {
 
 SimulationState StartedState(int areaWidth = 400, int areaHeight = 300);
 
-}  // namespace orbenza::test
+}  // namespace orbenza::testing

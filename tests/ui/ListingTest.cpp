@@ -65,7 +65,7 @@ TEST_F(ListingTest, HeadingsAndRowsFollowTheTable) {
   EXPECT_FALSE(Listing().flags(Listing().index(1, 1)).testFlag(Qt::ItemIsEditable));
 
   form->DavezTableDblClick();
-  EXPECT_TRUE(form->ListingMode());
+  EXPECT_EQ(form->ListingValues(), GridValues::Velocities);
   EXPECT_EQ(Listing().CellText(0, 6), "u(x)");
   EXPECT_EQ(Listing().CellText(0, 8), "u(z)");
   EXPECT_EQ(Listing().CellText(1, 6), "4");
@@ -100,10 +100,10 @@ TEST_F(ListingTest, DoubleClickOnTheGridSwitchesPositionsAndVelocities) {
   for (const auto& place : places) {
     SCOPED_TRACE(place.place);
     ASSERT_NE(place.widget, nullptr);
-    const bool before = form->ListingMode();
+    const GridValues before = form->ListingValues();
     QTest::mouseDClick(place.widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(form->ListingMode(), before != place.switches);
-    EXPECT_EQ(Listing().CellText(0, 6), form->ListingMode() ? "u(x)" : "X");
+    EXPECT_EQ(form->ListingValues(), place.switches ? OtherGridValues(before) : before);
+    EXPECT_EQ(Listing().CellText(0, 6), form->ListingValues() == GridValues::Velocities ? "u(x)" : "X");
   }
 }
 

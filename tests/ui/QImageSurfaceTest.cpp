@@ -41,7 +41,7 @@ class SameAsTestSurface : public ::testing::TestWithParam<DrawingCase> {};
 TEST_P(SameAsTestSurface, PixelForPixel) {
   QImageSurface image(LabelFont());
   image.Resize(kW, kH);
-  test::PixelSurface plain(kW, kH, kBlack);
+  testing::PixelSurface plain(kW, kH, kBlack);
   GetParam().Draw(image);
   GetParam().Draw(plain);
   for (int y = 0; y < kH; ++y) {

@@ -14,9 +14,9 @@
 namespace orbenza {
 namespace {
 
-using test::PixelPos;
-using test::PixelSurface;
-using test::ReferenceLine;
+using testing::PixelPos;
+using testing::PixelSurface;
+using testing::ReferenceLine;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -75,7 +75,7 @@ struct TieLine {
 
 void PrintTo(const TieLine& c, std::ostream* os) { *os << c.Name; }
 
-class HalfwaySteps : public testing::TestWithParam<TieLine> {};
+class HalfwaySteps : public ::testing::TestWithParam<TieLine> {};
 
 // A step exactly halfway between two pixels takes the upper one of a flat line
 // and the left one of a steep line, in whichever direction the line is drawn.
@@ -86,7 +86,7 @@ TEST_P(HalfwaySteps, TakeTheUpperOrLeftPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     EightWays, HalfwaySteps,
-    testing::Values(TieLine{"FlatDownRight", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+    ::testing::Values(TieLine{"FlatDownRight", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
                     TieLine{"FlatUpLeft", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
                     TieLine{"FlatUpRight", 0, 1, 4, 0, {{0, 1}, {1, 1}, {2, 0}, {3, 0}}},
                     TieLine{"FlatDownLeft", 4, 0, 0, 1, {{4, 0}, {3, 0}, {2, 0}, {1, 1}}},
@@ -102,7 +102,7 @@ TEST(LineTo, DrawnBackOverASegmentAddsOnlyTheEndPixel) {
   for (int n = 0; n < 2000; ++n) {
     const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
     if (x0 == x1 && y0 == y1) continue;
-    SCOPED_TRACE(testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
+    SCOPED_TRACE(::testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
     PixelSurface there = DrawLine(41, 29, x0, y0, x1, y1);
     PixelSurface back = DrawLine(41, 29, x1, y1, x0, y0);
     // Both ends covered: the line there and back, and each way with its end pixel.
@@ -120,7 +120,7 @@ TEST(LineTo, ClippedEqualsTheUnclippedWalkOnRandomLines) {
   std::uniform_int_distribution<int> coord(-60, 110);
   for (int n = 0; n < 3000; ++n) {
     const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
-    SCOPED_TRACE(testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
+    SCOPED_TRACE(::testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
     ExpectExactly(DrawLine(41, 29, x0, y0, x1, y1), ReferenceLine(x0, y0, x1, y1));
     if (HasFatalFailure()) return;
   }
@@ -137,7 +137,7 @@ struct HugeLine {
 
 void PrintTo(const HugeLine& c, std::ostream* os) { *os << c.Name; }
 
-class HugeLines : public testing::TestWithParam<HugeLine> {};
+class HugeLines : public ::testing::TestWithParam<HugeLine> {};
 
 TEST_P(HugeLines, GiveTheUnclippedPixelsInsideTheArea) {
   const HugeLine& c = GetParam();
@@ -147,7 +147,7 @@ TEST_P(HugeLines, GiveTheUnclippedPixelsInsideTheArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     FarEnds, HugeLines,
-    testing::Values(
+    ::testing::Values(
         // Leaving the area from inside: the first pixels are the whole story.
         HugeLine{"FromInsideFlat", 5, 7, 2000000000, 1000000007, 5, 7, 2000000000, 1000000007, 200},
         HugeLine{"FromInsideSteep", 50, 3, -999999999, 2000000000, 50, 3, -999999999, 2000000000,

@@ -14,7 +14,7 @@
 namespace orbenza {
 namespace {
 
-using test::PixelSurface;
+using testing::PixelSurface;
 
 constexpr int kW = 400, kH = 300;  // centre (200, 150)
 
@@ -22,7 +22,7 @@ struct Point {
   Extended X, Y, Z;
 };
 
-class Framing : public testing::Test {
+class Framing : public ::testing::Test {
  protected:
   void Place(int slot, Point p) {
     state_.Table.Present[slot] = 1;
@@ -49,7 +49,7 @@ class Framing : public testing::Test {
     return box;
   }
 
-  SimulationState state_ = test::StartedState(kW, kH);
+  SimulationState state_ = testing::StartedState(kW, kH);
   PixelSurface surface_{kW, kH};
 };
 
@@ -103,7 +103,7 @@ TEST_F(Framing, FitAllPutsEveryDotInsideTheMargins) {
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    state_ = test::StartedState(kW, kH);
+    state_ = testing::StartedState(kW, kH);
     state_.View.Orientation = c.Orientation;
     state_.View.Scale = c.StartScale;
     state_.View.LargeDots = c.Large;

@@ -40,7 +40,7 @@ class GridTextTest : public ::testing::Test {
 using Cells = std::vector<std::string>;
 
 TEST_F(GridTextTest, ListingShowsHeadingsAndPresentSlots) {
-  const GridSnapshot positions = ListingSnapshot(state_, false);
+  const GridSnapshot positions = ListingSnapshot(state_, GridValues::Positions);
   EXPECT_EQ(Row(positions, 0), (Cells{"=A= false", "A", "B", "C", "D", "F", "X", "Y", "Z"}));
   EXPECT_EQ(Row(positions, 1),
             (Cells{"1", "1", "0.01", "1E-5", "1E15", "-2.5", "101", "1234567.5", "1.5E20"}));
@@ -53,7 +53,7 @@ TEST_F(GridTextTest, ListingShowsHeadingsAndPresentSlots) {
   EXPECT_EQ(Row(positions, 60), (Cells{"60", "60", "0", "0", "0", "0", "160", "0", "0"}));
 
   state_.AnnEnabled = 2;
-  const GridSnapshot velocities = ListingSnapshot(state_, true);
+  const GridSnapshot velocities = ListingSnapshot(state_, GridValues::Velocities);
   EXPECT_EQ(Row(velocities, 0),
             (Cells{"=A= true", "A", "B", "C", "D", "F", "u(x)", "u(y)", "u(z)"}));
   EXPECT_EQ(Row(velocities, 1),
@@ -62,26 +62,27 @@ TEST_F(GridTextTest, ListingShowsHeadingsAndPresentSlots) {
 
 TEST_F(GridTextTest, DialogCornerFollowsTheModes) {
   const struct {
-    bool velocity, taon;
+    GridValues values;
+    bool taon;
     const char* corner;
     const char* sixth;
   } cases[] = {
-      {false, true, "Taons", "X"},
-      {false, false, "Gravons", "X"},
-      {true, true, "Velo", "u(x)"},
-      {true, false, "Velo", "u(x)"},
+      {GridValues::Positions, true, "Taons", "X"},
+      {GridValues::Positions, false, "Gravons", "X"},
+      {GridValues::Velocities, true, "Velo", "u(x)"},
+      {GridValues::Velocities, false, "Velo", "u(x)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.corner);
-    const GridSnapshot grid = DialogGridSnapshot(state_, c.velocity, c.taon);
+    const GridSnapshot grid = DialogGridSnapshot(state_, c.values, c.taon);
     EXPECT_EQ(GridCellText(grid, 0, 0, '.'), c.corner);
     EXPECT_EQ(GridCellText(grid, 0, 6, '.'), c.sixth);
-    EXPECT_EQ(GridCellText(grid, 1, 6, '.'), c.velocity ? "-1" : "101");
+    EXPECT_EQ(GridCellText(grid, 1, 6, '.'), c.values == GridValues::Velocities ? "-1" : "101");
   }
 }
 
 TEST_F(GridTextTest, SnapshotKeepsTheValuesOfItsRefill) {
-  const GridSnapshot grid = ListingSnapshot(state_, false);
+  const GridSnapshot grid = ListingSnapshot(state_, GridValues::Positions);
   state_.Table.A[1] = 42;
   state_.Table.Present[1] = 0;
   state_.Table.Present[2] = 1;
@@ -90,7 +91,7 @@ TEST_F(GridTextTest, SnapshotKeepsTheValuesOfItsRefill) {
 }
 
 TEST_F(GridTextTest, CellsOutsideTheGridAreEmpty) {
-  const GridSnapshot grid = ListingSnapshot(state_, false);
+  const GridSnapshot grid = ListingSnapshot(state_, GridValues::Positions);
   for (auto [row, column] : {std::pair{-1, 0}, {61, 0}, {0, 9}, {0, -1}, {1, 9}, {100, 100}}) {
     EXPECT_EQ(GridCellText(grid, row, column, '.'), "") << row << "," << column;
   }
@@ -112,13 +113,14 @@ TEST_F(GridTextTest, FullListingHasPositionsAndVelocitiesSideBySide) {
 // A refill in place leaves nothing of what the snapshot held before: every
 // cell is that of a new snapshot of the state.
 TEST_F(GridTextTest, RefillInPlaceMatchesANewSnapshot) {
-  for (bool velocities : {false, true}) {
+  for (GridValues values : {GridValues::Positions, GridValues::Velocities}) {
+    const bool velocities = values == GridValues::Velocities;
     SCOPED_TRACE(velocities);
     GridSnapshot reused = FullListingSnapshot(state_);
     state_.Table.Present[7] = 1;
     state_.AnnEnabled = velocities ? 1 : 0;
-    FillListingSnapshot(state_, velocities, reused);
-    const GridSnapshot fresh = ListingSnapshot(state_, velocities);
+    FillListingSnapshot(state_, values, reused);
+    const GridSnapshot fresh = ListingSnapshot(state_, values);
     EXPECT_EQ(reused.Columns, kGridColumns);
     for (int row = 0; row < kGridRows; ++row) EXPECT_EQ(Row(reused, row), Row(fresh, row));
     state_.Table.Present[7] = 0;

@@ -16,7 +16,7 @@
 namespace orbenza {
 namespace {
 
-using test::PixelSurface;
+using testing::PixelSurface;
 
 constexpr int kW = 400, kH = 300;
 
@@ -41,7 +41,7 @@ void ExpectPoints(const ParticleTable& t, const std::vector<Point3>& want, Exten
   }
 }
 
-class Navigation : public testing::Test {
+class Navigation : public ::testing::Test {
  protected:
   void ParticleView() {
     state_.DisplayMode = false;
@@ -58,7 +58,7 @@ class Navigation : public testing::Test {
   }
   bool Drawn() const { return surface_.Count(kBlack) > 0; }
 
-  SimulationState state_ = test::StartedState(kW, kH);
+  SimulationState state_ = testing::StartedState(kW, kH);
   PixelSurface surface_{kW, kH};
 };
 
@@ -84,7 +84,7 @@ void TurnOneStep(SimulationState& state, DrawSurface& surface, const TurnCase& c
   RotateAboutAxis(state, surface, true, c.Axis, c.Sign > 0 ? step : -step);
 }
 
-class Turns : public Navigation, public testing::WithParamInterface<TurnCase> {};
+class Turns : public Navigation, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(Turns, AddOneStepToTheOrientationOfTheParticleView) {
   ParticleView();
@@ -110,7 +110,7 @@ TEST_P(Turns, TurnTheStructureByOneStep) {
   EXPECT_TRUE(Drawn());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, Turns, testing::ValuesIn(kTurns));
+INSTANTIATE_TEST_SUITE_P(AllSix, Turns, ::testing::ValuesIn(kTurns));
 
 TEST_F(Navigation, TetaTurnInTheParticleViewRaisesTetaByExactlyOneStep) {
   ParticleView();
@@ -170,7 +170,7 @@ TEST_F(Navigation, ParticleViewIsDrawnWithTheNewOrientation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    SimulationState s = test::StartedState(kW, kH);
+    SimulationState s = testing::StartedState(kW, kH);
     PixelSurface surface(kW, kH);
     s.Table.Present[2] = 1;
     s.Table.DrawX[2] = c.X;
@@ -217,7 +217,7 @@ TEST_F(Navigation, ZoomOutWithSmallZoomSteps) {
     Extended ZoomStep, Scale, Want;
   };
   for (const Case& c : {Case{1, 8, 8}, Case{1, 9, 6}, Case{0.5L, 4, 8}, Case{0.5L, 4.5L, 3}}) {
-    SCOPED_TRACE(testing::Message() << c.ZoomStep << " " << c.Scale);
+    SCOPED_TRACE(::testing::Message() << c.ZoomStep << " " << c.Scale);
     state_.View.ZoomStep = c.ZoomStep;
     state_.View.Scale = c.Scale;
     ZoomOut(state_, surface_, true);
@@ -294,7 +294,7 @@ struct PanCase {
 
 void PrintTo(const PanCase& c, std::ostream* os) { *os << static_cast<int>(c.Direction); }
 
-class PanCommands : public Navigation, public testing::WithParamInterface<PanCase> {};
+class PanCommands : public Navigation, public ::testing::WithParamInterface<PanCase> {};
 
 TEST_P(PanCommands, MovesByOneShiftStepAndRedraws) {
   ParticleView();
@@ -308,7 +308,7 @@ TEST_P(PanCommands, MovesByOneShiftStepAndRedraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourWays, PanCommands,
-                         testing::Values(PanCase{PanDirection::Left, -5, 0},
+                         ::testing::Values(PanCase{PanDirection::Left, -5, 0},
                                          PanCase{PanDirection::Right, 5, 0},
                                          PanCase{PanDirection::Up, 0, -5},
                                          PanCase{PanDirection::Down, 0, 5}));

@@ -11,11 +11,11 @@
 namespace orbenza {
 namespace {
 
-using test::PixelSurface;
+using testing::PixelSurface;
 
 constexpr int kW = 400, kH = 300;  // centre (200, 150)
 
-class ParticleView : public testing::Test {
+class ParticleView : public ::testing::Test {
  protected:
   void Place(int slot, Extended x, Extended y, Extended z) {
     state_.Table.Present[slot] = 1;
@@ -34,7 +34,7 @@ class ParticleView : public testing::Test {
     }
   }
 
-  SimulationState state_ = test::StartedState(kW, kH);
+  SimulationState state_ = testing::StartedState(kW, kH);
   PixelSurface surface_{kW, kH};
 };
 
@@ -58,7 +58,7 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
   *os << "slot " << c.Slot << (c.TaonMode ? " taons" : " gravons");
 }
 
-class ParticleColour : public ParticleView, public testing::WithParamInterface<ColourCase> {};
+class ParticleColour : public ParticleView, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ParticleColour, DependsOnModeAndSlot) {
   const ColourCase& c = GetParam();
@@ -72,7 +72,7 @@ TEST_P(ParticleColour, DependsOnModeAndSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ParticleColour,
-                         testing::Values(ColourCase{7, true, kRed}, ColourCase{8, true, kLime},
+                         ::testing::Values(ColourCase{7, true, kRed}, ColourCase{8, true, kLime},
                                          ColourCase{1, true, kRed}, ColourCase{60, true, kLime},
                                          ColourCase{1, false, kLime}, ColourCase{30, false, kLime},
                                          ColourCase{31, false, kYellow},
@@ -117,7 +117,7 @@ TEST_F(ParticleView, WritesEachNumberAfterAllDots) {
   state_.View.ShowNumbers = true;
   DrawParticles(state_, surface_, true);
   ASSERT_EQ(surface_.Texts().size(), 2u);
-  const test::TextRecord& twelve = surface_.Texts()[0];
+  const testing::TextRecord& twelve = surface_.Texts()[0];
   EXPECT_EQ(twelve.Text, "12");
   EXPECT_EQ(twelve.X, 202);
   EXPECT_EQ(twelve.Y, 152);

@@ -52,11 +52,11 @@ struct AxisCase {
   int Dx, Dy;  // pixels from the centre
 };
 
-class ProjectAxis : public testing::TestWithParam<AxisCase> {};
+class ProjectAxis : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(ProjectAxis, LandsAtScaleOverTwoPerUnit) {
   const AxisCase& c = GetParam();
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   const Projected p = ProjectPoint(s.View, c.X, c.Y, c.Z);
   EXPECT_TRUE(p.OnScreen);
   EXPECT_EQ(p.Sx, 200 + c.Dx);
@@ -67,12 +67,12 @@ TEST_P(ProjectAxis, LandsAtScaleOverTwoPerUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitPoints, ProjectAxis,
-                         testing::Values(AxisCase{1, 0, 0, 60, 0}, AxisCase{0, 0, 1, 0, 60},
+                         ::testing::Values(AxisCase{1, 0, 0, 60, 0}, AxisCase{0, 0, 1, 0, 60},
                                          AxisCase{0, 1, 0, 0, 0}, AxisCase{-1, 0, -1, -60, -60},
                                          AxisCase{0, 0, 0, 0, 0}));
 
 TEST(ProjectPoint, AddsTheShiftAfterTheCentre) {
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   s.View.ShiftX = -7;
   s.View.ShiftY = 12;
   const Projected p = ProjectPoint(s.View, 0.5L, 3, 0.25L);
@@ -81,7 +81,7 @@ TEST(ProjectPoint, AddsTheShiftAfterTheCentre) {
 }
 
 TEST(ProjectPoint, UsesTheTurnedPoint) {
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   // A quarter turn about z brings the depth axis y onto the screen's left.
   BuildRotationMatrix(s.View, AngleSet{0, 0, std::acos(-1.0L) / 2});
   const Projected p = ProjectPoint(s.View, 0, 1, 0);
@@ -95,21 +95,21 @@ struct HalfCase {
   std::int32_t Sx;
 };
 
-class RoundsHalvesToEven : public testing::TestWithParam<HalfCase> {};
+class RoundsHalvesToEven : public ::testing::TestWithParam<HalfCase> {};
 
 TEST_P(RoundsHalvesToEven, OnTheScreenX) {
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   s.View.Scale = 1;  // x / 2 pixels from the centre at 200
   EXPECT_EQ(ProjectPoint(s.View, GetParam().X, 0, 0).Sx, GetParam().Sx);
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, RoundsHalvesToEven,
-                         testing::Values(HalfCase{1, 200}, HalfCase{3, 202}, HalfCase{-1, 200},
+                         ::testing::Values(HalfCase{1, 200}, HalfCase{3, 202}, HalfCase{-1, 200},
                                          HalfCase{-3, 198}, HalfCase{1.0001L, 201},
                                          HalfCase{0.9999L, 200}));
 
 TEST(ProjectPoint, RoundsTheScreenYTheSameWay) {
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   s.View.Scale = 1;
   EXPECT_EQ(ProjectPoint(s.View, 0, 0, 1).Sy, 150);
   EXPECT_EQ(ProjectPoint(s.View, 0, 0, 3).Sy, 152);
@@ -124,7 +124,7 @@ struct RangeCase {
 
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
 
-class ScreenRange : public testing::TestWithParam<RangeCase> {};
+class ScreenRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(ScreenRange, PlacesOnlyFiniteInt32Positions) {
   const RangeCase& c = GetParam();
@@ -142,7 +142,7 @@ constexpr Extended kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ScreenRange,
-    testing::Values(
+    ::testing::Values(
         RangeCase{"Max", kInt32Max, true, std::numeric_limits<std::int32_t>::max()},
         RangeCase{"BelowMaxHalf", kInt32Max - 0.5L, true, 2147483646},
         RangeCase{"AboveMaxHalf", kInt32Max + 0.5L, false, 0},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProjectPoint, IsNotPlacedWhenOnlyTheScreenYIsOutOfRange) {
-  SimulationState s = test::StartedState(400, 300);
+  SimulationState s = testing::StartedState(400, 300);
   EXPECT_FALSE(ProjectPoint(s.View, 0, 0, 1e20L).OnScreen);
   EXPECT_FALSE(ProjectPoint(s.View, 0, 0, std::numeric_limits<Extended>::quiet_NaN()).OnScreen);
 }
@@ -169,7 +169,7 @@ TEST(SetCentre, HalvesTheAreaRoundingHalvesToEven) {
   };
   for (const Case& c : {Case{400, 300, 200, 150}, Case{801, 603, 400, 302},
                         Case{803, 601, 402, 300}, Case{1, 0, 0, 0}, Case{3, -3, 2, -2}}) {
-    SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Top);
+    SCOPED_TRACE(::testing::Message() << c.Width << "x" << c.Top);
     ViewState v;
     SetCentre(v, c.Width, c.Top);
     EXPECT_EQ(v.CentreX, c.Cx);

@@ -12,7 +12,7 @@ namespace orbenza {
 namespace {
 
 SimulationState TwoSlots() {
-  SimulationState state = test::StartedState(10, 10);
+  SimulationState state = testing::StartedState(10, 10);
   for (int slot : {1, 52}) {
     state.Table.Present[slot] = 1;
     state.Table.DrawX[slot] = slot == 1 ? 0 : 0.5L;
@@ -25,7 +25,7 @@ struct CentreCase {
   int Width, Height, CentreX, CentreY;
 };
 
-class RenderCentre : public testing::TestWithParam<CentreCase> {};
+class RenderCentre : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(RenderCentre, PutsTheOriginAtTheRoundedMiddle) {
   const CentreCase& c = GetParam();
@@ -38,7 +38,7 @@ TEST_P(RenderCentre, PutsTheOriginAtTheRoundedMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderCentre,
-                         testing::Values(CentreCase{400, 300, 200, 150},
+                         ::testing::Values(CentreCase{400, 300, 200, 150},
                                          CentreCase{401, 301, 200, 150},   // 200.5, 150.5: even
                                          CentreCase{403, 303, 202, 152}));  // 201.5, 151.5
 
@@ -46,7 +46,7 @@ TEST(Render, HasTheSamePixelsAsAnyOtherSurface) {
   SimulationState state = TwoSlots();
   state.View.Orientation = {0.3L, -0.2L, 1.1L};
   const RasterSurface picture = RenderPicture(state, 120, 90, true);
-  test::PixelSurface other(120, 90);
+  testing::PixelSurface other(120, 90);
   DrawParticles(state, other, true);
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x) ASSERT_EQ(picture.Pixel(x, y), other.Pixel(x, y)) << x << "," << y;

@@ -18,7 +18,7 @@
 namespace orbenza {
 namespace {
 
-using test::PixelSurface;
+using testing::PixelSurface;
 
 constexpr int kW = 800, kH = 600;
 
@@ -44,7 +44,7 @@ bool IsWhiteEdge(const Edge& e) {
   return is(1, 2) || is(2, 10) || is(10, 16);
 }
 
-class StructureView : public testing::Test {
+class StructureView : public ::testing::Test {
  protected:
   StructureView() {
     state_.DisplayMode = true;
@@ -58,35 +58,35 @@ class StructureView : public testing::Test {
     state_.View.Spin = {};
   }
 
-  test::PixelPos Screen(int k) const { return {state_.Table.ScreenX[k], state_.Table.ScreenY[k]}; }
+  testing::PixelPos Screen(int k) const { return {state_.Table.ScreenX[k], state_.Table.ScreenY[k]}; }
 
   // Pixels a segment may cover, drawn either way (both ends included).
   void AddSegment(const Edge& e, std::set<std::pair<std::int64_t, std::int64_t>>& pixels) const {
     for (const Edge& way : {e, Edge{e.B, e.A}}) {
-      for (const test::PixelPos& p : EdgePixels(way)) pixels.insert({p.X, p.Y});
+      for (const testing::PixelPos& p : EdgePixels(way)) pixels.insert({p.X, p.Y});
       pixels.insert({Screen(way.B).X, Screen(way.B).Y});
     }
   }
 
-  std::vector<test::PixelPos> EdgePixels(const Edge& e) const {
-    const test::PixelPos a = Screen(e.A), b = Screen(e.B);
-    return test::ReferenceLine(a.X, a.Y, b.X, b.Y);
+  std::vector<testing::PixelPos> EdgePixels(const Edge& e) const {
+    const testing::PixelPos a = Screen(e.A), b = Screen(e.B);
+    return testing::ReferenceLine(a.X, a.Y, b.X, b.Y);
   }
 
-  SimulationState state_ = test::StartedState(kW, kH);
+  SimulationState state_ = testing::StartedState(kW, kH);
   PixelSurface surface_{kW, kH};
 };
 
 TEST_F(StructureView, DrawsTheThreeWhiteSegmentsAndTheRestRed) {
   DrawStructure(state_, surface_);
   for (const Edge& e : FrameEdges()) {
-    SCOPED_TRACE(testing::Message() << e.A << "-" << e.B);
+    SCOPED_TRACE(::testing::Message() << e.A << "-" << e.B);
     const Rgb want = IsWhiteEdge(e) ? kWhite : kRed;
     // Later lines cross a segment at a few pixels; the bulk keeps its pen.
-    const std::vector<test::PixelPos> pixels = EdgePixels(e);
+    const std::vector<testing::PixelPos> pixels = EdgePixels(e);
     ASSERT_GT(pixels.size(), 10u);
     int matching = 0;
-    for (const test::PixelPos& p : pixels) {
+    for (const testing::PixelPos& p : pixels) {
       if (surface_.Pixel(static_cast<int>(p.X), static_cast<int>(p.Y)) == want) ++matching;
     }
     EXPECT_GT(matching, static_cast<int>(pixels.size() * 8 / 10));
@@ -132,7 +132,7 @@ TEST_F(StructureView, DrawsTheStepsInOrderWithTheirPens) {
       bool first = polyline[0] != '-';
       if (!first) points.get();
       for (int k = 0; points >> k; points.get()) {
-        const test::PixelPos p = Screen(k);
+        const testing::PixelPos p = Screen(k);
         if (first) {
           want.MoveTo(static_cast<int>(p.X), static_cast<int>(p.Y));
         } else {
@@ -173,7 +173,7 @@ TEST_F(StructureView, LabelsEachPointAtItsScreenPosition) {
   DrawStructure(state_, surface_);
   ASSERT_EQ(surface_.Texts().size(), 19u);
   for (int k = 1; k <= 19; ++k) {
-    const test::TextRecord& label = surface_.Texts()[k - 1];
+    const testing::TextRecord& label = surface_.Texts()[k - 1];
     EXPECT_EQ(label.Text, std::to_string(k));
     EXPECT_EQ(label.X, state_.Table.ScreenX[k]);
     EXPECT_EQ(label.Y, state_.Table.ScreenY[k]);
@@ -181,11 +181,11 @@ TEST_F(StructureView, LabelsEachPointAtItsScreenPosition) {
   }
   // "10" stands where the white segments 2-10 and 10-16 meet: the last pixel of
   // the one is next to its corner, the first pixel of the other is on it.
-  const test::TextRecord& label = surface_.Texts()[9];
+  const testing::TextRecord& label = surface_.Texts()[9];
   EXPECT_EQ(label.X, ten.Sx);
   EXPECT_EQ(label.Y, ten.Sy);
-  const std::vector<test::PixelPos> in = EdgePixels({2, 10});
-  const std::vector<test::PixelPos> out = EdgePixels({10, 16});
+  const std::vector<testing::PixelPos> in = EdgePixels({2, 10});
+  const std::vector<testing::PixelPos> out = EdgePixels({10, 16});
   EXPECT_LE(std::abs(in.back().X - label.X), 1);
   EXPECT_LE(std::abs(in.back().Y - label.Y), 1);
   EXPECT_EQ(out.front().X, label.X);
@@ -261,7 +261,7 @@ TEST_F(StructureView, LeavesOutAPointThatCannotBePlaced) {
   EXPECT_LE(lines.Count(kWhite), static_cast<int>(EdgePixels({1, 2}).size()));
   EXPECT_GT(lines.Count(kWhite), 0);
   ASSERT_EQ(surface_.Texts().size(), 18u);
-  for (const test::TextRecord& label : surface_.Texts()) EXPECT_NE(label.Text, "10");
+  for (const testing::TextRecord& label : surface_.Texts()) EXPECT_NE(label.Text, "10");
 }
 
 TEST_F(StructureView, DrawsLinesToAFarPointUpToTheEdge) {

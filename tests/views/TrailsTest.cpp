@@ -12,11 +12,11 @@
 namespace orbenza {
 namespace {
 
-using test::PixelSurface;
+using testing::PixelSurface;
 
 constexpr int kW = 400, kH = 300;  // centre (200, 150); Scale 120: 60 pixels a unit
 
-class TrailsTest : public testing::Test {
+class TrailsTest : public ::testing::Test {
  protected:
   TrailsTest() {
     state_.Trails.SetSettings({1, 10});
@@ -32,7 +32,7 @@ class TrailsTest : public testing::Test {
     t.Z[slot] = t.DrawZ[slot] = z;
   }
 
-  SimulationState state_ = test::StartedState(kW, kH);
+  SimulationState state_ = testing::StartedState(kW, kH);
   PixelSurface surface_{kW, kH};
 };
 
@@ -42,7 +42,7 @@ struct SampleCase {
   std::vector<Extended> Xs;  // the samples kept, oldest first (slot at x = step)
 };
 
-class TrailSampling : public TrailsTest, public testing::WithParamInterface<SampleCase> {};
+class TrailSampling : public TrailsTest, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(TrailSampling, KeepsEveryKthStepUpToTheLength) {
   const SampleCase& c = GetParam();
@@ -60,7 +60,7 @@ TEST_P(TrailSampling, KeepsEveryKthStepUpToTheLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrailSampling,
-    testing::Values(SampleCase{{1, 10}, 4, {1, 2, 3, 4}}, SampleCase{{3, 10}, 10, {3, 6, 9}},
+    ::testing::Values(SampleCase{{1, 10}, 4, {1, 2, 3, 4}}, SampleCase{{3, 10}, 10, {3, 6, 9}},
                     SampleCase{{2, 3}, 11, {6, 8, 10}}, SampleCase{{1, 1}, 5, {5}},
                     SampleCase{{0, 0}, 2, {2}}));  // values below 1 count as 1
 

@@ -148,7 +148,7 @@ TEST_F(SlotFields, DoubleClickSwitchesHeadingsCornerAndValues) {
   EXPECT_EQ(Grid()->model()->headerData(6, Qt::Horizontal).toString(), "X");
 
   DoubleClickCell(1, 2);
-  EXPECT_TRUE(dialog->DialogGridMode());
+  EXPECT_EQ(dialog->DialogGridValues(), GridValues::Velocities);
   EXPECT_EQ(headings(), QStringList({"Velo", "u(x)", "u(y)", "u(z)", "4"}));
   EXPECT_EQ(Grid()->model()->headerData(8, Qt::Horizontal).toString(), "u(z)");
 
@@ -177,10 +177,10 @@ TEST_P(DoubleClickOn, EveryPlaceOfTheGridSwitchesOnce) {
     Settle();
   };
   doubleClick();
-  EXPECT_TRUE(dialog->DialogGridMode());
+  EXPECT_EQ(dialog->DialogGridValues(), GridValues::Velocities);
   EXPECT_EQ(Cell(0, 0), "Velo");
   doubleClick();
-  EXPECT_FALSE(dialog->DialogGridMode());
+  EXPECT_EQ(dialog->DialogGridValues(), GridValues::Positions);
   EXPECT_EQ(Cell(0, 0), "Taons");
 }
 
@@ -364,7 +364,7 @@ TEST_F(SlotFields, ClosingKeepsRowModeAndCalculatorTexts) {
   dialog->reject();
   ShowDialog();
   EXPECT_EQ(Child<QLabel>("NumberOfTaon")->text(), "9");
-  EXPECT_TRUE(dialog->DialogGridMode());
+  EXPECT_EQ(dialog->DialogGridValues(), GridValues::Velocities);
   EXPECT_EQ(Cell(0, 0), "Velo");
   EXPECT_EQ(Text("EditFirstSlot2"), "12");
 }

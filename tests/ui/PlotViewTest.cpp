@@ -1,0 +1,76 @@
+// How a plot's linear axes take a new range: to nice numbers at once, or,
+// for the plots that follow a run, kept while the values fit and fill half.
+
+#include <QChart>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+#include "ui/PlotView.h"
+
+namespace orbenza::testing {
+namespace {
+
+struct Range {
+  double Low, High;
+};
+
+QValueAxis* Axis(PlotView& view, Qt::Orientation orientation) {
+  const QList<QAbstractAxis*> axes = view.chart()->axes(orientation);
+  return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+}
+
+struct FitCase {
+  const char* what;
+  PlotView::Fit fit;
+  Range next;
+  bool kept;
+};
+
+// After a first range of 0..1000 (which nice numbers leave as it is).
+constexpr FitCase kCases[] = {
+    {"tight, within", PlotView::Fit::Tight, {0, 600}, false},
+    {"follow, within and more than half", PlotView::Fit::Follow, {0, 900}, true},
+    {"follow, exactly half", PlotView::Fit::Follow, {200, 700}, true},
+    {"follow, under half", PlotView::Fit::Follow, {0, 300}, false},
+    {"follow, beyond the end", PlotView::Fit::Follow, {0, 1200}, false},
+    {"follow, before the start", PlotView::Fit::Follow, {-50, 900}, false},
+};
+
+TEST(PlotView, FollowingAxesKeepTheirRangeWhileTheValuesFitAndFillHalfOfIt) {
+  for (const FitCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PlotView view("plot", "step");
+    view.SetX(0, 1000, false);
+    QValueAxis* x = Axis(view, Qt::Horizontal);
+    ASSERT_NE(x, nullptr);
+    const double first = x->max();
+    view.SetX(c.next.Low, c.next.High, false, c.fit);
+    EXPECT_EQ(x, Axis(view, Qt::Horizontal)) << "the axis is kept, only its range changes";
+    if (c.kept) {
+      EXPECT_EQ(x->min(), 0);
+      EXPECT_EQ(x->max(), first);
+    } else {
+      EXPECT_LE(x->min(), c.next.Low);
+      EXPECT_GE(x->max(), c.next.High);
+      EXPECT_TRUE(x->min() != 0 || x->max() != first);
+    }
+  }
+}
+
+TEST(PlotView, FollowingYAxisGrowsWithTheValuesAndKeepsItsTitle) {
+  PlotView view("plot", "step");
+  view.SetLinearY(-1, 1, "energy", PlotView::Fit::Follow);
+  QValueAxis* y = Axis(view, Qt::Vertical);
+  ASSERT_NE(y, nullptr);
+  const Range first{y->min(), y->max()};
+  view.SetLinearY(-1.8, 0.2, "energy", PlotView::Fit::Follow);
+  EXPECT_EQ(y->min(), first.Low);
+  EXPECT_EQ(y->max(), first.High);
+  view.SetLinearY(-1.8, 0.2, "total", PlotView::Fit::Follow);
+  EXPECT_EQ(y->titleText(), "total");
+  view.SetLinearY(-1, 5, "total", PlotView::Fit::Follow);
+  EXPECT_GE(y->max(), 5);
+}
+
+}  // namespace
+}  // namespace orbenza::testing
