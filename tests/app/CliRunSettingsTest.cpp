@@ -33,12 +33,7 @@ std::string EngineResult(const std::string& input, const StepSettings& settings,
 }
 
 RunSettings Kept() {
-  RunSettings s;
-  s.Formula = RunFormula::PES;
-  s.TaonMode = true;
-  s.Omit2 = true;
-  s.Cool = true;
-  return s;
+  return {.Formula = RunFormula::PES, .TaonMode = true, .Omit2 = true, .Cool = true};
 }
 
 StepSettings With(FormulaKind formula, bool taon, bool omit16, bool omit2, bool cool) {

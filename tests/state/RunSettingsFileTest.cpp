@@ -22,13 +22,11 @@ constexpr char kFull[] =
     "[Run]\nFormula=PES\nMode=Taoscope\nOmit16=true\nOmit2=false\nOmit35=true\nCool=true\n";
 
 RunSettings Pes() {
-  RunSettings s;
-  s.Formula = RunFormula::PES;
-  s.TaonMode = true;
-  s.Omit16 = true;
-  s.Omit35 = true;
-  s.Cool = true;
-  return s;
+  return {.Formula = RunFormula::PES,
+          .TaonMode = true,
+          .Omit16 = true,
+          .Omit35 = true,
+          .Cool = true};
 }
 
 TEST(RunSettingsFileName, FollowsTheCommentaryFile) {

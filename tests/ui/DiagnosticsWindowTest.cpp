@@ -168,15 +168,12 @@ TEST_F(DiagnosticsWindowTest, TheRecordIsWhatABatchRunWritesWithDiagnostics) {
 // Slots 1 and 2 meet and annihilate after about 45 steps, slot 3 stays: the
 // record books the energy they carried away as the batch run does.
 TEST_F(DiagnosticsWindowTest, AnAnnihilationIsBookedAsInABatchRun) {
-  const std::string config = File("meeting.orbz");
-  WriteConfig(config, [](SimulationState& s) {
+  const std::string config = CreateWith("meeting.orbz", [](SimulationState& s) {
     PutParticle(s, 1, 0, 0, 0, 1, 0, 0);
     PutParticle(s, 2, 0.1L, 0, 0, -1, 0, 0);
     PutParticle(s, 3, 0, 3, 0, 0, 0.5L, 0);
     s.AnnEnabled = 1;
   });
-  WriteStart(config);
-  Create();
   Choose("Exponential", "Gravoscope");
   DiagnosticsWindow* window = OpenDiagnostics();
   RunSteps(80);

@@ -16,15 +16,12 @@ class FramingCommandsTest : public FormFixture {
  protected:
   // Particles far outside the picture, as many configurations start.
   void StartOutside() {
-    const std::string config = File("far.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("far.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 40, 0, 3, 0, 0, 0);
       PutParticle(s, 2, 44, 0, -3, 0, 0, 0);
       PutParticle(s, 3, 52, 1, 0, 0, 0, 0);
       for (int slot = 1; slot <= 3; ++slot) s.Table.A[slot] = 0;  // nothing moves
     });
-    WriteStart(config);
-    Create();
     form->resize(700, 500);
     form->FormPaint();
   }
@@ -70,14 +67,11 @@ TEST_F(FramingCommandsTest, FitAllPutsEveryDotInsideAndKeepsTheOrientation) {
 }
 
 TEST_F(FramingCommandsTest, FollowKeepsTheCentreOfMassAtTheCentreDuringARun) {
-  const std::string config = File("drift.orbz");
-  WriteConfig(config, [](SimulationState& s) {
+  CreateWith("drift.orbz", [](SimulationState& s) {
     PutParticle(s, 1, 0, 0, 0, 2000, 0, 0);  // moves 2 per step to the right
     PutParticle(s, 2, 1, 0, 0, 2000, 0, 0);
     s.Table.A[1] = s.Table.A[2] = 0;
   });
-  WriteStart(config);
-  Create();
   Action("FollowCentre1")->trigger();
   EXPECT_TRUE(Action("FollowCentre1")->isChecked());
   form->SetAfterStepObserver([&] {

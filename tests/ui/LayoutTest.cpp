@@ -171,10 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ResizeLayout,
                          });
 
 TEST_F(LayoutTest, EnglishHelpShowsHelpAndChangesNothing) {
-  const std::string config = File("h.orbz");
-  WriteConfig(config, [](SimulationState& s) { PutParticle(s, 1, 1, 2, 3); });
-  WriteStart(config);
-  Create();
+  CreateWith("h.orbz", [](SimulationState& s) { PutParticle(s, 1, 1, 2, 3); });
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   const SimulationState before = state;

@@ -24,10 +24,7 @@ struct LeavingCase {
 class LeavingPromptTest : public FormFixture, public ::testing::WithParamInterface<LeavingCase> {
  protected:
   void SetUp() override {
-    const std::string config = File("ring.orbz");
-    WriteConfig(config, [](SimulationState& s) { PutParticle(s, 1, 1, 0, 0); });
-    WriteStart(config);
-    Create();
+    CreateWith("ring.orbz", [](SimulationState& s) { PutParticle(s, 1, 1, 0, 0); });
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }

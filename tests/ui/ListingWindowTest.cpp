@@ -20,15 +20,12 @@ namespace {
 class ListingWindowTest : public FormFixture {
  protected:
   void StartWithTwo() {
-    const std::string config = File("two.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("two.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 0.5L, -2, 1234567.5L, 1, 0.00001L, -1e20L);
       PutParticle(s, 60, 1, 2, 3, 4, 5, 6);
       s.Table.A[60] = -1.0L / 3;
       s.AnnEnabled = 1;
     });
-    WriteStart(config);
-    Create();
   }
   ListingWindow* Open() {
     Action("ListingWindow1")->trigger();
@@ -108,8 +105,7 @@ TEST_F(ListingWindowTest, AHiddenWindowShowsTheStateWhenOpenedAgain) {
 
 // The README's picture of the window: written where ORBENZA_SCREENSHOT_DIR says.
 TEST_F(ListingWindowTest, PictureShowsTheRows) {
-  const std::string config = File("ring.orbz");
-  WriteConfig(config, [](SimulationState& s) {
+  CreateWith("ring.orbz", [](SimulationState& s) {
     for (int slot = 1; slot <= 24; ++slot)
       PutParticle(s, slot, slot * 0.125L, -slot / 7.0L, slot * slot / 100.0L, 0.01L * slot, 0, -0.5L);
     for (int slot = 1; slot <= 24; ++slot) {
@@ -119,8 +115,6 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
     }
     s.Table.Present[5] = 0;
   });
-  WriteStart(config);
-  Create();
   ListingWindow* window = Open();
   // As wide as it opens, with all eleven columns; twenty rows high.
   window->resize(window->width(), 440);

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "ExactNumber.h"
-#include "support/FakeOutputPrompts.h"
 #include "support/FormFixture.h"
 #include "ui/RecordProgress.h"
 
@@ -35,15 +34,12 @@ class PictureCommandsTest : public FormFixture {
  protected:
   // Slot 1 moving fast along x, slot 2 at rest far from it, slot 40 along z.
   void CreateWithMovers() {
-    const std::string config = File("movers.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("movers.orbz", [](SimulationState& s) {
       PutParticle(s, 1, -0.5L, 0, 0, 20, 0, 0);
       PutParticle(s, 2, 30, 0, 30);
       PutParticle(s, 40, 0, 0, 0.4L);
     });
-    WriteStart(config);
-    Create();
-    form->SetOutputPrompts(&outputs);
+    form->SetOutputPrompts(&prompts);
   }
 
   // Runs `steps` steps with the Go button, then stops.
@@ -57,8 +53,6 @@ class PictureCommandsTest : public FormFixture {
     ASSERT_TRUE(state.Stopped);
     ASSERT_EQ(state.TimeCounter, until);
   }
-
-  FakeOutputPrompts outputs;
 };
 
 TEST_F(PictureCommandsTest, WithTrailsOffARunLeavesOnlyTheDots) {
@@ -71,7 +65,7 @@ TEST_F(PictureCommandsTest, WithTrailsOffARunLeavesOnlyTheDots) {
 
 TEST_F(PictureCommandsTest, ATrailFollowsItsSlotAndIsClearedByOpenAndTheFigures) {
   CreateWithMovers();
-  outputs.TrailsAnswer = TrailSettings{2, 100};
+  prompts.TrailsAnswer = TrailSettings{2, 100};
   Action("TrailSettings1")->trigger();
   EXPECT_EQ(state.Trails.Settings(), (TrailSettings{2, 100}));
   Action("Trails1")->trigger();
@@ -109,15 +103,15 @@ TEST_F(PictureCommandsTest, ExportPictureWritesTheDrawingAreaAtItsSizeOrLarger) 
   Action("ShowNumbers1")->trigger();
   const QString name = QString::fromStdString(File("p.png"));
   const QSize onScreen = form->Picture().size();
-  outputs.PictureAnswer = PictureRequest{name, onScreen};
+  prompts.PictureAnswer = PictureRequest{name, onScreen};
   EXPECT_EQ(Action("ExportPicture1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   Action("ExportPicture1")->trigger();
-  ASSERT_EQ(outputs.OnScreenSizes, QList<QSize>{onScreen});
+  ASSERT_EQ(prompts.OnScreenSizes, QList<QSize>{onScreen});
   EXPECT_EQ(ReadPicture(name), form->Picture().convertToFormat(QImage::Format_RGB32));
 
   // Twice as large: Scale and the centre scaled, slot 40 at (0, 0, 0.4) twice as far below.
   const ViewState before = state.View;
-  outputs.PictureAnswer = PictureRequest{name, onScreen * 2};
+  prompts.PictureAnswer = PictureRequest{name, onScreen * 2};
   Action("ExportPicture1")->trigger();
   const QImage large = ReadPicture(name);
   ASSERT_EQ(large.size(), onScreen * 2);
@@ -131,7 +125,7 @@ TEST_F(PictureCommandsTest, ExportPictureWritesTheDrawingAreaAtItsSizeOrLarger) 
 
 TEST_F(PictureCommandsTest, ExportPictureReportsAFileThatCannotBeWritten) {
   CreateWithMovers();
-  outputs.PictureAnswer =
+  prompts.PictureAnswer =
       PictureRequest{QString::fromStdString(File("missing/p.png")), form->Picture().size()};
   Action("ExportPicture1")->trigger();
   ASSERT_EQ(prompts.Errors.size(), 1);
@@ -174,7 +168,7 @@ TEST_F(PictureCommandsTest, RecordWritesNumberedFramesUntilTheRunStops) {
   CreateWithMovers();
   QDir(QString::fromStdString(File(""))).mkdir("frames");
   const QString folder = QString::fromStdString(File("frames"));
-  outputs.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder, 3};
+  prompts.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder, 3};
   Action("Record1")->trigger();
   EXPECT_TRUE(form->Recording());
   EXPECT_EQ(Action("Record1")->text(), "Stop Recording");
@@ -208,13 +202,13 @@ TEST_F(PictureCommandsTest, RecordWritesNumberedFramesUntilTheRunStops) {
 TEST_F(PictureCommandsTest, RecordStopsFromTheMenuAndReportsAMissingFolder) {
   CreateWithMovers();
   const QString folder = QString::fromStdString(File(""));
-  outputs.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder, 1};
+  prompts.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder, 1};
   Action("Record1")->trigger();
   Action("Record1")->trigger();  // Stop Recording
   EXPECT_FALSE(form->Recording());
   EXPECT_TRUE(QFileInfo(folder + "/frame-000000.png").exists());
 
-  outputs.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder + "/none", 1};
+  prompts.RecordAnswer = RecordRequest{RecordRequest::Kind::PngFrames, folder + "/none", 1};
   Action("Record1")->trigger();
   EXPECT_FALSE(form->Recording());
   ASSERT_EQ(prompts.Errors.size(), 1);
@@ -225,7 +219,7 @@ TEST_F(PictureCommandsTest, RecordingAMovieWithoutFfmpegIsReported) {
   CreateWithMovers();
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", QByteArray("/nonexistent"));
-  outputs.RecordAnswer =
+  prompts.RecordAnswer =
       RecordRequest{RecordRequest::Kind::Movie, QString::fromStdString(File("m.mp4")), 1};
   Action("Record1")->trigger();
   qputenv("PATH", path);
@@ -240,7 +234,7 @@ TEST_F(PictureCommandsTest, RecordingAMovieThroughFfmpeg) {
   if (qEnvironmentVariableIsEmpty("ORBENZA_TEST_FFMPEG")) GTEST_SKIP() << "ffmpeg test not asked";
   CreateWithMovers();
   const QString movie = QString::fromStdString(File("m.mp4"));
-  outputs.RecordAnswer = RecordRequest{RecordRequest::Kind::Movie, movie, 2};
+  prompts.RecordAnswer = RecordRequest{RecordRequest::Kind::Movie, movie, 2};
   Action("Record1")->trigger();
   ASSERT_TRUE(form->Recording());
   auto* progress = form->findChild<RecordProgress*>("RecordProgress");

@@ -25,14 +25,11 @@ class RunControlsTest : public FormFixture {
  protected:
   // Particle view with slot 1 moving along x and slot 2, which exerts nothing, far away.
   void StartMoving() {
-    const std::string config = File("moving.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("moving.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 0, 0, 0, 1, 0, 0);
       PutParticle(s, 2, 100, 0, 0);
       s.Table.A[2] = 0;
     });
-    WriteStart(config);
-    Create();
     ASSERT_TRUE(Child<QPushButton>("Go")->isEnabled());
   }
   // Queues a click on Go once the run has done `steps` steps.
@@ -90,13 +87,10 @@ TEST_F(RunControlsTest, GoRunsUntilAQueuedClickStopsIt) {
 }
 
 TEST_F(RunControlsTest, FaultKeepsTheRunningLookThenStopsThenStarts) {
-  const std::string config = File("fault.orbz");
-  WriteConfig(config, [](SimulationState& s) {
+  CreateWith("fault.orbz", [](SimulationState& s) {
     PutParticle(s, 1, 0, 0, 0);
     PutParticle(s, 2, 0, 0, 0);
   });
-  WriteStart(config);
-  Create();
   auto* go = Child<QPushButton>("Go");
   go->click();
   ASSERT_EQ(prompts.Errors.size(), 1);

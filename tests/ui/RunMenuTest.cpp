@@ -17,13 +17,10 @@ class RunMenuTest : public FormFixture {
  protected:
   // Two interacting particles under PES in taon mode, so a step changes every value.
   void StartPair() {
-    config_ = File("pair.orbz");
-    WriteConfig(config_, [](SimulationState& s) {
+    config_ = CreateWith("pair.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 0, 0, 0, 0.1L, 0, 0);
       PutParticle(s, 2, 0.9L, 0.2L, -0.1L, 0, 0.05L, 0);
     });
-    WriteStart(config_);
-    Create();
     Child<QRadioButton>("PolyExpSum")->setChecked(true);
     Child<QRadioButton>("Taoscope")->setChecked(true);
   }
@@ -141,13 +138,10 @@ TEST_F(RunMenuTest, CommandsFollowTheRunAndThePicture) {
 }
 
 TEST_F(RunMenuTest, AFaultingStepIsReportedAndLeavesTheStateOfTheLastStep) {
-  const std::string config = File("fault.orbz");
-  WriteConfig(config, [](SimulationState& s) {
+  CreateWith("fault.orbz", [](SimulationState& s) {
     PutParticle(s, 1, 0, 0, 0);
     PutParticle(s, 2, 0, 0, 0);
   });
-  WriteStart(config);
-  Create();
   const UndoState before = CaptureUndoState(state);
   Action("Step1")->trigger();
   EXPECT_EQ(prompts.Errors.size(), 1);

@@ -19,14 +19,11 @@ class RunPictureTest : public FormFixture {
  protected:
   // Slot 1 crossing the view fast; slot 2, which exerts nothing, far away.
   void StartMoving() {
-    const std::string config = File("moving.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("moving.orbz", [](SimulationState& s) {
       PutParticle(s, 1, -0.5L, 0, 0, 40, 0, 0);
       PutParticle(s, 2, 100, 0, 0);
       s.Table.A[2] = 0;
     });
-    WriteStart(config);
-    Create();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }

@@ -20,14 +20,11 @@ class RunRepaintTest : public FormFixture {
   // Particle view on screen with slot 1 moving along all three axes and slot 2,
   // which exerts nothing, far away.
   void StartMoving() {
-    const std::string config = File("moving.orbz");
-    WriteConfig(config, [](SimulationState& s) {
+    CreateWith("moving.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 0, 0, 0, 1, -2, 3);
       PutParticle(s, 2, 100, 0, 0);
       s.Table.A[2] = 0;
     });
-    WriteStart(config);
-    Create();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }

@@ -17,12 +17,7 @@ namespace orbenza::testing {
 namespace {
 
 RunSettings PesTaonsCool() {
-  RunSettings s;
-  s.Formula = RunFormula::PES;
-  s.TaonMode = true;
-  s.Omit2 = true;
-  s.Cool = true;
-  return s;
+  return {.Formula = RunFormula::PES, .TaonMode = true, .Omit2 = true, .Cool = true};
 }
 
 class RunSettingsWindowTest : public FormFixture {

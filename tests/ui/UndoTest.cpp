@@ -23,14 +23,11 @@ namespace {
 class UndoTest : public FormFixture {
  protected:
   void StartMoving() {
-    config_ = File("moving.orbz");
-    WriteConfig(config_, [](SimulationState& s) {
+    config_ = CreateWith("moving.orbz", [](SimulationState& s) {
       PutParticle(s, 1, 0, 0, 0, 1, 0.5L, 0);
       PutParticle(s, 2, 0.7L, 0.1L, 0, 0, 0, 0.25L);
       s.Dt = 0.002L;
     });
-    WriteStart(config_);
-    Create();
     EditDt("0.002");
   }
   void EditDt(const QString& text) {

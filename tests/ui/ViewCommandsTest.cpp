@@ -27,10 +27,8 @@ int CountColour(const QImage& image, QRgb colour) {
 class ViewCommandsTest : public FormFixture {};
 
 TEST_F(ViewCommandsTest, SpiralDrawsTheStructureAndDisablesGo) {
-  const std::string config = File("a.orbz");
-  WriteConfig(config, [](SimulationState& s) { PutParticle(s, 7, 0.5L, 0, 0); });
-  WriteStart(config);
-  Create();
+  const std::string config =
+      CreateWith("a.orbz", [](SimulationState& s) { PutParticle(s, 7, 0.5L, 0, 0); });
   Action("Spiral1")->trigger();
   EXPECT_TRUE(state.DisplayMode);
   EXPECT_FALSE(Child<QPushButton>("Go")->isEnabled());
@@ -83,10 +81,8 @@ TEST_F(ViewCommandsTest, TaonsWithAMissingConfigurationBuildsTheSquareQuietly) {
 }
 
 TEST_F(ViewCommandsTest, PaintInParticleViewRefillsAndResetsTheName) {
-  const std::string config = File("p.orbz");
-  WriteConfig(config, [](SimulationState& s) { PutParticle(s, 1, 1, 0, 0); });
-  WriteStart(config);
-  Create();
+  const std::string config =
+      CreateWith("p.orbz", [](SimulationState& s) { PutParticle(s, 1, 1, 0, 0); });
   state.Table.X[1] = 3;
   state.Table.DrawX[1] = 3;
   state.CurrentFileName = "elsewhere";

@@ -9,30 +9,12 @@ set -u
 program=$1
 configuration=$2
 save=${3:-}
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/screenshot_session.sh"
 fail() { echo "$1"; cat "$work/app.log" 2>/dev/null; exit 1; }
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=$(timeout 20 head -n 1 "$work/displayfd")
-[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display"
-
-mkdir -p "$work/config"
+start_x 1280x1024x24
 cp "$configuration" "$work/square.orbz"
-env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
-  "$program" "$work/square.orbz" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$program" "$work/square.orbz"
 
 # The first visible window whose title holds $1, waited for.
 window() {

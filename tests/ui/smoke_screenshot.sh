@@ -5,29 +5,10 @@
 set -u
 program=$1
 save=${2:-}
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/screenshot_session.sh"
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=$(timeout 20 head -n 1 "$work/displayfd")
-if [ -z "$display" ]; then
-  echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1
-fi
-
-mkdir -p "$work/config"
-env -u QT_QPA_PLATFORM DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" \
-  XDG_RUNTIME_DIR="$work" "$program" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_x 800x600x24
+start_program "$program"
 
 # Counts pixels of one colour in a region of the screenshot.
 count() {

@@ -13,6 +13,7 @@
 
 #include "state/SimulationState.h"
 #include "ui/EditDlg.h"
+#include "ui/MainForm.h"
 #include "ui/SlotGridModel.h"
 #include "ui/support/FakePrompts.h"
 
@@ -34,6 +35,22 @@ class LocaleGuard {
 
  private:
   QLocale previous_;
+};
+
+// The main window and an editing dialog over one state, with scripted prompts
+// and a folder of their own.
+struct WindowAndDialog {
+  // The dialog goes first, then the window.
+  void Close() {
+    dialog.reset();
+    form.reset();
+  }
+
+  QTemporaryDir folder;
+  SimulationState state;
+  FakePrompts prompts;
+  std::unique_ptr<MainForm> form;
+  std::unique_ptr<TEditDlg> dialog;
 };
 
 class EditDialogFixture : public ::testing::Test {

@@ -20,7 +20,7 @@ struct GridCase {
   int ColumnWidth;
 };
 
-class GridCells : public ::testing::TestWithParam<GridCase> {
+class GridCells : public ::testing::TestWithParam<GridCase>, protected WindowAndDialog {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
@@ -36,10 +36,7 @@ class GridCells : public ::testing::TestWithParam<GridCase> {
     form->FillListing();
     dialog->FillDialogGrid();
   }
-  void TearDown() override {
-    dialog.reset();
-    form.reset();
-  }
+  void TearDown() override { Close(); }
 
   QTableView* Grid() const {
     QWidget* window = QString(GetParam().Window) == "MainForm"
@@ -50,12 +47,6 @@ class GridCells : public ::testing::TestWithParam<GridCase> {
       if (grid->window() == window) return grid;
     return nullptr;
   }
-
-  QTemporaryDir folder;
-  SimulationState state;
-  FakePrompts prompts;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<TEditDlg> dialog;
 };
 
 TEST_P(GridCells, ShowOneLineCutInTheMiddleAtTheFixedWidth) {

@@ -24,7 +24,7 @@
 namespace orbenza::testing {
 namespace {
 
-class NewCommand : public ::testing::Test {
+class NewCommand : public ::testing::Test, protected WindowAndDialog {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
@@ -32,8 +32,7 @@ class NewCommand : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
   }
   void TearDown() override {
-    dialog.reset();
-    form.reset();
+    Close();
     if (oldConfigHome.isNull())
       qunsetenv("XDG_CONFIG_HOME");
     else
@@ -103,12 +102,7 @@ class NewCommand : public ::testing::Test {
         .toString();
   }
 
-  QTemporaryDir folder;
   QByteArray oldConfigHome;
-  SimulationState state;
-  FakePrompts prompts;
-  std::unique_ptr<MainForm> form;
-  std::unique_ptr<TEditDlg> dialog;
 };
 
 TEST_F(NewCommand, OkWithCommaDtNamesTheFileInTheStartFileAndTheWindow) {

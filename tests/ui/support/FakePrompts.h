@@ -1,17 +1,21 @@
 #pragma once
 // Prompts for tests: answers come from scripted queues, and every message shown
 // is recorded. An empty queue or an empty name answers "cancel"; no answer is "No".
+// The picture commands' questions take the answers set for them, none set is
+// "cancel"; the sizes on screen that Export Picture offered are recorded.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <optional>
 
+#include "ui/OutputPrompts.h"
 #include "ui/Prompts.h"
 
 namespace orbenza::testing {
 
-class FakePrompts : public Prompts {
+class FakePrompts : public Prompts, public OutputPrompts {
  public:
   std::deque<QString> OpenAnswers;
   std::deque<QString> SaveAnswers;
@@ -30,6 +34,10 @@ class FakePrompts : public Prompts {
   bool HelpOpens = true;
   int OpenCalls = 0;
   int SaveCalls = 0;
+  std::optional<PictureRequest> PictureAnswer;
+  std::optional<RecordRequest> RecordAnswer;
+  std::optional<TrailSettings> TrailsAnswer;
+  QList<QSize> OnScreenSizes;
 
   std::optional<QString> OpenFileName(QWidget*) override {
     ++OpenCalls;
@@ -68,6 +76,15 @@ class FakePrompts : public Prompts {
     const int answer = IntegerAnswers.front();
     IntegerAnswers.pop_front();
     return answer;
+  }
+
+  std::optional<PictureRequest> ExportPicture(QWidget*, QSize onScreen) override {
+    OnScreenSizes << onScreen;
+    return PictureAnswer;
+  }
+  std::optional<RecordRequest> Record(QWidget*) override { return RecordAnswer; }
+  std::optional<TrailSettings> Trails(QWidget*, const TrailSettings&) override {
+    return TrailsAnswer;
   }
 
  private:

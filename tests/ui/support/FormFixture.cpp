@@ -23,6 +23,15 @@ void FormFixture::WriteConfig(const std::string& path,
   WriteConfiguration(config, path);
 }
 
+std::string FormFixture::CreateWith(const std::string& name,
+                                    const std::function<void(SimulationState&)>& fill) {
+  const std::string path = File(name);
+  WriteConfig(path, fill);
+  WriteStart(path);
+  Create();
+  return path;
+}
+
 std::string FormFixture::ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

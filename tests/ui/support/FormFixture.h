@@ -33,6 +33,10 @@ class FormFixture : public ::testing::Test {
   // Writes a configuration built by `fill` on a fresh state (Dt 0.001 unless set).
   void WriteConfig(const std::string& path,
                    const std::function<void(SimulationState&)>& fill) const;
+  // Writes the configuration `name` of the folder built by `fill`, names it in
+  // the start file and creates the window, which opens it. Returns its path.
+  std::string CreateWith(const std::string& name,
+                         const std::function<void(SimulationState&)>& fill);
   static std::string ReadBytes(const std::string& path);
   static void WriteBytes(const std::string& path, const std::string& bytes);
 
