@@ -130,8 +130,7 @@ std::vector<OptionDef> LawOptions() {
   std::vector<OptionDef> defs{{"formula", 'f', true}, {"mode", 'm', true}, {"parity", 0, true}};
   for (auto [name, field] : kParameters) defs.push_back({name, 0, true});
   for (const char* name : {"omit", "from", "to", "points", "spacing"}) defs.push_back({name, 0, true});
-  defs.push_back({"zeros", 0, false});
-  defs.push_back({"output", 'o', true});
+  defs.insert(defs.end(), {{"zeros", 0, false}, {"output", 'o', true}});
   return defs;
 }
 
