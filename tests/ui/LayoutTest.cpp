@@ -1,9 +1,12 @@
 // Controls, resize layout, help and the About box.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +20,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "support/FormFixture.h"
 #include "ui/AboutBox.h"
@@ -74,6 +81,112 @@ TEST_F(LayoutTest, WindowAndControlsStartAsLaidOut) {
   EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Run", "Help"}));
 }
 
+// The controls straight on the bottom panel and on the run panel beside it.
+QList<QWidget*> PanelControls(QWidget* panel) {
+  QList<QWidget*> shown;
+  for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) shown << child;
+  return shown;
+}
+
+// The width a control's caption needs and the width it has, by the style's own
+// rectangles: the text of a box or radio button starts after its indicator, a
+// push button's is centred in its contents, a tool button's inside its frame.
+struct CaptionRoom {
+  int needed, available;
+};
+
+std::optional<CaptionRoom> RoomOfCaption(QWidget* control) {
+  QStyle* style = control->style();
+  const auto advance = [&](const QString& text) {
+    return control->fontMetrics().horizontalAdvance(text);
+  };
+  const auto buttonOption = [&](QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return option;
+  };
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    const QStyleOptionButton option = buttonOption(box);
+    const QRect text = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    return CaptionRoom{text.left() + advance(box->text()), box->width()};
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+    const QStyleOptionButton option = buttonOption(radio);
+    const QRect text = style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    return CaptionRoom{text.left() + advance(radio->text()), radio->width()};
+  }
+  if (auto* push = qobject_cast<QPushButton*>(control)) {
+    const QStyleOptionButton option = buttonOption(push);
+    const QRect text = style->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+    return CaptionRoom{advance(push->text()), text.width()};
+  }
+  if (auto* tool = qobject_cast<QToolButton*>(control)) {
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
+    return CaptionRoom{advance(tool->text()), tool->width() - 2 * frame};
+  }
+  if (auto* label = qobject_cast<QLabel*>(control))
+    return CaptionRoom{advance(label->text()), label->contentsRect().width()};
+  return std::nullopt;
+}
+
+// What the user sees of the two panels: every control inside its panel, no
+// two side by side over each other, and every caption whole. The exact places
+// above keep the layout; this keeps it readable in the fonts at hand.
+TEST_F(LayoutTest, PanelControlsDoNotOverlapAndShowTheirWholeCaptions) {
+  Create();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  // Laid over one another on purpose: the mode buttons sit on the empty right
+  // of the tab bar, in the "RadioGroup2" strip; the "Formula" box frames its
+  // six buttons; the rows of that group are 17 pixels high at a pitch of 16,
+  // and Gravoscope is 121 wide at a pitch of 120, so those neighbours share
+  // one line of pixels.
+  const std::set<std::pair<QString, QString>> overlapsByDesign = {
+      {"PageControl", "RadioGroup2"}, {"Gravoscope", "PageControl"}, {"PageControl", "Taoscope"},
+      {"Gravoscope", "RadioGroup2"},  {"RadioGroup2", "Taoscope"},   {"Gravoscope", "Taoscope"},
+      {"CheckBox1", "RadioGroup1"},   {"CheckBox2", "RadioGroup1"},  {"CheckBox3", "RadioGroup1"},
+      {"Exponential", "RadioGroup1"}, {"PolyExpon", "RadioGroup1"},  {"PolyExpSum", "RadioGroup1"},
+      {"CheckBox1", "CheckBox2"},     {"CheckBox2", "CheckBox3"},    {"Exponential", "PolyExpon"},
+      {"PolyExpSum", "PolyExpon"},
+  };
+  // Captions the fixed places cut, by at most so many pixels in this style:
+  // the closing apostrophe of "(3-:-5)'" and the last column of "PES".
+  const std::map<QString, int> cutCaptions = {{"CheckBox3", 2}, {"PolyExpSum", 1}};
+  for (const char* panelName : {"Pan", "Panel1"}) {
+    auto* panel = Child<QWidget>(panelName);
+    const QList<QWidget*> controls = PanelControls(panel);
+    ASSERT_FALSE(controls.isEmpty()) << panelName;
+    for (int i = 0; i < controls.size(); ++i) {
+      QWidget* control = controls[i];
+      SCOPED_TRACE(control->objectName().toStdString());
+      EXPECT_TRUE(panel->rect().contains(control->geometry())) << "outside " << panelName;
+      for (int j = i + 1; j < controls.size(); ++j) {
+        QString a = control->objectName(), b = controls[j]->objectName();
+        if (b < a) std::swap(a, b);
+        EXPECT_EQ(control->geometry().intersects(controls[j]->geometry()),
+                  overlapsByDesign.count({a, b}) == 1)
+            << "overlap of " << a.toStdString() << " and " << b.toStdString();
+      }
+      if (const auto room = RoomOfCaption(control)) {
+        const auto cut = cutCaptions.find(control->objectName());
+        EXPECT_LE(room->needed, room->available + (cut == cutCaptions.end() ? 0 : cut->second));
+      }
+    }
+  }
+}
+
+// Pixels of the middle half of the widget (in both directions) darker than mid-grey.
+int DarkPixelsNearCentre(QWidget* widget) {
+  const QImage look = widget->grab().toImage();
+  int dark = 0;
+  for (int y = look.height() / 4; y < look.height() * 3 / 4; ++y)
+    for (int x = look.width() / 4; x < look.width() * 3 / 4; ++x)
+      if (qGray(look.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
 // The eight arrows in the arrangement of their symbol-font glyphs: zoom out and in
 // on the left, the Teta, Phi and Psi pairs around the stop button.
 TEST_F(LayoutTest, ViewButtonsShowTheirArrows) {
@@ -93,11 +206,19 @@ TEST_F(LayoutTest, ViewButtonsShowTheirArrows) {
       {"VazTeta1", "\u21E9", 19},    // down
       {"VazPsi1", "\u2B03", 19},     // south west
   };
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  // The blank stop button shows what the middle of a button without a glyph looks like.
+  const int blank = DarkPixelsNearCentre(Child<QToolButton>("VazStop"));
   for (const auto& button : buttons) {
     SCOPED_TRACE(button.name);
     auto* widget = Child<QToolButton>(button.name);
     EXPECT_EQ(widget->text(), QString::fromUtf8(button.glyph));
     EXPECT_EQ(widget->font().pixelSize(), button.pixels);
+    if (*button.glyph == '\0') continue;
+    // Drawn from the button's own font, not from a fallback or as a missing-glyph box.
+    EXPECT_TRUE(QFontMetrics(widget->font()).inFontUcs4(widget->text().toUcs4().front()));
+    EXPECT_GT(DarkPixelsNearCentre(widget), blank + 12) << "blank " << blank;
   }
 }
 
