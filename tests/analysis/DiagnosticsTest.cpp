@@ -119,7 +119,9 @@ TEST(Diagnostics, WhatDoesNotApplyWithTooFewSlots) {
 void ExpectSame(const Outcome<Extended>& a, const Outcome<Extended>& b, const char* what) {
   EXPECT_EQ(a.Ok(), b.Ok()) << what;
   EXPECT_EQ(a.Fault, b.Fault) << what;
-  if (a.Ok() && b.Ok()) EXPECT_TRUE(SameBits(*a.Value, *b.Value)) << what;
+  if (a.Ok() && b.Ok()) {
+    EXPECT_TRUE(SameBits(*a.Value, *b.Value)) << what;
+  }
 }
 
 void ExpectSame(const Outcome<Vector3>& a, const Outcome<Vector3>& b, const char* what) {
