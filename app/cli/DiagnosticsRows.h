@@ -20,6 +20,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "analysis/WorkQueue.h"
 
 namespace orbenza::cli {
 
@@ -47,7 +48,7 @@ class DiagnosticsRows {
   // `over` bytes (0: whatever there is); otherwise nothing. Taken away.
   std::string Take(std::size_t over = 0);
 
-  int Workers() const { return static_cast<int>(threads_.size()); }
+  int Workers() const { return threads_.Count(); }
 
  private:
   enum class Phase { Free, Waiting, Working, Done };
@@ -60,7 +61,6 @@ class DiagnosticsRows {
   };
 
   void Work();
-  Place& At(std::size_t k) { return *places_[(head_ + k) % places_.size()]; }
   // Under the lock: claims the oldest waiting copy and diagnoses it with the
   // calling thread's `diagnose` and the lock released meanwhile, then books
   // what is complete; false when no copy waits.
@@ -73,19 +73,15 @@ class DiagnosticsRows {
   analysis::EnergyLedger ledger_;      // used by the booking thread only
   SlotArray<std::uint8_t> present_;    // of the state pushed last
   analysis::Diagnoser ownDiagnose_;    // of the thread that calls Push and Finish
-  std::vector<std::unique_ptr<Place>> places_;
-  std::size_t wakeAt_ = 1;  // waiting copies that wake a worker
+  analysis::PlaceRing<Place> ring_;  // guarded by mutex_
 
   std::mutex mutex_;
   std::condition_variable work_;   // workers: copies wait, or stop
   std::condition_variable space_;  // the pushing thread: a place was freed
-  std::size_t head_ = 0;     // oldest queued copy; guarded by mutex_
-  std::size_t count_ = 0;    // queued copies; guarded by mutex_
-  std::size_t claimed_ = 0;  // of them, the first ones taken up; guarded by mutex_
   bool booking_ = false;     // a thread books; guarded by mutex_
   bool stop_ = false;        // guarded by mutex_
   std::string text_;         // rows not yet taken; guarded by mutex_
-  std::vector<std::thread> threads_;
+  analysis::WorkerThreads threads_;
 };
 
 }  // namespace orbenza::cli

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/Diagnostics.h"
+#include "analysis/WorkQueue.h"
 
 namespace orbenza {
 
@@ -50,7 +51,7 @@ class DiagnosticsPipeline {
   // Forgets every queued step without handing it over.
   void Clear();
 
-  int Workers() const { return static_cast<int>(threads_.size()); }
+  int Workers() const { return threads_.Count(); }
 
  private:
   enum class Phase { Free, Waiting, Working, Done };
@@ -69,18 +70,14 @@ class DiagnosticsPipeline {
   Place* ClaimWaiting();
 
   Sink sink_;
-  std::vector<std::unique_ptr<Place>> places_;
-  std::size_t head_ = 0;     // oldest queued step
-  std::size_t count_ = 0;    // queued steps
-  std::size_t claimed_ = 0;  // of them, the first ones taken up (steps are taken in order)
-  std::size_t wakeAt_ = 1;   // waiting steps that wake the workers
+  analysis::PlaceRing<Place> ring_;  // guarded by mutex_
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
   analysis::Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
-  std::vector<std::thread> threads_;
+  analysis::WorkerThreads threads_;
 };
 
 }  // namespace orbenza
