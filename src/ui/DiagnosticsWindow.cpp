@@ -1,6 +1,7 @@
 #include "ui/DiagnosticsWindow.h"
 
 #include <QChart>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,7 +105,15 @@ void DiagnosticsWindow::BuildControls() {
   latest_->setObjectName("Latest");
   latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   latest_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  latest_->setMinimumWidth(230);
+  // Wide enough for the longest values, and fixed: a label that took the width
+  // of each new text would lay the window out again at every refresh.
+  const QFontMetrics metrics(latest_->font());
+  int widest = 230;
+  for (const char* line : {"Relative energy error: -8.88888888888888E-4888",
+                           "Smallest distance: 8.88888888888888E-4888 (slots 88 and 88)",
+                           "Relative energy error: Invalid floating point operation"})
+    widest = std::max(widest, metrics.horizontalAdvance(QString(line)) + 8);
+  latest_->setFixedWidth(widest);
   conserved_ = new QLabel;
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);

@@ -96,6 +96,7 @@ void PlotView::SetX(double from, double to, bool log, Fit fit) {
   } else if (Keeps(*axis, from, to, fit)) {
     return;
   }
+  if (fit == Fit::Follow) to += (to - from) * kFollowRoom;
   axis->setRange(from, to);
   axis->applyNiceNumbers();
 }
@@ -110,6 +111,8 @@ void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit
     low -= pad;
     high += pad;
   }
+  // The room to grow is added only when the range changes (below).
+  const double room = fit == Fit::Follow ? (high - low) * kFollowRoom : 0;
   // A category axis is a value axis too, but one with its own labels.
   auto* axis = y_ && y_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(y_)
                                                                 : nullptr;
@@ -120,6 +123,8 @@ void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit
     if (axis->titleText() != title) axis->setTitleText(title);
     return;
   }
+  low -= room;
+  high += room;
   axis->setRange(low, high);
   axis->applyNiceNumbers();
   // Enough digits that neighbouring labels differ, also for a small change of a large value.

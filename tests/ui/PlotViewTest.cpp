@@ -57,6 +57,22 @@ TEST(PlotView, FollowingAxesKeepTheirRangeWhileTheValuesFitAndFillHalfOfIt) {
   }
 }
 
+TEST(PlotView, AFollowingXAxisThatMovesLeavesRoomForTheRunToGrow) {
+  PlotView view("plot", "step");
+  view.SetX(0, 1000, false);
+  QValueAxis* x = Axis(view, Qt::Horizontal);
+  ASSERT_NE(x, nullptr);
+  view.SetX(0, 1200, false, PlotView::Fit::Follow);
+  const double moved = x->max();
+  EXPECT_GE(moved, 1200 * (1 + PlotView::kFollowRoom));
+  // The next steps fit in the room: the labels stay as they are.
+  view.SetX(0, 1450, false, PlotView::Fit::Follow);
+  EXPECT_EQ(x->max(), moved);
+  EXPECT_EQ(x->min(), 0);
+  view.SetX(0, moved + 1, false, PlotView::Fit::Follow);
+  EXPECT_GT(x->max(), moved + 1);
+}
+
 TEST(PlotView, FollowingYAxisGrowsWithTheValuesAndKeepsItsTitle) {
   PlotView view("plot", "step");
   view.SetLinearY(-1, 1, "energy", PlotView::Fit::Follow);
@@ -69,7 +85,8 @@ TEST(PlotView, FollowingYAxisGrowsWithTheValuesAndKeepsItsTitle) {
   view.SetLinearY(-1.8, 0.2, "total", PlotView::Fit::Follow);
   EXPECT_EQ(y->titleText(), "total");
   view.SetLinearY(-1, 5, "total", PlotView::Fit::Follow);
-  EXPECT_GE(y->max(), 5);
+  EXPECT_GE(y->max(), 5 + 6 * PlotView::kFollowRoom);
+  EXPECT_LE(y->min(), -1 - 6 * PlotView::kFollowRoom);
 }
 
 }  // namespace
