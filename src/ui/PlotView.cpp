@@ -63,11 +63,12 @@ void PlotView::Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignme
 
 namespace {
 
-// Whether `axis` keeps its range for [low, high] under `fit`.
-bool Keeps(const QValueAxis& axis, double low, double high, PlotView::Fit fit) {
+// Whether `axis` keeps its range for [low, high] under `fit`: the values lie
+// within it and span at least half of what they spanned when it was fitted
+// (`fitted`). Nice numbers and the room to grow make the axis itself wider.
+bool Keeps(const QValueAxis& axis, double low, double high, PlotView::Fit fit, double fitted) {
   if (fit != PlotView::Fit::Follow) return false;
-  const double span = axis.max() - axis.min();
-  return low >= axis.min() && high <= axis.max() && high - low >= span / 2;
+  return low >= axis.min() && high <= axis.max() && high - low >= fitted / 2;
 }
 
 }  // namespace
@@ -93,9 +94,10 @@ void PlotView::SetX(double from, double to, bool log, Fit fit) {
     axis->setLabelFormat("%g");
     axis->setTitleText(xTitle_);
     Replace(x_, axis, Qt::AlignBottom);
-  } else if (Keeps(*axis, from, to, fit)) {
+  } else if (Keeps(*axis, from, to, fit, xFitted_)) {
     return;
   }
+  xFitted_ = to - from;
   if (fit == Fit::Follow) to += (to - from) * kFollowRoom;
   axis->setRange(from, to);
   axis->applyNiceNumbers();
@@ -119,10 +121,11 @@ void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit
   if (!axis) {
     axis = new QValueAxis;
     Replace(y_, axis, Qt::AlignLeft);
-  } else if (Keeps(*axis, low, high, fit)) {
+  } else if (Keeps(*axis, low, high, fit, yFitted_)) {
     if (axis->titleText() != title) axis->setTitleText(title);
     return;
   }
+  yFitted_ = high - low;
   low -= room;
   high += room;
   axis->setRange(low, high);

@@ -29,10 +29,11 @@ class PlotView : public QChartView {
 
   // How a linear axis takes a new range: Tight, to nice numbers around it;
   // Follow, for plots that grow with a run, keeping its range as long as the
-  // new one lies within it and spans at least half of it, and otherwise taking
-  // it with room to grow (kFollowRoom of its span beyond the x axis's end, on
-  // each side of the y axis), so that the labels are laid out again only now
-  // and then (a new range costs milliseconds).
+  // new one lies within it and spans at least half of what the values spanned
+  // when the axis was fitted, and otherwise taking it with room to grow
+  // (kFollowRoom of its span beyond the x axis's end, on each side of the y
+  // axis), so that the labels are laid out again only now and then (a new
+  // range costs milliseconds).
   enum class Fit { Tight, Follow };
   static constexpr double kFollowRoom = 0.25;
 
@@ -56,6 +57,9 @@ class PlotView : public QChartView {
 
   QAbstractAxis* x_ = nullptr;
   QAbstractAxis* y_ = nullptr;
+  // The span of the values when the linear x and y axes were last fitted.
+  double xFitted_ = 0;
+  double yFitted_ = 0;
   QString xTitle_;
 };
 

@@ -2,6 +2,7 @@
 // for the plots that follow a run, kept while the values fit and fill half.
 
 #include <QChart>
+#include <QSignalSpy>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST(PlotView, AFollowingXAxisThatMovesLeavesRoomForTheRunToGrow) {
   EXPECT_EQ(x->min(), 0);
   view.SetX(0, moved + 1, false, PlotView::Fit::Follow);
   EXPECT_GT(x->max(), moved + 1);
+}
+
+TEST(PlotView, AFollowingYAxisKeepsItsRangeWhileTheValuesBarelyMove) {
+  // Energies of a settled run: nice numbers and the room to grow make the axis
+  // more than twice as wide as the values.
+  PlotView view("plot", "step");
+  view.SetLinearY(-0.0054827756823801563, 0.15750135982342783, QString(), PlotView::Fit::Follow);
+  QValueAxis* y = Axis(view, Qt::Vertical);
+  ASSERT_NE(y, nullptr);
+  ASSERT_GT(y->max() - y->min(), 2 * (0.15750135982342783 + 0.0054827756823801563));
+  QSignalSpy changes(y, &QValueAxis::rangeChanged);
+  view.SetLinearY(-0.0054829345256040274, 0.15750145702418014, QString(), PlotView::Fit::Follow);
+  view.SetLinearY(-0.0054830842824917002, 0.15750154866508329, QString(), PlotView::Fit::Follow);
+  EXPECT_EQ(changes.count(), 0);
 }
 
 TEST(PlotView, FollowingYAxisGrowsWithTheValuesAndKeepsItsTitle) {
