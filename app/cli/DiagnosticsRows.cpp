@@ -52,8 +52,7 @@ void DiagnosticsRows::Work() {
   for (;;) {
     work_.wait(lock, [&] { return stop_ || ring_.Waiting() > 0; });
     if (stop_) return;
-    // Another batch waits behind this copy: one more worker joins in.
-    if (ring_.Waiting() > ring_.WakeAt()) work_.notify_one();
+    if (ring_.Behind()) work_.notify_one();
     DiagnoseOldest(lock, diagnose);
   }
 }

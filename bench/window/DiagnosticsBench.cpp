@@ -3,6 +3,7 @@
 // follow at display rate.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QWidget>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace {
 void ShowDiagnostics(MainForm& form, bool open) {
   if (open) {
     form.findChild<QAction*>("Diagnostics1")->trigger();
+    // What opening costs (the first layout and paint of the plots) is done
+    // before the run: the benchmark times the run beside the open window.
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
   } else if (auto* window = form.findChild<QWidget*>("DiagnosticsWindow")) {
     window->close();
   }

@@ -32,6 +32,11 @@ class PlaceRing {
   std::size_t Waiting() const { return count_ - claimed_; }
   std::size_t WakeAt() const { return wakeAt_; }
   bool Full() const { return count_ == places_.size(); }
+  // Whether a worker that has just claimed a place should wake one more: two
+  // batches wait, so the workers at work fall behind. A worker woken a little
+  // late finds somewhat more than a batch, which is no reason: the second
+  // thread would be woken onto the same core and only take turns with it.
+  bool Behind() const { return Waiting() >= 2 * wakeAt_; }
 
   // The k-th queued place, 0 the oldest; k = Count() is the next free one.
   Place& At(std::size_t k) { return *places_[(head_ + k) % places_.size()]; }

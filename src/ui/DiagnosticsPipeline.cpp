@@ -35,8 +35,7 @@ void DiagnosticsPipeline::Work() {
     Place* place = nullptr;
     work_.wait(lock, [&] { return stopping_ || (place = ClaimWaiting()) != nullptr; });
     if (stopping_) return;
-    // Another batch waits behind this step: one more worker joins in.
-    if (ring_.Waiting() >= ring_.WakeAt()) work_.notify_one();
+    if (ring_.Behind()) work_.notify_one();
     Diagnose(lock, *place, diagnose);
   }
 }
@@ -80,7 +79,7 @@ void DiagnosticsPipeline::Drain(bool all) {
   std::unique_lock<std::mutex> lock(mutex_);
   HandOver(lock);
   // Steps that have not made a batch yet are worked on now.
-  if (ring_.Waiting() > 0) work_.notify_all();
+  if (ring_.Waiting() > 0) work_.notify_one();
   while (all && ring_.Count() > 0) {
     if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting, ownDiagnose_);
