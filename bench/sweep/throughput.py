@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Throughput of orbenza-sweep against one-thread orbenza-cli runs.
 
-    bench/sweep/throughput.py BUILD [--workers N] [--runs 60] [--steps 40000]
+    bench/sweep/throughput.py BUILD [--workers N] [--runs 60] [--steps 400000]
 
 Times one `orbenza-cli run -j 1 --summary` of the sweep's run (the best of three),
 then the whole sweep of RUNS such runs on a local cluster of N single-threaded
 workers (default: one per core), cluster start included, and prints the sweep's
-steps per second as a share of N times the single run's.
+steps per second as a share of N times the single run's. The default run is
+about 7 s on a current core; the sweep's fixed start (about 2 s for the
+interpreter, Dask and the cluster) weighs more on shorter runs.
 """
 
 import argparse
@@ -25,7 +27,7 @@ def main():
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("--workers", type=int, default=os.cpu_count())
     parser.add_argument("--runs", type=int, default=60)
-    parser.add_argument("--steps", type=int, default=40000)
+    parser.add_argument("--steps", type=int, default=400000)
     args = parser.parse_args()
     cli = args.build / "app/cli/orbenza-cli"
     base = SOURCE / "examples/square.orbz"
