@@ -63,6 +63,32 @@ void PlotView::Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignme
 
 namespace {
 
+// Qt Charts' nice numbers (those of applyNiceNumbers): 1, 2 or 5 times a
+// power of ten, the next one up with `ceiling`, else the nearest.
+double NiceNumber(double x, bool ceiling) {
+  const double z = std::pow(10.0, std::floor(std::log10(x)));
+  const double q = x / z;
+  if (ceiling) return z * (q <= 1 ? 1 : q <= 2 ? 2 : q <= 5 ? 5 : 10);
+  return z * (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10);
+}
+
+// Gives `axis` [low, high] widened to whole nice steps of about a quarter of
+// its span, with a tick on each step: the range and ticks of setRange and
+// applyNiceNumbers, which change the range twice (each lays the chart out
+// again), in one change of the range, and of the tick count when it differs.
+void SetNiceRange(QValueAxis& axis, double low, double high) {
+  const double span = high - low;
+  if (!(span > 0) || !std::isfinite(span)) {
+    axis.setRange(low, high);
+    return;
+  }
+  const double step = NiceNumber(NiceNumber(span, true) / 4, false);
+  const double steps[2] = {std::floor(low / step), std::ceil(high / step)};
+  const int ticks = static_cast<int>(steps[1] - steps[0]) + 1;
+  if (axis.tickCount() != ticks) axis.setTickCount(ticks);
+  axis.setRange(steps[0] * step, steps[1] * step);
+}
+
 // Whether `axis` keeps its range for [low, high] under `fit`: the values lie
 // within it and span at least half of what they spanned when it was fitted
 // (`fitted`). Nice numbers and the room to grow make the axis itself wider.
@@ -98,9 +124,8 @@ void PlotView::SetX(double from, double to, bool log, Fit fit) {
     return;
   }
   xFitted_ = to - from;
-  if (fit == Fit::Follow) to += (to - from) * kFollowRoom;
-  axis->setRange(from, to);
-  axis->applyNiceNumbers();
+  if (fit == Fit::Follow) to += (to - from) * kFollowRoomX;
+  SetNiceRange(*axis, from, to);
 }
 
 void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit) {
@@ -114,7 +139,7 @@ void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit
     high += pad;
   }
   // The room to grow is added only when the range changes (below).
-  const double room = fit == Fit::Follow ? (high - low) * kFollowRoom : 0;
+  const double room = fit == Fit::Follow ? (high - low) * kFollowRoomY : 0;
   // A category axis is a value axis too, but one with its own labels.
   auto* axis = y_ && y_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(y_)
                                                                 : nullptr;
@@ -128,8 +153,7 @@ void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit
   yFitted_ = high - low;
   low -= room;
   high += room;
-  axis->setRange(low, high);
-  axis->applyNiceNumbers();
+  SetNiceRange(*axis, low, high);
   // Enough digits that neighbouring labels differ, also for a small change of a large value.
   const double magnitude = std::max(std::fabs(low), std::fabs(high));
   const double spread = std::log10(magnitude / (high - low));

@@ -30,12 +30,13 @@ class PlotView : public QChartView {
   // How a linear axis takes a new range: Tight, to nice numbers around it;
   // Follow, for plots that grow with a run, keeping its range as long as the
   // new one lies within it and spans at least half of what the values spanned
-  // when the axis was fitted, and otherwise taking it with room to grow
-  // (kFollowRoom of its span beyond the x axis's end, on each side of the y
-  // axis), so that the labels are laid out again only now and then (a new
+  // when the axis was fitted, and otherwise taking it with room to grow (the
+  // x axis as much again beyond its end, the y axis a quarter of its span on
+  // each side), so that the chart is laid out again only now and then (a new
   // range costs milliseconds).
   enum class Fit { Tight, Follow };
-  static constexpr double kFollowRoom = 0.25;
+  static constexpr double kFollowRoomX = 1.0;
+  static constexpr double kFollowRoomY = 0.25;
 
   // The x axis over [from, to]; logarithmic (base 10) when `log` (from > 0).
   void SetX(double from, double to, bool log, Fit fit = Fit::Tight);

@@ -58,6 +58,27 @@ TEST(PlotView, FollowingAxesKeepTheirRangeWhileTheValuesFitAndFillHalfOfIt) {
   }
 }
 
+TEST(PlotView, AxesTakeQtsNiceRangeAndTicksInOneChangeOfTheRange) {
+  const Range cases[] = {{0, 1000}, {0, 1237}, {-0.013, 0.166}, {0.8999956, 0.9000001},
+                         {-7.5e-6, 1.2e-6}, {3, 3.5}, {-250, -40}};
+  for (const Range& c : cases) {
+    SCOPED_TRACE(c.Low);
+    // What the axes showed before: Qt's own nice numbers on a new axis.
+    QValueAxis reference;
+    reference.setRange(c.Low, c.High);
+    reference.applyNiceNumbers();
+    PlotView view("plot", "step");
+    QValueAxis* x = Axis(view, Qt::Horizontal);
+    ASSERT_NE(x, nullptr);
+    QSignalSpy changes(x, &QValueAxis::rangeChanged);
+    view.SetX(c.Low, c.High, false);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_DOUBLE_EQ(x->min(), reference.min());
+    EXPECT_DOUBLE_EQ(x->max(), reference.max());
+    EXPECT_EQ(x->tickCount(), reference.tickCount());
+  }
+}
+
 TEST(PlotView, AFollowingXAxisThatMovesLeavesRoomForTheRunToGrow) {
   PlotView view("plot", "step");
   view.SetX(0, 1000, false);
@@ -65,9 +86,9 @@ TEST(PlotView, AFollowingXAxisThatMovesLeavesRoomForTheRunToGrow) {
   ASSERT_NE(x, nullptr);
   view.SetX(0, 1200, false, PlotView::Fit::Follow);
   const double moved = x->max();
-  EXPECT_GE(moved, 1200 * (1 + PlotView::kFollowRoom));
+  EXPECT_GE(moved, 1200 * (1 + PlotView::kFollowRoomX));
   // The next steps fit in the room: the labels stay as they are.
-  view.SetX(0, 1450, false, PlotView::Fit::Follow);
+  view.SetX(0, 2300, false, PlotView::Fit::Follow);
   EXPECT_EQ(x->max(), moved);
   EXPECT_EQ(x->min(), 0);
   view.SetX(0, moved + 1, false, PlotView::Fit::Follow);
@@ -100,8 +121,8 @@ TEST(PlotView, FollowingYAxisGrowsWithTheValuesAndKeepsItsTitle) {
   view.SetLinearY(-1.8, 0.2, "total", PlotView::Fit::Follow);
   EXPECT_EQ(y->titleText(), "total");
   view.SetLinearY(-1, 5, "total", PlotView::Fit::Follow);
-  EXPECT_GE(y->max(), 5 + 6 * PlotView::kFollowRoom);
-  EXPECT_LE(y->min(), -1 - 6 * PlotView::kFollowRoom);
+  EXPECT_GE(y->max(), 5 + 6 * PlotView::kFollowRoomY);
+  EXPECT_LE(y->min(), -1 - 6 * PlotView::kFollowRoomY);
 }
 
 }  // namespace
