@@ -22,7 +22,7 @@ Outcome<T> Evaluate(Compute compute) {
   asm volatile("" : "+m"(value) : : "memory");
   const int raised = RaisedFaults();
   if (raised == 0) return Outcome<T>::Of(value);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   try {
     compute(ops::Checked{});
   } catch (const FloatingPointError& error) {

@@ -12,6 +12,10 @@ inline constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 // The fault flags raised on this thread since they were last cleared.
 inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
 
+// Clears every exception flag of this thread, as feclearexcept(FE_ALL_EXCEPT)
+// does, but cheaply when few are raised: it runs once or more per step.
+void ClearFlags();
+
 // The message naming the fault in `raised` (a non-empty set of fault flags).
 const char* FaultMessage(int raised);
 
@@ -19,7 +23,10 @@ const char* FaultMessage(int raised);
 [[noreturn]] void ThrowFault(int raised);
 
 // Saves this thread's flags and clears them; restores them when destroyed, so
-// whoever called the physics sees its own flags unchanged.
+// whoever called the physics sees its own flags unchanged. On x86-64 the x87
+// and SSE units' flags are kept apart and read and cleared with single
+// instructions; the library's calls rewrite the whole x87 environment, a
+// large part of a small system's step.
 class FlagScope {
  public:
   FlagScope();
@@ -28,7 +35,12 @@ class FlagScope {
   FlagScope& operator=(const FlagScope&) = delete;
 
  private:
+#if defined(__x86_64__) && defined(__GNUC__)
+  unsigned x87_ = 0;  // the x87 unit's flags (FE_ALL_EXCEPT bits) when saved
+  unsigned sse_ = 0;  // the SSE unit's
+#else
   std::fexcept_t saved_;
+#endif
 };
 
 }  // namespace orbenza

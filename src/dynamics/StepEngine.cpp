@@ -103,7 +103,7 @@ struct StepEngine::Impl {
 };
 
 void StepEngine::Impl::Work(int participant) {
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFlags();
   const int n = presentCount;
   const int slotFirst = n * participant / parts;
   const int slotLast = n * (participant + 1) / parts;
@@ -288,7 +288,7 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
     if (raised != 0) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.
-      std::feclearexcept(FE_ALL_EXCEPT);
+      ClearFlags();
       try {
         checked::Integrate(state, settings, m.motion);
       } catch (...) {
