@@ -1,6 +1,6 @@
 // The window's run with the diagnostics window open against the same run with
 // it closed: while open, every step is diagnosed and recorded, and the plots
-// follow at display rate.
+// follow at display rate. Each repetition is a run of about 3 s.
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,6 +11,11 @@
 
 namespace orbenza::bench {
 namespace {
+
+// Each repetition opens the window and starts its plots afresh, and the plots'
+// first second (their axes fitted to a range that grows from nothing) costs
+// more than the rest of a run: a run of a few seconds is what a user watches.
+constexpr double kSecondsPerRun = 3;
 
 void ShowDiagnostics(MainForm& form, bool open) {
   if (open) {
@@ -48,7 +53,8 @@ void RegisterDiagnosticsBenchmarks(MainForm& form, SimulationState& state,
                                      DiagnosticsRun(bench, form, state, prompts, slotCount, open);
                                    })
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->MinTime(kSecondsPerRun);
     }
   }
 }

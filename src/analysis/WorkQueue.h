@@ -19,7 +19,7 @@ class PlaceRing {
  public:
   // Waiting places that wake a worker, at most: a wake-up per step would cost
   // a small system more than its diagnosis.
-  static constexpr std::size_t kWakeBatch = 32;
+  static constexpr std::size_t kWakeBatch = 64;
 
   // `depth` places, at least 2; a batch is half of them, at most kWakeBatch.
   explicit PlaceRing(std::size_t depth) : places_(std::max<std::size_t>(depth, 2)) {

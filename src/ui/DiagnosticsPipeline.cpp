@@ -31,12 +31,21 @@ void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& pl
 void DiagnosticsPipeline::Work() {
   analysis::Diagnoser diagnose;
   std::unique_lock<std::mutex> lock(mutex_);
+  // The places taken up at once: one lock for several steps' hand-over.
+  Place* claimed[kClaimBatch];
   for (;;) {
-    Place* place = nullptr;
-    work_.wait(lock, [&] { return stopping_ || (place = ClaimWaiting()) != nullptr; });
+    std::size_t count = 0;
+    work_.wait(lock, [&] { return stopping_ || (claimed[0] = ClaimWaiting()) != nullptr; });
     if (stopping_) return;
+    for (count = 1; count < kClaimBatch; ++count)
+      if ((claimed[count] = ClaimWaiting()) == nullptr) break;
     if (ring_.Behind()) work_.notify_one();
-    Diagnose(lock, *place, diagnose);
+    lock.unlock();
+    for (std::size_t k = 0; k < count; ++k)
+      claimed[k]->Data.Values = diagnose(claimed[k]->Data.State, claimed[k]->Data.Formula);
+    lock.lock();
+    for (std::size_t k = 0; k < count; ++k) claimed[k]->State = Phase::Done;
+    done_.notify_all();
   }
 }
 

@@ -55,6 +55,8 @@ class DiagnosticsPipeline {
 
  private:
   enum class Phase { Free, Waiting, Working, Done };
+  // Waiting places a worker takes up at once, at most.
+  static constexpr std::size_t kClaimBatch = 8;
   struct Place {
     Phase State = Phase::Free;
     Entry Data;
