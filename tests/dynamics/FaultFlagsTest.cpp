@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <limits>
 
 #include "state/Extended.h"
 
@@ -15,27 +16,26 @@ namespace {
 
 enum class Unit { X87, Sse };
 
-// Raises `flag` by arithmetic in `unit`.
+// Raises `flag` by arithmetic in T: long double runs on the x87 unit, double
+// on SSE.
+template <typename T>
+void RaiseIn(int flag) {
+  volatile T zero = 0, one = 1, three = 3;
+  volatile T big = std::numeric_limits<T>::max(), tiny = std::numeric_limits<T>::min();
+  volatile T out = 0;
+  if (flag == FE_DIVBYZERO) out = one / zero;
+  if (flag == FE_INVALID) out = zero / zero;
+  if (flag == FE_OVERFLOW) out = big * big;
+  if (flag == FE_UNDERFLOW) out = tiny * tiny;
+  if (flag == FE_INEXACT) out = one / three;
+  (void)out;
+}
+
 void Raise(int flag, Unit unit) {
-  if (unit == Unit::X87) {
-    volatile Extended zero = 0, one = 1, big = 1e4000L, tiny = 1e-4000L, three = 3;
-    volatile Extended out = 0;
-    if (flag == FE_DIVBYZERO) out = one / zero;
-    if (flag == FE_INVALID) out = zero / zero;
-    if (flag == FE_OVERFLOW) out = big * big;
-    if (flag == FE_UNDERFLOW) out = tiny * tiny;
-    if (flag == FE_INEXACT) out = one / three;
-    (void)out;
-  } else {
-    volatile double zero = 0, one = 1, big = 1e300, tiny = 1e-300, three = 3;
-    volatile double out = 0;
-    if (flag == FE_DIVBYZERO) out = one / zero;
-    if (flag == FE_INVALID) out = zero / zero;
-    if (flag == FE_OVERFLOW) out = big * big;
-    if (flag == FE_UNDERFLOW) out = tiny * tiny;
-    if (flag == FE_INEXACT) out = one / three;
-    (void)out;
-  }
+  if (unit == Unit::X87)
+    RaiseIn<Extended>(flag);
+  else
+    RaiseIn<double>(flag);
 }
 
 struct FlagCase {
