@@ -1,7 +1,6 @@
 #include "DiagnosticsRows.h"
 
 #include "DiagnosticsText.h"
-#include "analysis/DiagnosedCopy.h"
 
 namespace orbenza::cli {
 
@@ -20,7 +19,7 @@ void DiagnosticsRows::Push(const SimulationState& state, std::int64_t step, bool
       space_.wait(lock, [&] { return !ring_.Full() || ring_.Waiting() > 0; });
   }
   Place& place = ring_.Append();
-  analysis::CopyDiagnosed(state, present_, place.Copy);
+  analysis::Pack(state, present_, place.Packed);
   present_ = state.Table.Present;
   place.Step = step;
   place.Row = row;
@@ -64,6 +63,7 @@ bool DiagnosticsRows::DiagnoseOldest(std::unique_lock<std::mutex>& lock,
   Place& place = *claimed;
   place.State = Phase::Working;
   lock.unlock();
+  analysis::Unpack(place.Packed, place.Copy);
   if (place.Row) place.Values = diagnose(place.Copy, formula_);
   lock.lock();
   place.State = Phase::Done;

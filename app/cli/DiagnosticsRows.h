@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/DiagnosedCopy.h"
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
 #include "analysis/WorkQueue.h"
@@ -54,7 +55,8 @@ class DiagnosticsRows {
   enum class Phase { Free, Waiting, Working, Done };
   struct Place {
     Phase State = Phase::Free;
-    SimulationState Copy;  // what CopyDiagnosed keeps of the state
+    analysis::PackedState Packed;  // written by the pushing thread
+    SimulationState Copy;          // Packed, unpacked by the diagnosing thread
     std::int64_t Step = 0;
     bool Row = false;
     analysis::Diagnostics Values;  // when Row, once Done

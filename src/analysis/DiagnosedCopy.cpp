@@ -6,19 +6,30 @@
 
 namespace orbenza::analysis {
 
-void CopyDiagnosed(const SimulationState& from, const SlotArray<std::uint8_t>& before,
-                   SimulationState& to) {
+void Pack(const SimulationState& from, const SlotArray<std::uint8_t>& before, PackedState& to) {
   to.SlotCount = from.SlotCount;
   to.Dt = from.Dt;
   const ParticleTable& f = from.Table;
-  ParticleTable& t = to.Table;
-  t.Present = f.Present;
+  to.Present = f.Present;
+  int count = 0;
+  Extended* values = to.Values.data();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     if (f.Present[slot] == 0 && before[slot] == 0) continue;
-    t.A[slot] = f.A[slot], t.B[slot] = f.B[slot], t.C[slot] = f.C[slot];
-    t.D[slot] = f.D[slot], t.F[slot] = f.F[slot];
-    t.X[slot] = f.X[slot], t.Y[slot] = f.Y[slot], t.Z[slot] = f.Z[slot];
-    t.Ux[slot] = f.Ux[slot], t.Uy[slot] = f.Uy[slot], t.Uz[slot] = f.Uz[slot];
+    to.Slot[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(slot);
+    for (SlotArray<Extended> ParticleTable::*array : kStoredSlotValues) *values++ = (f.*array)[slot];
+  }
+  to.Count = count;
+}
+
+void Unpack(const PackedState& from, SimulationState& to) {
+  to.SlotCount = from.SlotCount;
+  to.Dt = from.Dt;
+  ParticleTable& t = to.Table;
+  t.Present = from.Present;
+  const Extended* values = from.Values.data();
+  for (int k = 0; k < from.Count; ++k) {
+    const int slot = from.Slot[static_cast<std::size_t>(k)];
+    for (SlotArray<Extended> ParticleTable::*array : kStoredSlotValues) (t.*array)[slot] = *values++;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "ui/DiagnosticsPipeline.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "analysis/DiagnosedCopy.h"
 
 namespace orbenza {
 
@@ -19,13 +19,18 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
   return place;
 }
 
+void DiagnosticsPipeline::DiagnosePlace(Place& place, analysis::Diagnoser& diagnose) {
+  analysis::Unpack(place.Packed, place.Data.State);
+  place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
+}
+
 void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place,
                                    analysis::Diagnoser& diagnose) {
   lock.unlock();
-  place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
+  DiagnosePlace(place, diagnose);
   lock.lock();
   place.State = Phase::Done;
-  done_.notify_all();
+  HandOver(lock);
 }
 
 void DiagnosticsPipeline::Work() {
@@ -41,42 +46,68 @@ void DiagnosticsPipeline::Work() {
       if ((claimed[count] = ClaimWaiting()) == nullptr) break;
     if (ring_.Behind()) work_.notify_one();
     lock.unlock();
-    for (std::size_t k = 0; k < count; ++k)
-      claimed[k]->Data.Values = diagnose(claimed[k]->Data.State, claimed[k]->Data.Formula);
+    for (std::size_t k = 0; k < count; ++k) DiagnosePlace(*claimed[k], diagnose);
     lock.lock();
     for (std::size_t k = 0; k < count; ++k) claimed[k]->State = Phase::Done;
+    HandOver(lock);
     done_.notify_all();
   }
 }
 
 void DiagnosticsPipeline::HandOver(std::unique_lock<std::mutex>& lock) {
-  while (ring_.Count() > 0 && ring_.At(0).State == Phase::Done) {
-    Place& place = ring_.At(0);
-    // The sink runs without the lock; the place stays taken until it returns.
+  if (handing_ || clearing_) return;
+  handing_ = true;
+  // The ready places from the oldest on, taken a run at a time: one lock for
+  // the run rather than one per step.
+  Place* ready[kHandBatch];
+  for (;;) {
+    std::size_t count = 0;
+    while (!stopping_ && count < kHandBatch && count < ring_.Count() &&
+           ring_.At(count).State == Phase::Done)
+      ready[count] = &ring_.At(count), ++count;
+    if (count == 0) break;
+    // The sink runs without the lock; the places stay taken until it returns.
     lock.unlock();
-    sink_(place.Data);
+    std::exception_ptr fault;
+    for (std::size_t k = 0; k < count; ++k) {
+      try {
+        sink_(ready[k]->Data);
+      } catch (...) {
+        if (!fault) fault = std::current_exception();
+      }
+    }
     lock.lock();
-    place.State = Phase::Free;
-    ring_.PopOldest();
+    if (fault && !sinkFault_) sinkFault_ = fault;
+    for (std::size_t k = 0; k < count; ++k) {
+      ready[k]->State = Phase::Free;
+      ring_.PopOldest();
+    }
   }
+  handing_ = false;
+}
+
+void DiagnosticsPipeline::ThrowSinkFault(std::unique_lock<std::mutex>& lock) {
+  if (!sinkFault_) return;
+  const std::exception_ptr fault = std::exchange(sinkFault_, nullptr);
+  lock.unlock();
+  std::rethrow_exception(fault);
 }
 
 void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSettings& formula,
                                  std::int64_t step) {
   std::unique_lock<std::mutex> lock(mutex_);
-  HandOver(lock);
+  ThrowSinkFault(lock);
   while (ring_.Full()) {
     // Full: diagnose the oldest waiting step here, or wait for the workers.
     if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting, ownDiagnose_);
     else
-      done_.wait(lock, [&] { return ring_.At(0).State == Phase::Done; });
-    HandOver(lock);
+      done_.wait(lock);
   }
   Place& place = ring_.Append();
   place.Data.Step = step;
   place.Data.Formula = formula;
-  analysis::CopyDiagnosed(state, present_, place.Data.State);
+  analysis::Pack(state, present_, place.Packed);
   present_ = state.Table.Present;
   place.State = Phase::Waiting;
   const bool wake = ring_.Waiting() == ring_.WakeAt();
@@ -86,22 +117,23 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
 
 void DiagnosticsPipeline::Drain(bool all) {
   std::unique_lock<std::mutex> lock(mutex_);
-  HandOver(lock);
   // Steps that have not made a batch yet are worked on now.
   if (ring_.Waiting() > 0) work_.notify_one();
-  while (all && ring_.Count() > 0) {
+  while (all && (ring_.Count() > 0 || handing_)) {
     if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting, ownDiagnose_);
     else
-      done_.wait(lock, [&] { return ring_.At(0).State == Phase::Done; });
-    HandOver(lock);
+      done_.wait(lock);
   }
+  ThrowSinkFault(lock);
 }
 
 void DiagnosticsPipeline::Clear() {
   std::unique_lock<std::mutex> lock(mutex_);
   // Steps in work finish first: their places are written until then.
+  clearing_ = true;
   done_.wait(lock, [&] {
+    if (handing_) return false;
     for (std::size_t k = 0; k < ring_.Count(); ++k)
       if (ring_.At(k).State == Phase::Working) return false;
     return true;
@@ -109,6 +141,12 @@ void DiagnosticsPipeline::Clear() {
   for (std::size_t k = 0; k < ring_.Count(); ++k) ring_.At(k).State = Phase::Free;
   ring_.Clear();
   present_ = {};
+  clearing_ = false;
+}
+
+bool DiagnosticsPipeline::Idle() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ring_.Count() == 0 && !handing_;
 }
 
 }  // namespace orbenza

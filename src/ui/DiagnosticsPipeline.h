@@ -1,22 +1,23 @@
 #pragma once
-// Diagnoses the steps of a run beside it: each step's particle table is copied
-// into a queue on the window's thread, worker threads run the analysis
-// library's Diagnose on the copies, and the results come back on the window's
-// thread in step order through the sink, with the copy they were taken from.
-// The run only pays for the copy; the workers are woken once a few steps wait
-// (a wake-up per step would cost a small system more than its diagnosis), and
-// when every place in the queue is taken, the window's thread diagnoses the
-// oldest waiting copy itself, so no step is ever left out and the queue never
-// grows. Standard C++ only.
+// Diagnoses the steps of a run beside it: each step's particle table is packed
+// into a queue on the window's thread, worker threads unpack the copies and run
+// the analysis library's Diagnose on them and hand the results, in step order, to the
+// sink, with the copy they were taken from. The run only pays for the copy; the
+// workers are woken once a few steps wait (a wake-up per step would cost a small
+// system more than its diagnosis), and when every place in the queue is taken,
+// the window's thread diagnoses the oldest waiting copy itself, so no step is
+// ever left out and the queue never grows. Standard C++ only.
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "analysis/DiagnosedCopy.h"
 #include "analysis/Diagnostics.h"
 #include "analysis/WorkQueue.h"
 
@@ -36,20 +37,26 @@ class DiagnosticsPipeline {
   using Sink = std::function<void(const Entry&)>;
 
   // `workers` threads (at least 1) and `depth` places in the queue (at least 2).
-  // The sink is called on the thread that calls Submit and Drain.
+  // The sink is called once per step, in step order and one call at a time, on
+  // a worker or on the thread that calls Submit and Drain (when it diagnoses a
+  // step itself); it must guard what it shares with that thread. An exception
+  // from the sink is thrown again by the next Submit or Drain.
   DiagnosticsPipeline(int workers, std::size_t depth, Sink sink);
   ~DiagnosticsPipeline();
   DiagnosticsPipeline(const DiagnosticsPipeline&) = delete;
   DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
 
-  // Queues the state after `step` (what Entry::State keeps of it), first
-  // handing the results that are ready to the sink.
+  // Queues the state after `step` (what Entry::State keeps of it).
   void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step);
-  // Hands the results that are ready to the sink, in step order; with `all`,
-  // waits for (and helps with) every queued step first.
+  // Wakes a worker for the steps that wait for a batch; with `all`, also waits
+  // for (and helps with) every queued step, until the sink has returned for
+  // the last of them.
   void Drain(bool all);
-  // Forgets every queued step without handing it over.
+  // Forgets every queued step without handing it over; returns once no sink
+  // call is under way.
   void Clear();
+  // Whether every step submitted has been handed to the sink.
+  bool Idle();
 
   int Workers() const { return threads_.Count(); }
 
@@ -57,14 +64,22 @@ class DiagnosticsPipeline {
   enum class Phase { Free, Waiting, Working, Done };
   // Waiting places a worker takes up at once, at most.
   static constexpr std::size_t kClaimBatch = 8;
+  // Ready places handed to the sink per lock, at most.
+  static constexpr std::size_t kHandBatch = 64;
   struct Place {
     Phase State = Phase::Free;
-    Entry Data;
+    analysis::PackedState Packed;  // written by the submitting thread
+    Entry Data;                    // State unpacked by the diagnosing thread
   };
 
   void Work();
-  // Under the lock: hands ready results over from the oldest on.
+  // Under the lock: hands ready results over from the oldest on, unless another
+  // thread does (it takes these too) or the queue is being cleared.
   void HandOver(std::unique_lock<std::mutex>& lock);
+  // Under the lock: throws the sink's exception kept since the last call.
+  void ThrowSinkFault(std::unique_lock<std::mutex>& lock);
+  // Without the lock: unpacks and diagnoses a claimed place.
+  static void DiagnosePlace(Place& place, analysis::Diagnoser& diagnose);
   // Under the lock: diagnoses the place here with the calling thread's
   // `diagnose`, with the lock released meanwhile.
   void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, analysis::Diagnoser& diagnose);
@@ -76,6 +91,9 @@ class DiagnosticsPipeline {
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
   analysis::Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
+  bool handing_ = false;   // a thread is handing results to the sink
+  bool clearing_ = false;  // Clear waits for the steps in work
+  std::exception_ptr sinkFault_;  // the first the sink threw, not yet thrown again
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;

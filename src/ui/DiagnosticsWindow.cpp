@@ -36,6 +36,8 @@ constexpr qint64 kPlotShare = 20;
 constexpr qint64 kLongestInterval = 2000;
 // The step rate is measured over at least this long (ms).
 constexpr qint64 kRateWindow = 500;
+// Lines of the latest values.
+constexpr int kLatestLines = 10;
 // Steps that can wait for their diagnosis.
 constexpr std::size_t kPipelineDepth = 256;
 
@@ -105,7 +107,7 @@ void DiagnosticsWindow::BuildControls() {
   latest_->setObjectName("Latest");
   latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   latest_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  // Wide enough for the longest values, and fixed: a label that took the width
+  // Wide enough for the longest values, and fixed: a label that took the size
   // of each new text would lay the window out again at every refresh.
   const QFontMetrics metrics(latest_->font());
   int widest = 230;
@@ -113,7 +115,8 @@ void DiagnosticsWindow::BuildControls() {
                            "Smallest distance: 8.88888888888888E-4888 (slots 88 and 88)",
                            "Relative energy error: Invalid floating point operation"})
     widest = std::max(widest, metrics.horizontalAdvance(QString(line)) + 8);
-  latest_->setFixedWidth(widest);
+  // Fixed in both directions: a new text then lays nothing out again.
+  latest_->setFixedSize(widest, metrics.lineSpacing() * kLatestLines + 4);
   conserved_ = new QLabel;
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);
@@ -136,9 +139,12 @@ void DiagnosticsWindow::BuildControls() {
 
 void DiagnosticsWindow::Reset() {
   pipeline_->Clear();
-  rows_.Clear();
-  for (PlotEnvelope& envelope : envelopes_) envelope.Clear();
-  ledger_.reset();
+  {
+    const std::lock_guard<std::mutex> lock(recordMutex_);
+    rows_.Clear();
+    for (PlotEnvelope& envelope : envelopes_) envelope.Clear();
+    ledger_.reset();
+  }
   lastStep_.reset();
   Record(state_.TimeCounter);
   RefreshPlots();
@@ -161,6 +167,7 @@ void DiagnosticsWindow::Record(std::int64_t step) {
 }
 
 void DiagnosticsWindow::Take(const DiagnosticsPipeline::Entry& entry) {
+  const std::lock_guard<std::mutex> lock(recordMutex_);
   if (!ledger_)
     ledger_ = std::make_unique<analysis::EnergyLedger>(entry.State, entry.Formula);
   else
@@ -187,6 +194,7 @@ void DiagnosticsWindow::ScheduleRefresh() {
 std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
   const PlotView* view = views_[series <= Total ? 0 : static_cast<std::size_t>(series) - 2];
   const int columns = std::max(1, static_cast<int>(view->chart()->plotArea().width()));
+  const std::lock_guard<std::mutex> lock(recordMutex_);
   return envelopes_[static_cast<std::size_t>(series)].Reduce(columns);
 }
 
@@ -195,10 +203,15 @@ void DiagnosticsWindow::RefreshPlots() {
   QElapsedTimer duration;
   duration.start();
   UpdatePlots();
-  // Painted now, so that the duration counts the painting too.
-  if (isVisible()) charts_->repaint();
-  refresh_->setInterval(static_cast<int>(
-      std::clamp(duration.elapsed() * kPlotShare, kRefreshInterval, kLongestInterval)));
+  // The plots are painted once, by the event loop, after this; what their last
+  // paint took counts with the update.
+  double painting = 0;
+  for (const PlotView* view : views_) painting += view->LastPaintMs();
+  const auto spent = static_cast<qint64>(static_cast<double>(duration.elapsed()) + painting);
+  refresh_->setInterval(
+      static_cast<int>(std::clamp(spent * kPlotShare, kRefreshInterval, kLongestInterval)));
+  // Steps still being diagnosed after the run stopped are shown by a later redraw.
+  if (!pipeline_->Idle()) ScheduleRefresh();
 }
 
 void DiagnosticsWindow::UpdatePlots() {
@@ -209,10 +222,13 @@ void DiagnosticsWindow::UpdatePlots() {
     for (int k = 0; k < kSeriesCount; ++k) {
       const std::size_t view = k <= Total ? 0 : static_cast<std::size_t>(k) - 2;
       if (view != v) continue;
-      const PlotEnvelope& envelope = envelopes_[static_cast<std::size_t>(k)];
-      if (!envelope.Empty()) {
-        from = static_cast<double>(envelope.FirstStep());
-        to = static_cast<double>(envelope.LastStep());
+      {
+        const std::lock_guard<std::mutex> lock(recordMutex_);
+        const PlotEnvelope& envelope = envelopes_[static_cast<std::size_t>(k)];
+        if (!envelope.Empty()) {
+          from = static_cast<double>(envelope.FirstStep());
+          to = static_cast<double>(envelope.LastStep());
+        }
       }
       QList<QPointF> points;
       for (const PlotPoint& p : SeriesPoints(static_cast<Series>(k))) {
@@ -237,8 +253,13 @@ void DiagnosticsWindow::ShowLatest() {
     rateStep_ = step;
     rateTime_ = now;
   }
+  std::optional<std::pair<std::int64_t, DiagnosticsRow>> latest;
+  {
+    const std::lock_guard<std::mutex> lock(recordMutex_);
+    latest = rows_.Latest();
+  }
   QString text;
-  if (const auto& latest = rows_.Latest()) {
+  if (latest) {
     const analysis::Diagnostics& d = latest->second.Values;
     QString distance = Text(d.MinDistance);
     if (d.MinDistance.Ok()) distance += QString(" (slots %1 and %2)").arg(d.MinSlotI).arg(d.MinSlotJ);
@@ -262,6 +283,7 @@ void DiagnosticsWindow::ShowLatest() {
 
 std::string DiagnosticsWindow::SeriesCsv() const {
   const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  const std::lock_guard<std::mutex> lock(recordMutex_);
   return DiagnosticsCsv(analysis::CheckConservation(state_, settings.Formula, settings.Cool),
                         rows_.Rows());
 }

@@ -2,7 +2,7 @@
 // The diagnostics window (View > "Diagnostics…"): while it is open, every step
 // of a run is diagnosed by the analysis library (energies, relative energy
 // error, momentum, smallest pair distance) on worker threads beside the run
-// (DiagnosticsPipeline) and recorded in step order; the plots show the
+// (DiagnosticsPipeline) and recorded in step order by those threads; the plots show the
 // record against the step reduced to their width (minimum and maximum per
 // pixel column), beside the latest values, the step rate and whether the law
 // conserves energy for these settings. The record holds every step in its
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ class DiagnosticsWindow : public QWidget {
   // otherwise follows the run by the steps still being diagnosed.
   void Flush();
 
+  // The record; read it only while no step is being diagnosed (after Flush,
+  // with the run stopped): the workers write it.
   const StridedRows<DiagnosticsRow>& Rows() const { return rows_; }
   // The record as the batch program's "run --diagnostics" writes it: the
   // conservation line, the header, then the rows kept.
@@ -88,7 +91,7 @@ class DiagnosticsWindow : public QWidget {
  private:
   void BuildControls();
   void Record(std::int64_t step);
-  // A diagnosed step joins the record.
+  // A diagnosed step joins the record (on a worker thread).
   void Take(const DiagnosticsPipeline::Entry& entry);
   void ScheduleRefresh();
   void ShowLatest();
@@ -100,6 +103,8 @@ class DiagnosticsWindow : public QWidget {
   std::function<StepSettings()> settings_;
   Prompts& prompts_;
 
+  // Guards the record (rows_, envelopes_, ledger_), which the workers write.
+  mutable std::mutex recordMutex_;
   StridedRows<DiagnosticsRow> rows_{kRowCapacity};
   std::array<PlotEnvelope, kSeriesCount> envelopes_;
   std::unique_ptr<analysis::EnergyLedger> ledger_;

@@ -2,6 +2,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QElapsedTimer>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
@@ -177,6 +178,13 @@ void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double
   axis->setRange(low - pad, high + pad);
   axis->setTitleText(title);
   Replace(y_, axis, Qt::AlignLeft);
+}
+
+void PlotView::paintEvent(QPaintEvent* event) {
+  QElapsedTimer clock;
+  clock.start();
+  QChartView::paintEvent(event);
+  lastPaintMs_ = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 void PlotView::mouseMoveEvent(QMouseEvent* event) {

@@ -46,12 +46,16 @@ class PlotView : public QChartView {
   void SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,
                   const QString& title);
 
+  // How long the last paint of the plot took (ms); 0 before the first.
+  double LastPaintMs() const { return lastPaintMs_; }
+
  signals:
   // The plot's coordinates under the mouse, while it is over the plot area.
   void MouseAt(QPointF value);
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignment side);
@@ -62,6 +66,7 @@ class PlotView : public QChartView {
   double xFitted_ = 0;
   double yFitted_ = 0;
   QString xTitle_;
+  double lastPaintMs_ = 0;
 };
 
 // The finite range [low, high] of the values, or nothing when none is finite.

@@ -1,10 +1,16 @@
-// Steps diagnosed beside the run come back complete, in step order, with the
-// values Diagnose gives on the window's thread.
+// Steps diagnosed beside the run come back complete, in step order, one sink
+// call at a time, with the values Diagnose gives on the window's thread; a
+// fault of the sink comes back to the submitting thread.
 
 #include "ui/DiagnosticsPipeline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "support/FormFixture.h"
@@ -66,6 +72,64 @@ TEST(DiagnosticsPipelineTest, ClearForgetsTheQueuedSteps) {
   EXPECT_EQ(steps.back(), 1000);
   for (std::size_t k = 0; k + 1 < steps.size(); ++k) EXPECT_EQ(steps[k], static_cast<std::int64_t>(k));
   EXPECT_LT(steps.size(), 41u);
+}
+
+// The workers hand results over themselves: a slow sink must still be called
+// one step at a time, in order, and Drain(true) must wait for its last call.
+TEST(DiagnosticsPipelineTest, SinkCallsNeverOverlapAndDrainWaitsForTheLast) {
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::vector<std::int64_t> steps;
+  DiagnosticsPipeline pipeline(3, 64, [&](const DiagnosticsPipeline::Entry& e) {
+    if (++inside > 1) overlapped = true;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    steps.push_back(e.Step);
+    --inside;
+  });
+  constexpr int kSteps = 400;
+  for (int step = 0; step < kSteps; ++step) pipeline.Submit(StateOfStep(step % 8), {}, step);
+  pipeline.Drain(true);
+  EXPECT_TRUE(pipeline.Idle());
+  EXPECT_FALSE(overlapped);
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kSteps));
+  for (int step = 0; step < kSteps; ++step) EXPECT_EQ(steps[static_cast<std::size_t>(step)], step);
+}
+
+// Fewer steps than wake a worker: Drain(false) has them diagnosed and handed
+// over without the caller waiting, which the window's last redraws rely on.
+TEST(DiagnosticsPipelineTest, DrainWithoutWaitingHasTheLastStepsHandedOver) {
+  std::atomic<std::size_t> taken{0};
+  DiagnosticsPipeline pipeline(1, 256, [&](const DiagnosticsPipeline::Entry&) { ++taken; });
+  for (int step = 0; step < 5; ++step) pipeline.Submit(StateOfStep(step), {}, step);
+  EXPECT_FALSE(pipeline.Idle());
+  pipeline.Drain(false);
+  for (int wait = 0; wait < 1000 && !pipeline.Idle(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(pipeline.Idle());
+  EXPECT_EQ(taken, 5u);
+}
+
+TEST(DiagnosticsPipelineTest, ASinkFaultIsThrownOnTheSubmittingThreadAndLaterStepsGoOn) {
+  std::vector<std::int64_t> steps;
+  DiagnosticsPipeline pipeline(2, 16, [&](const DiagnosticsPipeline::Entry& e) {
+    if (e.Step == 5) throw std::runtime_error("no room for the record");
+    steps.push_back(e.Step);
+  });
+  std::string fault;
+  try {
+    for (int step = 0; step < 40; ++step) pipeline.Submit(StateOfStep(step), {}, step);
+    pipeline.Drain(true);
+  } catch (const std::runtime_error& e) {
+    fault = e.what();
+  }
+  EXPECT_EQ(fault, "no room for the record");
+  pipeline.Drain(true);
+  pipeline.Submit(StateOfStep(0), {}, 40);
+  pipeline.Drain(true);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), 40);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), 5), 0);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), 6), 1) << "the step after the fault";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -50,6 +51,22 @@ TEST_F(DiagnosticsWindowTest, RecordsEveryStepAndKeepsThemAcrossStopAndGo) {
   EXPECT_TRUE(In<QLabel>(window, "Latest")->text().contains(
       QString("Step: %1").arg(state.TimeCounter)));
   EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join('\n').toStdString();
+}
+
+// The last steps of a run wait for their diagnosis after it stops; the window
+// shows them without any command, once they are done.
+TEST_F(DiagnosticsWindowTest, TheLastStepsOfARunAreShownAfterItStops) {
+  OpenSquare();
+  Choose("PolyExpSum", "Taoscope");
+  DiagnosticsWindow* window = OpenDiagnostics();
+  ASSERT_NE(window, nullptr);
+  RunSteps(3);
+  const QString last = QString("Step: %1\n").arg(state.TimeCounter);
+  QLabel* latest = In<QLabel>(window, "Latest");
+  QElapsedTimer waited;
+  waited.start();
+  while (!latest->text().startsWith(last) && waited.elapsed() < 10000) QTest::qWait(20);
+  EXPECT_TRUE(latest->text().startsWith(last)) << latest->text().toStdString();
 }
 
 TEST_F(DiagnosticsWindowTest, OpenNewAndTheFigureCommandsStartTheRecordAgain) {
