@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "CsvTable.h"
+#include "exchange/CsvTable.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto state = std::make_unique<SimulationState>();
   try {
-    cli::ParseTable(text, "in.csv", *state);
-  } catch (const cli::TableError& e) {
+    exchange::ParseTable(text, "in.csv", *state);
+  } catch (const exchange::TableError& e) {
     FUZZ_CHECK(std::string_view(e.what()).substr(0, 7) == "in.csv:", e.what());
     return 0;
   }
-  const std::string exported = cli::FormatTable(*state);
+  const std::string exported = exchange::FormatTable(*state);
   auto again = std::make_unique<SimulationState>();
   try {
-    cli::ParseTable(exported, "out.csv", *again);
-  } catch (const cli::TableError& e) {
+    exchange::ParseTable(exported, "out.csv", *again);
+  } catch (const exchange::TableError& e) {
     fuzz::Failed("an exported table imports", std::string(e.what()) + "\n" + exported);
   }
-  FUZZ_CHECK(cli::FormatTable(*again) == exported, exported);
+  FUZZ_CHECK(exchange::FormatTable(*again) == exported, exported);
   return 0;
 }

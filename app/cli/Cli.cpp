@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "CsvTable.h"
+#include "exchange/CsvTable.h"
 #include "state/Errors.h"
 
 namespace orbenza::cli {
@@ -54,7 +54,7 @@ int RunSubcommand(const Command& command, const std::vector<std::string>& args) 
   } catch (const IoError& error) {
     std::cerr << "orbenza-cli: " << error.what() << "\n";
     return kExitFile;
-  } catch (const TableError& error) {
+  } catch (const exchange::TableError& error) {
     std::cerr << "orbenza-cli: " << error.what() << "\n";
     return kExitFile;
   }

@@ -20,7 +20,7 @@ struct Command {
   std::string Help;                 // what it does and its options, for --help
   std::vector<OptionDef> Options;  // besides --help
   // Carries out the command; returns the exit code. Throws UsageError,
-  // IoError, TableError; prints its own output.
+  // IoError, exchange::TableError; prints its own output.
   int (*Execute)(const ParsedArgs& args);
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "DiagnosticsRows.h"
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 #include "analysis/Conservation.h"
 #include "analysis/DiagnosedCopy.h"
 #include "state/FileIo.h"
@@ -32,7 +32,7 @@ class DiagnosticsOutput : public RunOutput {
     const std::string head = "# energy conserved: " +
             analysis::ConservationText(
                 analysis::CheckConservation(state, settings.Formula, settings.Cool)) +
-            "\n" + kDiagnosticsHeader + "\n";
+            "\n" + exchange::kDiagnosticsHeader + "\n";
     file_->Append(head);
     rows_.emplace(state, settings.Formula, workers_, kQueue);
     present_ = state.Table.Present;

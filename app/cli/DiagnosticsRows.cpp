@@ -1,6 +1,6 @@
 #include "DiagnosticsRows.h"
 
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 
 namespace orbenza::cli {
 
@@ -81,7 +81,7 @@ void DiagnosticsRows::BookComplete(std::unique_lock<std::mutex>& lock) {
     ledger_.AfterStep(place.Copy, formula_);
     row.clear();
     if (place.Row)
-      AppendDiagnosticsRow(row, place.Step, static_cast<Extended>(place.Step) * place.Copy.Dt,
+      exchange::AppendDiagnosticsRow(row, place.Step, static_cast<Extended>(place.Step) * place.Copy.Dt,
                            place.Values, ledger_.RelativeError(place.Values.Total));
     lock.lock();
     text_ += row;

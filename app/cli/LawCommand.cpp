@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Command.h"
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "FormulaOptions.h"
-#include "LawText.h"
-#include "TextFiles.h"
+#include "exchange/LawText.h"
+#include "exchange/TextFiles.h"
 #include "analysis/Equilibria.h"
 #include "state/FileIo.h"
 
@@ -78,46 +78,16 @@ LawRequest ParseRequest(const ParsedArgs& args) {
   return request;
 }
 
-std::string Cell(const analysis::Outcome<Extended>& v) {
-  return v.Ok() ? FormatExact(*v.Value) : v.Fault;
-}
-
-}  // namespace
-
-std::string LawTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
-                     std::optional<std::string>& fault) {
-  std::string text = "r,interaction,potential\n";
-  for (Extended r : grid) {
-    const analysis::Outcome<Extended> f = law.Interaction(r);
-    const analysis::Outcome<Extended> u = law.Potential(r);
-    if (!fault && !(f.Ok() && u.Ok())) fault = "r=" + FormatExact(r) + ": " + (f.Ok() ? u : f).Fault;
-    text += FormatExact(r) + ',' + Cell(f) + ',' + Cell(u) + '\n';
-  }
-  return text;
-}
-
-namespace {
-
-std::string ZerosTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
-                       std::optional<std::string>& fault) {
-  const analysis::EquilibriumSearch search = analysis::FindEquilibria(law, grid);
-  if (search.FaultAt) fault = "r=" + FormatExact(*search.FaultAt) + ": " + search.Fault;
-  std::string text = "r,kind\n";
-  for (const analysis::Equilibrium& e : search.Found)
-    text += FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
-  return text;
-}
-
 int ExecuteLaw(const ParsedArgs& args) {
   const LawRequest request = ParseRequest(args);
   analysis::PairLaw law(request.Setup);
   std::optional<std::string> fault;
-  const std::string text = request.Zeros ? ZerosTable(law, request.Grid, fault)
-                                         : LawTable(law, request.Grid, fault);
+  const std::string text = request.Zeros ? exchange::ZerosTable(law, request.Grid, fault)
+                                         : exchange::LawTable(law, request.Grid, fault);
   if (request.Output) {
     file_io::ReplaceFile(*request.Output, text);
   } else {
-    WriteStandardOutput(text);
+    exchange::WriteStandardOutput(text);
   }
   if (fault) {
     std::cerr << "orbenza-cli: " << *fault << std::endl;

@@ -4,7 +4,7 @@
 
 #include "Command.h"
 #include "FormulaOptions.h"
-#include "OpenConfiguration.h"
+#include "exchange/OpenConfiguration.h"
 #include "PngFile.h"
 #include "RenderOptions.h"
 #include "views/Render.h"
@@ -22,7 +22,7 @@ int ExecuteRender(const ParsedArgs& args) {
   const bool taonMode = args.Value("mode") ? ParseTaonMode(*args.Value("mode")) : false;
 
   SimulationState state;
-  OpenConfiguration(state, input);
+  exchange::OpenConfiguration(state, input);
   ApplyRenderView(state, options);
   WritePng(*output, RenderPicture(state, options.Width, options.Height, taonMode));
   return kExitSuccess;

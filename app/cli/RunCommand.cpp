@@ -11,7 +11,7 @@
 #include "Command.h"
 #include "FormulaOptions.h"
 #include "InterruptCatcher.h"
-#include "OpenConfiguration.h"
+#include "exchange/OpenConfiguration.h"
 #include "Progress.h"
 #include "RunOutput.h"
 #include "RunSettingsOption.h"
@@ -69,7 +69,7 @@ int ExecuteRun(const ParsedArgs& args) {
   const InterruptCatcher interrupt;
 
   SimulationState state;
-  OpenConfiguration(state, request.Input);
+  exchange::OpenConfiguration(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Command.h"
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 #include "FormulaOptions.h"
-#include "OpenConfiguration.h"
-#include "TextFiles.h"
+#include "exchange/OpenConfiguration.h"
+#include "exchange/TextFiles.h"
 #include "state/NumberText.h"
 #include "state/SlotRange.h"
 
@@ -41,7 +41,7 @@ std::string AlignedRows(const std::vector<Row>& rows) {
 int ExecuteShow(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
   SimulationState state;
-  OpenConfiguration(state, name);
+  exchange::OpenConfiguration(state, name);
   const ParticleTable& t = state.Table;
   std::string text;
   text += "Dt           " + FormatNumber(state.Dt, '.') + "\n";
@@ -60,8 +60,8 @@ int ExecuteShow(const ParsedArgs& args) {
   if (present > 0) text += AlignedRows(rows);
   if (args.Has("energies") || args.Has("formula") || args.Has("mode") || args.Has("omit") ||
       args.Has("cool"))
-    text += ConfigurationDiagnostics(state, ParseStepSettings(args));
-  WriteStandardOutput(text);
+    text += exchange::ConfigurationDiagnostics(state, ParseStepSettings(args));
+  exchange::WriteStandardOutput(text);
   return kExitSuccess;
 }
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "RunSummary.h"
+#include "exchange/RunSummary.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {
@@ -21,14 +21,14 @@ class SummaryOutput : public RunOutput {
   void AfterStep(const SimulationState& state, std::int64_t) override { summary_->AfterStep(state); }
 
   void Commit(const SimulationState& state, const RunEnd& end) override {
-    const SummaryRow row = summary_->Finish(state, end.Faulted ? end.Fault : std::string(),
+    const exchange::SummaryRow row = summary_->Finish(state, end.Faulted ? end.Fault : std::string(),
                                             end.Done + 1, end.Seconds);
-    file_io::ReplaceFile(target_, SummaryJson(row));
+    file_io::ReplaceFile(target_, exchange::SummaryJson(row));
   }
 
  private:
   std::string target_;
-  std::optional<RunSummary> summary_;
+  std::optional<exchange::RunSummary> summary_;
 };
 
 std::unique_ptr<RunOutput> MakeSummary(const ParsedArgs& args) {

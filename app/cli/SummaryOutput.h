@@ -1,5 +1,5 @@
 #pragma once
-// --summary FILE.json: the run's summary (RunSummary.h) as one JSON object,
+// --summary FILE.json: the run's summary (exchange/RunSummary.h) as one JSON object,
 // written when the run ends, also after a fault or a signal.
 
 #include "RunOutput.h"

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "Command.h"
-#include "CsvTable.h"
-#include "OpenConfiguration.h"
-#include "TextFiles.h"
+#include "exchange/CsvTable.h"
+#include "exchange/OpenConfiguration.h"
+#include "exchange/TextFiles.h"
 #include "state/ConfigFile.h"
 #include "state/FileIo.h"
 
@@ -15,12 +15,12 @@ namespace {
 int ExecuteExport(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
   SimulationState state;
-  OpenConfiguration(state, name);
-  std::string table = FormatTable(state);
+  exchange::OpenConfiguration(state, name);
+  std::string table = exchange::FormatTable(state);
   if (auto output = args.Value("output")) {
     file_io::ReplaceFile(*output, table);
   } else {
-    WriteStandardOutput(table);
+    exchange::WriteStandardOutput(table);
   }
   return kExitSuccess;
 }
@@ -40,7 +40,7 @@ int ExecuteImport(const ParsedArgs& args) {
   // Globals of an imported table that names none: the window's start-up values.
   state.Dt = kDefaultDt;
   state.AnnDistance = kDefaultAnnDistance;
-  ParseTable(ReadTextFile(name), name == "-" ? "standard input" : name, state);
+  exchange::ParseTable(exchange::ReadTextFile(name), name == "-" ? "standard input" : name, state);
   if (dt) state.Dt = *dt;
   if (ann) state.AnnDistance = *ann;
   if (args.Has("annihilation")) state.AnnEnabled = 1;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "TextTrajectory.h"
 #include "XyzTrajectory.h"
 
@@ -20,7 +20,7 @@ void AppendCsvRecord(std::string& rows, const SimulationState& state, std::int64
     rows += std::to_string(step) + ',' + std::to_string(slot);
     for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
       rows += ',';
-      rows += FormatExact(v);
+      rows += exchange::FormatExact(v);
     }
     rows += '\n';
   }

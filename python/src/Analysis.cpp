@@ -8,7 +8,7 @@
 #include "Configuration.h"
 #include "DiagnosticsTable.h"
 #include "Errors.h"
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "Numbers.h"
 #include "Simulation.h"
 #include "analysis/Equilibria.h"
@@ -111,7 +111,7 @@ py::object Equilibria(py::handle distances, const analysis::LawSetup& setup) {
   py::object found = Tables().attr("structured")(columns);
   if (search.FaultAt)
     RaiseFault(search.Fault, std::nullopt, found,
-               "r=" + cli::FormatExact(*search.FaultAt) + ": " + search.Fault);
+               "r=" + exchange::FormatExact(*search.FaultAt) + ": " + search.Fault);
   return found;
 }
 

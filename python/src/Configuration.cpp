@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "CsvTable.h"
-#include "ExactNumber.h"
+#include "exchange/CsvTable.h"
+#include "exchange/ExactNumber.h"
 #include "Numbers.h"
-#include "OpenConfiguration.h"
-#include "TextFiles.h"
+#include "exchange/OpenConfiguration.h"
+#include "exchange/TextFiles.h"
 #include "state/CommentFile.h"
 #include "state/ConfigFile.h"
 #include "state/FileIo.h"
@@ -26,7 +26,7 @@ struct NamedValues {
 
 std::vector<NamedValues> ValueArrays() {
   std::vector<NamedValues> arrays;
-  std::string_view header = cli::kTableHeader;
+  std::string_view header = exchange::kTableHeader;
   for (int skipped = 0; skipped < 2; ++skipped) header.remove_prefix(header.find(',') + 1);
   for (auto values : kStoredSlotValues) {
     const std::size_t comma = header.find(',');
@@ -39,7 +39,7 @@ std::vector<NamedValues> ValueArrays() {
 Configuration Load(py::handle path) {
   const std::string name = PathFrom(path);
   Configuration config;
-  cli::OpenConfiguration(config.State, name);
+  exchange::OpenConfiguration(config.State, name);
   config.Comment = LoadComment(name);
   return config;
 }
@@ -53,12 +53,12 @@ void Save(Configuration& config, py::handle path) {
 Configuration FromCsv(py::handle path) {
   const std::string name = PathFrom(path);
   Configuration config;
-  cli::ParseTable(cli::ReadTextFile(name), name, config.State);
+  exchange::ParseTable(exchange::ReadTextFile(name), name, config.State);
   return config;
 }
 
 py::object ToCsv(const Configuration& config, py::object path) {
-  const std::string table = cli::FormatTable(config.State);
+  const std::string table = exchange::FormatTable(config.State);
   if (path.is_none()) return py::str(table);
   file_io::ReplaceFile(PathFrom(path), table);
   return py::none();
@@ -123,7 +123,7 @@ std::string Describe(const Configuration& config) {
   int present = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) present += config.State.IsPresent(slot) ? 1 : 0;
   return "<orbenza.Configuration: " + std::to_string(present) + " of 60 slots present, dt " +
-         cli::FormatExact(config.State.Dt) + ">";
+         exchange::FormatExact(config.State.Dt) + ">";
 }
 
 void BindValueArray(py::class_<Configuration>& cls, const NamedValues& field) {

@@ -1,6 +1,6 @@
 #include "Errors.h"
 
-#include "CsvTable.h"
+#include "exchange/CsvTable.h"
 #include "state/Errors.h"
 
 namespace orbenza::python {
@@ -41,7 +41,7 @@ void BindErrors(py::module_& module) {
       SetError("IoError", e.what());
     } catch (const ConversionError& e) {
       SetError("ConversionError", e.what());
-    } catch (const cli::TableError& e) {
+    } catch (const exchange::TableError& e) {
       SetError("TableError", e.what());
     } catch (const FloatingPointError& e) {
       try {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "state/Errors.h"
 
 namespace orbenza::python {
@@ -19,7 +19,7 @@ std::string RefusedType(py::handle value, const char* what) {
 }
 
 Extended FromText(const std::string& text) {
-  if (auto value = cli::ParseExact(text)) return *value;
+  if (auto value = exchange::ParseExact(text)) return *value;
   throw ConversionError("'" + text + "' is not a valid floating point value");
 }
 

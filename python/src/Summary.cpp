@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Configuration.h"
-#include "RunSummary.h"
+#include "exchange/RunSummary.h"
 #include "Simulation.h"
 #include "Stepping.h"
 
@@ -14,15 +14,15 @@ namespace {
 
 class SummaryObserver : public RunObserver {
  public:
-  explicit SummaryObserver(cli::RunSummary& summary) : summary_(summary) {}
+  explicit SummaryObserver(exchange::RunSummary& summary) : summary_(summary) {}
   void AfterStep(const SimulationState& state) override { summary_.AfterStep(state); }
   void AtFrame(const SimulationState&) override {}
 
  private:
-  cli::RunSummary& summary_;
+  exchange::RunSummary& summary_;
 };
 
-py::dict RowDict(const cli::SummaryRow& row) {
+py::dict RowDict(const exchange::SummaryRow& row) {
   auto text = [](const std::string& value) -> py::object {
     if (value.empty()) return py::none();
     return py::str(value);
@@ -59,12 +59,12 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std
   for (int slot = 1; slot <= kSlotCount; ++slot) state.Table.AlignCopies(slot);
 
   StepEngine engine(1);
-  std::optional<cli::SummaryRow> row;
+  std::optional<exchange::SummaryRow> row;
   SteppingOutcome outcome;
   const bool signals = CallerRunsSignalHandlers();
   {
     py::gil_scoped_release release;
-    cli::RunSummary summary(state, settings.Formula);
+    exchange::RunSummary summary(state, settings.Formula);
     SummaryObserver observer(summary);
     std::vector<AnnihilationEvent> events;
     const auto start = std::chrono::steady_clock::now();

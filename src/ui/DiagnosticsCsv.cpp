@@ -1,6 +1,6 @@
 #include "ui/DiagnosticsCsv.h"
 
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 #include "ui/DiagnosticsWindow.h"
 
 namespace orbenza {
@@ -8,10 +8,10 @@ namespace orbenza {
 std::string DiagnosticsCsv(const analysis::Conservation& conservation,
                            const std::vector<std::pair<std::int64_t, DiagnosticsRow>>& rows) {
   std::string text = "# energy conserved: " + analysis::ConservationText(conservation) + '\n';
-  text += cli::kDiagnosticsHeader;
+  text += exchange::kDiagnosticsHeader;
   text += '\n';
   for (const auto& [step, row] : rows)
-    cli::AppendDiagnosticsRow(text, step, static_cast<Extended>(step) * row.Dt, row.Values,
+    exchange::AppendDiagnosticsRow(text, step, static_cast<Extended>(step) * row.Dt, row.Values,
                               row.RelativeError);
   return text;
 }

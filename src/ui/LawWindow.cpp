@@ -15,7 +15,7 @@
 #include <cmath>
 #include <exception>
 
-#include "LawText.h"
+#include "exchange/LawText.h"
 #include "dynamics/Interaction.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
@@ -363,7 +363,7 @@ void LawWindow::MouseAt(double r) {
 std::string LawWindow::CurveCsv() {
   if (!law_) return std::string();
   std::optional<std::string> fault;
-  return cli::LawTable(*law_, grid_, fault);
+  return exchange::LawTable(*law_, grid_, fault);
 }
 
 void LawWindow::ExportCsvClick() {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 
@@ -56,22 +56,22 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
     const auto cells = Cells(check.Line);
     ASSERT_EQ(cells.size(), 17u) << check.Line;
     const analysis::Diagnostics d = analysis::Diagnose(check.State, pesTaon);
-    EXPECT_EQ(cells[2], cli::FormatExact(*d.Kinetic.Value));
-    EXPECT_EQ(cells[3], cli::FormatExact(*d.Potential.Value));
-    EXPECT_EQ(cells[4], cli::FormatExact(*d.Total.Value));
-    EXPECT_EQ(cells[7], cli::FormatExact(d.Momentum.Value->Y));
-    EXPECT_EQ(cells[11], cli::FormatExact(d.AngularMomentum.Value->Z));
-    EXPECT_EQ(cells[13], cli::FormatExact(d.CentreOfMass.Value->Y));
-    EXPECT_EQ(cells[15], cli::FormatExact(*d.MinDistance.Value));
+    EXPECT_EQ(cells[2], exchange::FormatExact(*d.Kinetic.Value));
+    EXPECT_EQ(cells[3], exchange::FormatExact(*d.Potential.Value));
+    EXPECT_EQ(cells[4], exchange::FormatExact(*d.Total.Value));
+    EXPECT_EQ(cells[7], exchange::FormatExact(d.Momentum.Value->Y));
+    EXPECT_EQ(cells[11], exchange::FormatExact(d.AngularMomentum.Value->Z));
+    EXPECT_EQ(cells[13], exchange::FormatExact(d.CentreOfMass.Value->Y));
+    EXPECT_EQ(cells[15], exchange::FormatExact(*d.MinDistance.Value));
     EXPECT_EQ(cells[16], "3");
   }
   EXPECT_EQ(Cells(lines[2])[0], "0");
   EXPECT_EQ(Cells(lines[2])[5], "0");
   EXPECT_EQ(Cells(lines[5])[0], "30");
-  EXPECT_EQ(Cells(lines[5])[1], cli::FormatExact(30 * 0.001L));
+  EXPECT_EQ(Cells(lines[5])[1], exchange::FormatExact(30 * 0.001L));
   const Extended e0 = *analysis::Diagnose(checks[0].State, pesTaon).Total.Value;
   const Extended e30 = *analysis::Diagnose(checks[1].State, pesTaon).Total.Value;
-  EXPECT_EQ(Cells(lines[5])[5], cli::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
+  EXPECT_EQ(Cells(lines[5])[5], exchange::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
 }
 
 TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
@@ -141,7 +141,7 @@ TEST(CliDiagnostics, AnAnnihilationKeepsTheRelativeErrorSmall) {
   EXPECT_EQ(Cells(lines[2])[16], "3");
   EXPECT_EQ(Cells(lines.back())[16], "1");
   for (std::size_t k = 2; k < lines.size(); ++k) {
-    const Extended error = *cli::ParseExact(Cells(lines[k])[5]);
+    const Extended error = *exchange::ParseExact(Cells(lines[k])[5]);
     EXPECT_LT(error < 0 ? -error : error, 1e-2L) << lines[k];
   }
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
@@ -190,7 +190,7 @@ std::vector<TrajectoryRow> ParseTrajectory(const std::string& text, std::string&
     row.Slot = std::stoi(field);
     for (Extended& v : row.Values) {
       std::getline(fields, field, ',');
-      auto value = cli::ParseExact(field);
+      auto value = exchange::ParseExact(field);
       EXPECT_TRUE(value) << field;
       v = value.value_or(0);
     }

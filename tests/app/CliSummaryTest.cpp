@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "ExactNumber.h"
-#include "Sha256.h"
+#include "exchange/ExactNumber.h"
+#include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 
@@ -54,14 +54,14 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   const std::string json = ReadBytes(folder.Path("s.json"));
   const std::string file = ReadBytes(folder.Path("out.orbz"));
-  EXPECT_EQ(Field(json, "sha256"), cli::Sha256Hex(file.data(), file.size()));
+  EXPECT_EQ(Field(json, "sha256"), exchange::Sha256Hex(file.data(), file.size()));
 
   FormulaSettings pes;
   pes.Formula = FormulaKind::PES;
   pes.TaonMode = true;
   const analysis::Diagnostics final = analysis::Diagnose(LoadState(folder.Path("out.orbz")), pes);
-  EXPECT_EQ(Field(json, "final_kinetic"), cli::FormatExact(*final.Kinetic.Value));
-  EXPECT_EQ(Field(json, "final_total"), cli::FormatExact(*final.Total.Value));
+  EXPECT_EQ(Field(json, "final_kinetic"), exchange::FormatExact(*final.Kinetic.Value));
+  EXPECT_EQ(Field(json, "final_total"), exchange::FormatExact(*final.Total.Value));
   EXPECT_EQ(Field(json, "present"), "3");
   EXPECT_EQ(Field(json, "annihilations"), "0");
   EXPECT_EQ(Field(json, "fault"), "null");
@@ -72,10 +72,10 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   const std::vector<std::string> errors = Column(diagnostics, 5), distances = Column(diagnostics, 15);
   ASSERT_EQ(errors.size(), 201u);
   Extended maxError = 0, minDistance = INFINITY;
-  for (const std::string& e : errors) maxError = std::fmax(maxError, std::fabs(*cli::ParseExact(e)));
-  for (const std::string& d : distances) minDistance = std::fmin(minDistance, *cli::ParseExact(d));
-  EXPECT_EQ(Field(json, "max_relative_error"), cli::FormatExact(maxError));
-  EXPECT_EQ(Field(json, "min_distance"), cli::FormatExact(minDistance));
+  for (const std::string& e : errors) maxError = std::fmax(maxError, std::fabs(*exchange::ParseExact(e)));
+  for (const std::string& d : distances) minDistance = std::fmin(minDistance, *exchange::ParseExact(d));
+  EXPECT_EQ(Field(json, "max_relative_error"), exchange::FormatExact(maxError));
+  EXPECT_EQ(Field(json, "min_distance"), exchange::FormatExact(minDistance));
   EXPECT_GT(maxError, 0);
 }
 

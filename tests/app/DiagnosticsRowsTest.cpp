@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 #include "dynamics/StepEngine.h"
 
 namespace orbenza::testing {
@@ -51,7 +51,7 @@ std::string RowsInTurn(const std::vector<Queued>& queued, const FormulaSettings&
     ledger.AfterStep(q.State, formula);
     if (!q.Row) continue;
     const analysis::Diagnostics d = analysis::Diagnose(q.State, formula);
-    cli::AppendDiagnosticsRow(rows, q.Step, static_cast<Extended>(q.Step) * q.State.Dt, d,
+    exchange::AppendDiagnosticsRow(rows, q.Step, static_cast<Extended>(q.Step) * q.State.Dt, d,
                               ledger.RelativeError(d.Total));
   }
   return rows;

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 
 #include "support/PlotFixture.h"
 #include "ui/PlotView.h"
@@ -272,12 +272,12 @@ TEST_F(LawWindowTest, TheCurveIsWhatOrbenzaCliLawWrites) {
     std::getline(lines, line);
     for (const LawCurveRow& row : law->Curve()) {
       ASSERT_TRUE(std::getline(lines, line));
-      EXPECT_EQ(line, cli::FormatExact(row.R) + ',' + cli::FormatExact(*row.Interaction.Value) +
-                          ',' + cli::FormatExact(*row.Potential.Value));
+      EXPECT_EQ(line, exchange::FormatExact(row.R) + ',' + exchange::FormatExact(*row.Interaction.Value) +
+                          ',' + exchange::FormatExact(*row.Potential.Value));
     }
     std::string zeros = "r,kind\n";
     for (const analysis::Equilibrium& e : law->Equilibria().Found)
-      zeros += cli::FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
+      zeros += exchange::FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
     EXPECT_EQ(zeros, RunCli(QStringList{"law", "--zeros"} + c.options + range));
     form.reset();
   }

@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "state/ExtendedCodec.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 namespace {
 
 TEST(ExactNumber, EveryEncodedValueReadsBackBitForBit) {
@@ -79,4 +79,4 @@ TEST(ExactNumber, ReadsOnlyPlainDecimalsAndTheNames) {
 }
 
 }  // namespace
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

@@ -1,4 +1,4 @@
-#include "TextFiles.h"
+#include "exchange/TextFiles.h"
 
 #include <iostream>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "state/Errors.h"
 #include "state/FileIo.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 std::string ReadTextFile(const std::string& name) {
   if (name == "-") {
@@ -28,4 +28,4 @@ void WriteStandardOutput(std::string_view text) {
   if (!std::cout) throw IoError("Cannot write: standard output");
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

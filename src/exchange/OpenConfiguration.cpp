@@ -1,8 +1,8 @@
-#include "OpenConfiguration.h"
+#include "exchange/OpenConfiguration.h"
 
 #include "state/ConfigFile.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 void OpenConfiguration(SimulationState& state, const std::string& name) {
   state.SlotCount = kSlotCount;
@@ -13,4 +13,4 @@ void OpenConfiguration(SimulationState& state, const std::string& name) {
   state.TimeCounter = 0;
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

@@ -1,10 +1,10 @@
-#include "DiagnosticsText.h"
+#include "exchange/DiagnosticsText.h"
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 #include "analysis/Conservation.h"
 #include "state/NumberText.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string ConfigurationDiagnostics(const SimulationState& state, const StepSet
   return text;
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Sha256.h"
+#include "exchange/Sha256.h"
 
 namespace orbenza::testing {
 namespace {
@@ -25,7 +25,7 @@ TEST(Sha256, MatchesTheKnownDigests) {
       {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const Vector& v : vectors)
-    EXPECT_EQ(cli::Sha256Hex(v.Message.data(), v.Message.size()), v.Digest)
+    EXPECT_EQ(exchange::Sha256Hex(v.Message.data(), v.Message.size()), v.Digest)
         << "length " << v.Message.size();
 }
 

@@ -1,15 +1,15 @@
-#include "RunSummary.h"
+#include "exchange/RunSummary.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "ExactNumber.h"
-#include "Sha256.h"
+#include "exchange/ExactNumber.h"
+#include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 #include "state/SlotRange.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string ConfigurationSha256(const SimulationState& state) {
   return Sha256Hex(copy.Record.Bytes.data(), copy.Record.Bytes.size());
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

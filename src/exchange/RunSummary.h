@@ -10,7 +10,7 @@
 #include "analysis/EnergyError.h"
 #include "state/SimulationState.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 struct SummaryRow {
   // Extended values in exact text; a quantity whose evaluation faulted holds
@@ -66,4 +66,4 @@ std::string SummaryJson(const SummaryRow& row);
 // SHA-256 of the configuration file that WriteConfiguration would write for `state`.
 std::string ConfigurationSha256(const SimulationState& state);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

@@ -13,7 +13,7 @@
 
 #include "state/SimulationState.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 inline constexpr std::string_view kTableHeader = "slot,present,A,B,C,D,F,X,Y,Z,Ux,Uy,Uz";
 
@@ -34,4 +34,4 @@ std::string FormatTable(const SimulationState& state);
 // or a repeated slot.
 void ParseTable(std::string_view text, const std::string& name, SimulationState& state);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

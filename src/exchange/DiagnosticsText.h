@@ -9,7 +9,7 @@
 #include "analysis/Diagnostics.h"
 #include "dynamics/StepEngine.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 inline constexpr const char* kDiagnosticsHeader =
     "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,"
@@ -24,4 +24,4 @@ void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
 // whether energy is conserved, in the listing's number text.
 std::string ConfigurationDiagnostics(const SimulationState& state, const StepSettings& settings);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

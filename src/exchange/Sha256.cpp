@@ -1,10 +1,10 @@
-#include "Sha256.h"
+#include "exchange/Sha256.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string Sha256Hex(const void* data, std::size_t size) {
   return hex;
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

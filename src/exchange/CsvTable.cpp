@@ -1,13 +1,13 @@
-#include "CsvTable.h"
+#include "exchange/CsvTable.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 #include <vector>
 
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 namespace {
 
@@ -158,4 +158,4 @@ void ParseTable(std::string_view text, const std::string& name, SimulationState&
   TableReader(name, state).Read(text);
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

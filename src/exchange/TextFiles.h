@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 // The whole content of `name`; "-" reads standard input.
 std::string ReadTextFile(const std::string& name);
@@ -14,4 +14,4 @@ std::string ReadTextFile(const std::string& name);
 // Writes `text` to standard output and flushes it; throws IoError on failure.
 void WriteStandardOutput(std::string_view text);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

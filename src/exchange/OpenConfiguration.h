@@ -5,7 +5,7 @@
 
 #include "state/SimulationState.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 // SlotCount 60, the file's record read and copied into the state (its Dt,
 // AnnDistance and AnnEnabled become the working values), TimeCounter 0,
@@ -13,4 +13,4 @@ namespace orbenza::cli {
 // or shorter than one record.
 void OpenConfiguration(SimulationState& state, const std::string& name);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

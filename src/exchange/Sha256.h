@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 std::string Sha256Hex(const void* data, std::size_t size);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

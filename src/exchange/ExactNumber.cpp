@@ -1,4 +1,4 @@
-#include "ExactNumber.h"
+#include "exchange/ExactNumber.h"
 
 #include <cerrno>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 std::string FormatExact(Extended value) {
   if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "NAN";
@@ -81,4 +81,4 @@ std::optional<Extended> ParseExact(std::string_view text) {
   return value;
 }
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange

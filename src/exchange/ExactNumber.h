@@ -10,7 +10,7 @@
 
 #include "state/Extended.h"
 
-namespace orbenza::cli {
+namespace orbenza::exchange {
 
 std::string FormatExact(Extended value);
 
@@ -20,4 +20,4 @@ std::string FormatExact(Extended value);
 // text beyond the extended range is not accepted; one below it gives zero.
 std::optional<Extended> ParseExact(std::string_view text);
 
-}  // namespace orbenza::cli
+}  // namespace orbenza::exchange
