@@ -8,6 +8,7 @@
 #include "exchange/DiagnosticsText.h"
 #include "analysis/Conservation.h"
 #include "analysis/DiagnosedCopy.h"
+#include "dynamics/StepEngine.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {

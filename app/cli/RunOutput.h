@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Options.h"
-#include "dynamics/StepEngine.h"
+#include "dynamics/StepSettings.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::cli {

@@ -15,7 +15,7 @@
 
 #include "Stepping.h"
 #include "analysis/Conservation.h"
-#include "analysis/Diagnostics.h"
+#include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
 
 namespace orbenza::python {

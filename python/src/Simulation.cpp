@@ -6,6 +6,7 @@
 
 #include "DiagnosticsTable.h"
 #include "Errors.h"
+#include "dynamics/Interaction.h"
 
 namespace orbenza::python {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dynamics/Interaction.h"
+#include "dynamics/FormulaSettings.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::analysis {

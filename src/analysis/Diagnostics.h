@@ -1,36 +1,15 @@
 #pragma once
-// The quantities of a configuration that users of N-body programs check
-// first. Every mass is 1, since the law gives the acceleration.
+// Diagnosing a configuration: the quantities of DiagnosticsValues.h, computed
+// under the law's settings. Every mass is 1, since the law gives the acceleration.
 
 #include <memory>
 #include <string>
 
-#include "analysis/Outcome.h"
-#include "dynamics/Interaction.h"
+#include "analysis/DiagnosticsValues.h"
+#include "dynamics/FormulaSettings.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::analysis {
-
-struct Vector3 {
-  Extended X = 0, Y = 0, Z = 0;
-};
-
-struct Diagnostics {
-  int Present = 0;                  // present slots
-  Outcome<Extended> Kinetic;        // 1/2 sum |u|^2
-  // Over present pairs i < j: -k (A[j] phi_j(r) + A[i] phi_i(r)) / 2, the
-  // exact pair potential when the two slots' parameters are equal, the mean of
-  // the two one-sided values otherwise. Zero with fewer than two slots.
-  Outcome<Extended> Potential;
-  Outcome<Extended> Total;          // Kinetic + Potential
-  Outcome<Vector3> Momentum;        // sum u
-  Outcome<Vector3> AngularMomentum; // sum r x u, about the origin
-  Outcome<Vector3> CentreOfMass;    // mean position; not applicable without slots
-  // Smallest distance between two present slots (the law's distance) and the
-  // pair, lowest i then j on a tie; not applicable below two slots (slots 0).
-  Outcome<Extended> MinDistance;
-  int MinSlotI = 0, MinSlotJ = 0;
-};
 
 // All quantities of the present slots of `state` under `settings` (formula,
 // mode, groups). Faults are named per quantity; the caller's floating-point

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/Diagnostics.h"
 #include "analysis/Evaluate.h"
 
 namespace orbenza::analysis {

@@ -4,7 +4,9 @@
 // E + carried is what the energy would be had the removed slots stayed, so the
 // error stays continuous across an annihilation.
 
-#include "analysis/Diagnostics.h"
+#include "analysis/Outcome.h"
+#include "dynamics/FormulaSettings.h"
+#include "state/SimulationState.h"
 #include "state/SlotArray.h"
 
 namespace orbenza::analysis {

@@ -10,6 +10,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/RadialOps.h"
+#include "dynamics/Interaction.h"
 
 namespace orbenza::analysis::detail {
 

@@ -18,7 +18,7 @@
 // The pair potential U(r) = -k * A * phi(r), so the interaction is -dU/dr.
 
 #include "analysis/Outcome.h"
-#include "dynamics/Interaction.h"
+#include "dynamics/FormulaSettings.h"
 #include "state/Extended.h"
 
 namespace orbenza::analysis {

@@ -4,7 +4,7 @@
 // the first fault must be named, and by the public InteractionComponent.
 
 #include "dynamics/Interaction.h"
-#include "dynamics/StepEngine.h"
+#include "dynamics/StepSettings.h"
 
 namespace orbenza::checked {
 

@@ -2,22 +2,12 @@
 // The interaction law: the summed pair interaction on one slot along one axis
 // under the formulas E, PE and PES.
 
+#include "dynamics/FormulaSettings.h"
 #include "state/SimulationState.h"
 
 namespace orbenza {
 
-enum class FormulaKind { E, PE, PES };
 enum class Axis { X, Y, Z };
-
-// The formula and mode controls as they stand at a step.
-struct FormulaSettings {
-  FormulaKind Formula = FormulaKind::E;  // radio buttons E / PE / PES
-  bool TaonMode = false;                 // Taoscope selected (default Gravoscope)
-  bool Omit16 = false;                   // "(1+6)'" ticked: group T1 is zero
-  bool Omit2 = false;                    // "(2)'" ticked: group T2 is zero
-  bool Omit35 = false;                   // "(3-:-5)'" ticked: group T3 is zero
-  friend bool operator==(const FormulaSettings&, const FormulaSettings&) = default;
-};
 
 // "E", "PE" or "PES": the caption of the formula's radio button.
 const char* FormulaName(FormulaKind formula);

@@ -1,7 +1,7 @@
 #pragma once
 // The run settings file's values as the step reads them, and back.
 
-#include "dynamics/StepEngine.h"
+#include "dynamics/StepSettings.h"
 #include "state/RunSettingsFile.h"
 
 namespace orbenza {

@@ -4,15 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "dynamics/Interaction.h"
+#include "dynamics/StepSettings.h"
+#include "state/SimulationState.h"
 
 namespace orbenza {
-
-// The window's run controls as read at the start of a step.
-struct StepSettings {
-  FormulaSettings Formula;
-  bool Cool = false;  // "Cool" ticked: CoolFactor 0.99, else 1
-};
 
 // Performs steps. Owns a fixed pool of worker threads (0 = default: hardware
 // threads, at most 8; a request above 64 gets 64) that share the integration

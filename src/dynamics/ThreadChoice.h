@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "dynamics/Interaction.h"
+#include "dynamics/FormulaSettings.h"
 #include "state/SlotArray.h"
 
 namespace orbenza {

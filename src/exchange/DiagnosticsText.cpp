@@ -2,6 +2,7 @@
 
 #include "exchange/ExactNumber.h"
 #include "analysis/Conservation.h"
+#include "analysis/Diagnostics.h"
 #include "state/NumberText.h"
 
 namespace orbenza::exchange {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/Diagnostics.h"
-#include "dynamics/StepEngine.h"
+#include "analysis/DiagnosticsValues.h"
+#include "dynamics/StepSettings.h"
+#include "state/SimulationState.h"
 
 namespace orbenza::exchange {
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
 #include "state/SimulationState.h"
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Diagnostics.h"
+#include "analysis/DiagnosticsRow.h"
 #include "analysis/EnergyError.h"
-#include "dynamics/StepEngine.h"
+#include "dynamics/StepSettings.h"
 #include "ui/DiagnosticsPipeline.h"
 #include "ui/PlotExport.h"
 #include "views/PlotEnvelope.h"
@@ -37,13 +37,6 @@ namespace orbenza {
 
 class PlotView;
 class Prompts;
-
-// One recorded step.
-struct DiagnosticsRow {
-  analysis::Diagnostics Values;
-  analysis::Outcome<Extended> RelativeError;
-  Extended Dt = 0;  // for the row's time, step x Dt
-};
 
 class DiagnosticsWindow : public QWidget {
   Q_OBJECT

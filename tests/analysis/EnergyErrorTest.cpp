@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/Conservation.h"
+#include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
 #include "dynamics/Slots.h"
 #include "dynamics/StepEngine.h"

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "dynamics/StepEngine.h"
+#include "dynamics/Interaction.h"
+#include "dynamics/StepSettings.h"
 #include "state/Errors.h"
 #include "state/SimulationState.h"
 
