@@ -3,56 +3,72 @@
 namespace orbenza::cli {
 namespace {
 
-// The text with its ASCII letters in lower case: names match in any case.
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+constexpr const char* kNoCool = "no-cool";
+
+// `setting` read from `text` into `settings`, a bad value as a UsageError.
+void Read(exchange::RunSetting setting, const std::string& text, StepSettings& settings) {
+  try {
+    exchange::ReadRunSetting(setting, text, settings,
+                             "--" + std::string(exchange::RunSettingName(setting)));
+  } catch (const exchange::RunSettingError& error) {
+    throw UsageError(error.what());
+  }
 }
 
 }  // namespace
 
+std::vector<OptionDef> RunSettingOptions() {
+  return {{"formula", 'f', true}, {"mode", 'm', true},   {"omit", 0, true},
+          {"cool", 0, false},     {kNoCool, 0, false}};
+}
+
+exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args) {
+  using exchange::RunSetting;
+  exchange::GivenRunSettings given;
+  for (RunSetting setting : exchange::AllRunSettings()) {
+    const std::string name(exchange::RunSettingName(setting));
+    if (setting == RunSetting::Cool) continue;  // a switch, below
+    if (auto v = args.Value(name)) given[static_cast<std::size_t>(setting)] = *v;
+  }
+  if (args.Has("cool") && args.Has(kNoCool)) throw UsageError("--cool and --no-cool exclude each other");
+  if (args.Has("cool")) given[static_cast<std::size_t>(RunSetting::Cool)] = "on";
+  if (args.Has(kNoCool)) given[static_cast<std::size_t>(RunSetting::Cool)] = "off";
+  // Every value checked now, before any file is read.
+  StepSettings scratch;
+  for (RunSetting setting : exchange::AllRunSettings())
+    if (const auto& v = given[static_cast<std::size_t>(setting)]) Read(setting, *v, scratch);
+  return given;
+}
+
+StepSettings LoadForRunWithOptions(SimulationState& state, const std::string& input,
+                                   const ParsedArgs& args, std::ostream& notes) {
+  const exchange::GivenRunSettings given = GivenRunSettingsOf(args);
+  const exchange::ChosenRunSettings chosen = exchange::LoadForRun(
+      state, input, given,
+      args.Has(kIgnoreRunSettings) ? exchange::KeptRunSettings::Ignore
+                                   : exchange::KeptRunSettings::Use,
+      "option");
+  notes << exchange::SettingsLine(chosen) << std::endl;
+  return chosen.Settings;
+}
+
 FormulaKind ParseFormula(const std::string& text) {
-  const std::string name = Lower(text);
-  if (name == "e") return FormulaKind::E;
-  if (name == "pe") return FormulaKind::PE;
-  if (name == "pes") return FormulaKind::PES;
-  throw UsageError("--formula must be E, PE or PES, not '" + text + "'");
+  StepSettings s;
+  Read(exchange::RunSetting::Formula, text, s);
+  return s.Formula.Formula;
 }
 
 bool ParseTaonMode(const std::string& text) {
-  const std::string name = Lower(text);
-  if (name == "gravon") return false;
-  if (name == "taon") return true;
-  throw UsageError("--mode must be gravon or taon, not '" + text + "'");
+  StepSettings s;
+  Read(exchange::RunSetting::Mode, text, s);
+  return s.Formula.TaonMode;
 }
 
 void ParseOmit(const std::string& text, FormulaSettings& settings) {
-  std::size_t start = 0;
-  for (;;) {
-    auto comma = text.find(',', start);
-    std::string group = text.substr(start, comma - start);
-    if (group == "1+6") {
-      settings.Omit16 = true;
-    } else if (group == "2") {
-      settings.Omit2 = true;
-    } else if (group == "3-5") {
-      settings.Omit35 = true;
-    } else {
-      throw UsageError("--omit takes a comma list of 1+6, 2 and 3-5, not '" + text + "'");
-    }
-    if (comma == std::string::npos) return;
-    start = comma + 1;
-  }
-}
-
-StepSettings ParseStepSettings(const ParsedArgs& args) {
-  StepSettings settings;
-  if (auto v = args.Value("formula")) settings.Formula.Formula = ParseFormula(*v);
-  if (auto v = args.Value("mode")) settings.Formula.TaonMode = ParseTaonMode(*v);
-  if (auto v = args.Value("omit")) ParseOmit(*v, settings.Formula);
-  settings.Cool = args.Has("cool");
-  return settings;
+  StepSettings s;
+  s.Formula = settings;
+  Read(exchange::RunSetting::Omit, text, s);
+  settings = s.Formula;
 }
 
 }  // namespace orbenza::cli

@@ -1,23 +1,37 @@
 #pragma once
 // The options that choose a step's law and controls, shared by every command
-// that steps or evaluates a configuration: --formula, --mode, --omit, --cool.
+// that steps or evaluates a configuration: --formula, --mode, --omit, --cool
+// and --no-cool, read by the run settings' one text form (RunSettingsText.h).
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "Options.h"
-#include "dynamics/StepEngine.h"
+#include "exchange/OpenConfiguration.h"
 
 namespace orbenza::cli {
 
-// "E", "PE" or "PES" in any case ("pes", "Pe"); anything else is a UsageError naming --formula.
-FormulaKind ParseFormula(const std::string& text);
-// "gravon" (false) or "taon" (true) in any case; anything else is a UsageError naming --mode.
-bool ParseTaonMode(const std::string& text);
-// A comma list of the PES groups "1+6", "2" and "3-5": sets their Omit flags.
-void ParseOmit(const std::string& text, FormulaSettings& settings);
+inline constexpr const char* kIgnoreRunSettings = "ignore-run-settings";
 
-// The step controls given by --formula, --mode, --omit and --cool; the
-// defaults (E, gravon, nothing omitted, no damping) for those absent.
-StepSettings ParseStepSettings(const ParsedArgs& args);
+// The option table's rows: -f/--formula, -m/--mode, --omit, --cool, --no-cool.
+std::vector<OptionDef> RunSettingOptions();
+
+// The values given by those options; nothing for those absent. --cool gives
+// "on", --no-cool "off" (both: a UsageError). A value that is not valid is a
+// UsageError naming the option ("--formula must be E, PE or PES, not 'Q'").
+exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args);
+
+// Loads `input` for a run under the settings rule: the options given, then
+// the NAME..run beside it (unless --ignore-run-settings), then the defaults;
+// writes the settings line to `notes`. Throws IoError (a malformed settings
+// file: RunSettingsFileError, naming the file and the line) and UsageError.
+StepSettings LoadForRunWithOptions(SimulationState& state, const std::string& input,
+                                   const ParsedArgs& args, std::ostream& notes);
+
+// One setting from the options for commands that take it alone (law).
+FormulaKind ParseFormula(const std::string& text);
+bool ParseTaonMode(const std::string& text);
+void ParseOmit(const std::string& text, FormulaSettings& settings);
 
 }  // namespace orbenza::cli

@@ -1,5 +1,6 @@
 // render: the picture of a configuration as the window draws it, as a PNG file.
 
+#include <iostream>
 #include <string>
 
 #include "Command.h"
@@ -19,10 +20,21 @@ int ExecuteRender(const ParsedArgs& args) {
   if (!output) throw UsageError("missing -o OUT.png");
   const RenderOptions options = ParseRenderOptions(args);
   if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");
-  const bool taonMode = args.Value("mode") ? ParseTaonMode(*args.Value("mode")) : false;
-
+  // The picture needs the mode alone: from -m, else from NAME..run, else gravon.
+  exchange::GivenRunSettings given;
+  if (auto v = args.Value("mode")) {
+    ParseTaonMode(*v);
+    given[static_cast<std::size_t>(exchange::RunSetting::Mode)] = *v;
+  }
+  const bool ignore = args.Has(kIgnoreRunSettings) || args.Has("mode");
   SimulationState state;
-  exchange::OpenConfiguration(state, input);
+  const exchange::ChosenRunSettings chosen = exchange::LoadForRun(
+      state, input, given,
+      ignore ? exchange::KeptRunSettings::Ignore : exchange::KeptRunSettings::Use, "option");
+  const bool taonMode = chosen.Settings.Formula.TaonMode;
+  const auto mode = static_cast<std::size_t>(exchange::RunSetting::Mode);
+  std::cerr << "settings: mode=" << (taonMode ? "taon" : "gravon") << " ("
+            << chosen.Sources[mode] << ")" << std::endl;
   ApplyRenderView(state, options);
   WritePng(*output, RenderPicture(state, options.Width, options.Height, taonMode));
   return kExitSuccess;
@@ -32,6 +44,7 @@ std::vector<OptionDef> RenderOptionsWithOutput() {
   std::vector<OptionDef> defs = RenderOptionDefs();
   defs.push_back({"output", 'o', true});
   defs.push_back({"mode", 'm', true});
+  defs.push_back({kIgnoreRunSettings, 0, false});
   return defs;
 }
 
@@ -44,7 +57,10 @@ const Command& RenderCommand() {
       "Draws the particle view of a configuration as the window draws it for a\n"
       "drawing area of the same size and view, and writes it as a PNG file.\n\n"
       "  -o, --output OUT.png    the picture (replaced atomically)\n"
-      "  -m, --mode gravon|taon  colours of the dots (default gravon)\n" +
+      "  -m, --mode gravon|taon  colours of the dots (default: the mode kept in\n"
+      "                          NAME..run beside the file, else gravon)\n"
+      "      --ignore-run-settings\n"
+      "                          gravon without -m, whatever NAME..run says\n" +
           RenderOptionHelp() +
           "\nA single picture has no history: --trails is for 'run --frames'.\n",
       RenderOptionsWithOutput(),

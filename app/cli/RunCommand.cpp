@@ -14,7 +14,6 @@
 #include "exchange/OpenConfiguration.h"
 #include "Progress.h"
 #include "RunOutput.h"
-#include "RunSettingsOption.h"
 #include "SlotOverrides.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
@@ -44,8 +43,7 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
   request.Input = OnlyPositional(args, "CONFIG.orbz");
   if (auto v = args.Value("steps"))
     request.Steps = ParseCount(*v, 0, std::numeric_limits<std::int32_t>::max(), "--steps");
-  request.Settings = ParseStepSettings(args);
-  ApplyRunSettingsFile(args, request.Input, request.Settings, std::cerr);
+  GivenRunSettingsOf(args);  // a bad value is said before any file is read
   if (auto v = args.Value("dt")) request.Dt = ParseValueOption(*v, "--dt");
   for (const std::string& text : args.Values("set")) request.Overrides.push_back(ParseSlotOverride(text));
   request.Output = args.Value("output");
@@ -69,7 +67,7 @@ int ExecuteRun(const ParsedArgs& args) {
   const InterruptCatcher interrupt;
 
   SimulationState state;
-  exchange::OpenConfiguration(state, request.Input);
+  request.Settings = LoadForRunWithOptions(state, request.Input, args, std::cerr);
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
@@ -116,11 +114,12 @@ int ExecuteRun(const ParsedArgs& args) {
 
 // The run's own options, then those of each kind of output, then --threads.
 std::vector<OptionDef> RunOptions() {
-  std::vector<OptionDef> options{{"steps", 'n', true}, {"formula", 'f', true},
-                                 {"mode", 'm', true},  {"omit", 0, true},
-                                 {"cool", 0, false},   {"dt", 0, true},
-                                 {"set", 0, true},     {kIgnoreRunSettings, 0, false},
-                                 {"output", 'o', true}};
+  std::vector<OptionDef> options{{"steps", 'n', true}};
+  for (const OptionDef& setting : RunSettingOptions()) options.push_back(setting);
+  options.insert(options.end(), {{"dt", 0, true},
+                                 {"set", 0, true},
+                                 {kIgnoreRunSettings, 0, false},
+                                 {"output", 'o', true}});
   for (const RunOutputKind& kind : RunOutputKinds())
     options.insert(options.end(), kind.Options.begin(), kind.Options.end());
   options.push_back({"threads", 'j', true});
@@ -147,11 +146,15 @@ const Command& RunCommand() {
       "  -f, --formula E|PE|PES  interaction formula (default E)\n"
       "  -m, --mode gravon|taon  particle mode (default gravon)\n"
       "      --omit GROUPS       PES groups switched off: a comma list of 1+6, 2, 3-5\n"
-      "      --cool              damping: velocities times 0.99 each step\n"
+      "                          (\"\" for none)\n"
+      "      --cool, --no-cool   damping on (velocities times 0.99 each step) or off\n"
       "      --ignore-run-settings\n"
-      "                          without -f and -m the settings kept beside the\n"
-      "                          file (NAME..run: formula, mode, groups, Cool) are\n"
-      "                          used and named on standard error; not with this\n"
+      "                          the settings kept beside the file (NAME..run:\n"
+      "                          formula, mode, groups, Cool) are used for each\n"
+      "                          setting no option gives; not with this. Standard\n"
+      "                          error names where each setting came from; a\n"
+      "                          malformed NAME..run is an error (exit 2) unless\n"
+      "                          every setting is given or it is ignored\n"
       "      --dt VALUE          time step instead of the file's Dt\n"
       "      --set [slots=LIST:]KEY=VALUE\n"
       "                          set parameter KEY (A, B, C, D or F) of every present\n"

@@ -40,8 +40,16 @@ std::string AlignedRows(const std::vector<Row>& rows) {
 
 int ExecuteShow(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
+  // The law's settings only when energies are asked for: from the options,
+  // then NAME..run, then the defaults, as a run takes them.
+  const bool energies = args.Has("energies") || args.Has("formula") || args.Has("mode") ||
+                        args.Has("omit") || args.Has("cool") || args.Has("no-cool");
   SimulationState state;
-  exchange::OpenConfiguration(state, name);
+  StepSettings settings;
+  if (energies)
+    settings = LoadForRunWithOptions(state, name, args, std::cerr);
+  else
+    exchange::OpenConfiguration(state, name);
   const ParticleTable& t = state.Table;
   std::string text;
   text += "Dt           " + FormatNumber(state.Dt, '.') + "\n";
@@ -58,11 +66,15 @@ int ExecuteShow(const ParsedArgs& args) {
   text += "Present      " + std::to_string(present) + " of " + std::to_string(state.SlotCount) +
           " slots\n";
   if (present > 0) text += AlignedRows(rows);
-  if (args.Has("energies") || args.Has("formula") || args.Has("mode") || args.Has("omit") ||
-      args.Has("cool"))
-    text += exchange::ConfigurationDiagnostics(state, ParseStepSettings(args));
+  if (energies) text += exchange::ConfigurationDiagnostics(state, settings);
   exchange::WriteStandardOutput(text);
   return kExitSuccess;
+}
+
+std::vector<OptionDef> ShowOptions() {
+  std::vector<OptionDef> options{{"energies", 0, false}, {kIgnoreRunSettings, 0, false}};
+  for (const OptionDef& setting : RunSettingOptions()) options.push_back(setting);
+  return options;
 }
 
 }  // namespace
@@ -71,20 +83,18 @@ const Command& ShowCommand() {
   static const Command command{
       "show",
       "orbenza-cli show CONFIG.orbz [--energies] [-f E|PE|PES] [-m gravon|taon]\n"
-      "                    [--omit GROUPS] [--cool]",
+      "                    [--omit GROUPS] [--cool|--no-cool] [--ignore-run-settings]",
       "Prints Dt, AnnDistance, AnnEnabled and every present slot of a configuration\n"
       "(A, B, C, D, F, position X Y Z, velocity Ux Uy Uz) in the number text of the\n"
       "window's listing: at most 15 significant digits, '.' as the separator.\n"
-      "With --energies, or any of the law's options (as for run; default E, gravon),\n"
+      "With --energies, or any of the law's options (as for run: each setting from its\n"
+      "option, else from NAME..run beside the file, else E, gravon, all groups, no\n"
+      "Cool; standard error names where each came from),\n"
       "it goes on with the kinetic, potential and total energy under that law (every\n"
       "mass 1), the momentum, the angular momentum about the origin, the centre of\n"
       "mass, the smallest distance between two present slots, and whether the law\n"
       "conserves energy for this configuration, and why not.\n",
-      {{"energies", 0, false},
-       {"formula", 'f', true},
-       {"mode", 'm', true},
-       {"omit", 0, true},
-       {"cool", 0, false}},
+      ShowOptions(),
       ExecuteShow};
   return command;
 }

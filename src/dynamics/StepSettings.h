@@ -9,6 +9,7 @@ namespace orbenza {
 struct StepSettings {
   FormulaSettings Formula;
   bool Cool = false;  // "Cool" ticked: CoolFactor 0.99, else 1
+  friend bool operator==(const StepSettings&, const StepSettings&) = default;
 };
 
 }  // namespace orbenza

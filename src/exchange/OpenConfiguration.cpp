@@ -4,13 +4,28 @@
 
 namespace orbenza::exchange {
 
+void PrepareRun(SimulationState& state) {
+  state.SlotCount = kSlotCount;
+  state.TimeCounter = 0;
+  state.DisplayMode = false;
+  for (int slot = 1; slot <= kSlotCount; ++slot) state.Table.AlignCopies(slot);
+}
+
 void OpenConfiguration(SimulationState& state, const std::string& name) {
   state.SlotCount = kSlotCount;
-  state.DisplayMode = false;
   state.CurrentFileName = name;
   ReadConfiguration(state, name);
   LoadSnapshot(state);
-  state.TimeCounter = 0;
+  PrepareRun(state);
+}
+
+ChosenRunSettings LoadForRun(SimulationState& state, const std::string& name,
+                             const GivenRunSettings& given, KeptRunSettings kept,
+                             const std::string& givenSource) {
+  OpenConfiguration(state, name);
+  const RunSettingsLoad load =
+      kept == KeptRunSettings::Use ? LoadRunSettings(name) : RunSettingsLoad{};
+  return ChooseRunSettings(given, load, givenSource);
 }
 
 }  // namespace orbenza::exchange

@@ -1,13 +1,16 @@
-// run with the settings kept beside the configuration: used when neither -f
-// nor -m is given (and said), left alone otherwise, never fatal when malformed.
+// run with the settings kept beside the configuration: each setting from its
+// option, else from NAME..run, else the default, said on standard error; a
+// malformed NAME..run stops the run unless every setting is given or it is
+// ignored on request.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliRunner.h"
-#include "dynamics/RunSettingsMapping.h"
 #include "dynamics/StepEngine.h"
+#include "exchange/RunSettingsFile.h"
 #include "state/ConfigFile.h"
-#include "state/RunSettingsFile.h"
 
 namespace orbenza::testing {
 namespace {
@@ -32,8 +35,8 @@ std::string EngineResult(const std::string& input, const StepSettings& settings,
   return ReadBytes(scratch);
 }
 
-RunSettings Kept() {
-  return {.Formula = RunFormula::PES, .TaonMode = true, .Omit2 = true, .Cool = true};
+StepSettings Kept() {
+  return {.Formula = {.Formula = FormulaKind::PES, .TaonMode = true, .Omit2 = true}, .Cool = true};
 }
 
 StepSettings With(FormulaKind formula, bool taon, bool omit16, bool omit2, bool cool) {
@@ -47,23 +50,48 @@ struct Case {
   const char* Name;
   const char* SettingsText;  // nullptr: no settings file; "": the kept settings
   std::vector<std::string> Options;
-  StepSettings Expected;
-  std::string Note;  // standard error, with "RUN" for the settings file's name
+  int ExitCode;
+  StepSettings Expected;     // when the run is made
+  std::string Err;           // standard error, with "RUN" for the settings file's name
 };
 
-TEST(CliRunSettings, UsedWithoutFormulaAndModeAndSaidSo) {
+TEST(CliRunSettings, EachSettingFromItsOptionElseTheKeptFileElseTheDefault) {
+  const std::string malformed = "[Run]\nFormula=PES\nMode=Taoscope\nCool=inf\n";
   const Case cases[] = {
-      {"used", "", {}, ToStepSettings(Kept()),
-       "orbenza-cli: run settings from RUN: formula PES, mode taon, omit 2, cool\n"},
-      {"--omit replaces the groups, --cool adds", "", {"--omit", "1+6"},
-       With(FormulaKind::PES, true, true, false, true),
-       "orbenza-cli: run settings from RUN: formula PES, mode taon, omit 1+6, cool\n"},
-      {"-f given", "", {"-f", "PE"}, With(FormulaKind::PE, false, false, false, false), ""},
-      {"-m given", "", {"-m", "taon"}, With(FormulaKind::E, true, false, false, false), ""},
-      {"ignored on request", "", {"--ignore-run-settings"}, StepSettings{}, ""},
-      {"none beside the file", nullptr, {}, StepSettings{}, ""},
-      {"malformed", "[Run]\nFormula=Q\n", {"--cool"}, With(FormulaKind::E, false, false, false, true),
-       "orbenza-cli: RUN not used: line 2: Formula must be E, PE or PES, not 'Q'\n"},
+      {"kept", "", {}, 0, Kept(),
+       "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
+       "cool=on (pair..run)\n"},
+      {"-f keeps the kept mode", "", {"-f", "pe"}, 0,
+       With(FormulaKind::PE, true, false, true, true),
+       "settings: formula=PE (option), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
+       "cool=on (pair..run)\n"},
+      {"--omit and --no-cool", "", {"--omit", "1+6", "--no-cool"}, 0,
+       With(FormulaKind::PES, true, true, false, false),
+       "settings: formula=PES (pair..run), mode=taon (pair..run), groups=2,3-5 (option), "
+       "cool=off (option)\n"},
+      {"--omit \"\" puts every group in", "", {"--omit", "", "-m", "gravon"}, 0,
+       With(FormulaKind::PES, false, false, false, true),
+       "settings: formula=PES (pair..run), mode=gravon (option), groups=all (option), "
+       "cool=on (pair..run)\n"},
+      {"ignored on request", "", {"--ignore-run-settings", "--cool"}, 0,
+       With(FormulaKind::E, false, false, false, true),
+       "settings: formula=E (default), mode=gravon (default), groups=all (default), "
+       "cool=on (option)\n"},
+      {"none beside the file", nullptr, {"-m", "taon"}, 0, With(FormulaKind::E, true, false, false, false),
+       "settings: formula=E (default), mode=taon (option), groups=all (default), "
+       "cool=off (default)\n"},
+      {"malformed", malformed.c_str(), {"-f", "PES", "-m", "taon"}, 2, {},
+       "orbenza-cli: RUN: line 4: Cool must be true or false, not 'inf'\n"},
+      {"malformed, every setting given", malformed.c_str(),
+       {"-f", "PES", "-m", "taon", "--omit", "2", "--cool"}, 0,
+       With(FormulaKind::PES, true, false, true, true),
+       "settings: formula=PES (option), mode=taon (option), groups=1+6,3-5 (option), "
+       "cool=on (option)\n"},
+      {"malformed, ignored", malformed.c_str(), {"--ignore-run-settings"}, 0, StepSettings{},
+       "settings: formula=E (default), mode=gravon (default), groups=all (default), "
+       "cool=off (default)\n"},
+      {"truncated", "[Run]\nFormula=PES\nMo", {}, 2, {},
+       "orbenza-cli: RUN: line 3: neither a section, a comment nor a key=value line\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -72,16 +100,45 @@ TEST(CliRunSettings, UsedWithoutFormulaAndModeAndSaidSo) {
     const std::string settings = folder.Path("pair..run");
     SaveState(Pair(), input);
     if (c.SettingsText)
-      WriteBytes(settings, *c.SettingsText ? c.SettingsText : FormatRunSettings(Kept()));
+      WriteBytes(settings, *c.SettingsText ? c.SettingsText : exchange::FormatRunSettings(Kept()));
     std::vector<std::string> args = {"run", input, "-n", "50", "-o", output};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     const CliResult r = RunCli(args);
-    ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    std::string note = c.Note;
-    if (const auto at = note.find("RUN"); at != std::string::npos) note.replace(at, 3, settings);
-    EXPECT_EQ(r.Err, note);
-    EXPECT_EQ(ReadBytes(output), EngineResult(input, c.Expected, 50, folder.Path("expected.orbz")));
+    ASSERT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+    std::string err = c.Err;
+    if (const auto at = err.find("RUN"); at != std::string::npos) err.replace(at, 3, settings);
+    EXPECT_EQ(r.SettingsLine + r.Err, err);
+    if (c.ExitCode == 0)
+      EXPECT_EQ(ReadBytes(output), EngineResult(input, c.Expected, 50, folder.Path("expected.orbz")));
+    else
+      EXPECT_FALSE(std::filesystem::exists(output));  // nothing is run
   }
+}
+
+TEST(CliRunSettings, ShowAndRenderTakeTheKeptSettingsToo) {
+  TempFolder folder;
+  const std::string input = folder.Path("pair.orbz");
+  SaveState(Pair(), input);
+  exchange::WriteRunSettings(input, Kept());
+  const CliResult kept = RunCli({"show", input, "--energies"});
+  const CliResult given = RunCli({"show", input, "-f", "PES", "-m", "taon", "--omit", "2", "--cool"});
+  ASSERT_EQ(kept.ExitCode, 0) << kept.Err;
+  EXPECT_EQ(kept.Out, given.Out);
+  EXPECT_EQ(kept.SettingsLine,
+            "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
+            "cool=on (pair..run)\n");
+  const CliResult render = RunCli({"render", input, "-o", folder.Path("p.png")});
+  ASSERT_EQ(render.ExitCode, 0) << render.Err;
+  EXPECT_EQ(render.SettingsLine, "settings: mode=taon (pair..run)\n");
+
+  WriteBytes(folder.Path("pair..run"), "[Run]\nFormula=PES\nFormula=E\n");
+  const CliResult bad = RunCli({"show", input, "--energies"});
+  EXPECT_EQ(bad.ExitCode, 2);
+  EXPECT_EQ(bad.Err, "orbenza-cli: " + folder.Path("pair..run") + ": line 3: Formula is given twice\n");
+  // Without energies show needs no settings.
+  EXPECT_EQ(RunCli({"show", input}).ExitCode, 0);
+  EXPECT_EQ(RunCli({"render", input, "-o", folder.Path("q.png")}).ExitCode, 2);
+  EXPECT_EQ(RunCli({"render", input, "-o", folder.Path("q.png"), "-m", "taon"}).ExitCode, 0);
 }
 
 }  // namespace

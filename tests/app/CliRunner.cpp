@@ -35,6 +35,19 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The settings line that run, show and render write first on standard error,
+// taken out of `result.Err` into `result.SettingsLine`.
+void SeparateSettingsLine(CliResult& result) {
+  const std::string_view prefix = "settings: ";
+  std::size_t at = result.Err.rfind("\n" + std::string(prefix));
+  at = result.Err.starts_with(prefix) ? 0 : at == std::string::npos ? at : at + 1;
+  if (at == std::string::npos) return;
+  const std::size_t end = result.Err.find('\n', at);
+  const std::size_t length = end == std::string::npos ? std::string::npos : end - at + 1;
+  result.SettingsLine = result.Err.substr(at, length);
+  result.Err.erase(at, length);
+}
+
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
@@ -57,6 +70,7 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
   result.ExitCode = Wait(pid);
   result.Out = ReadBytes(out);
   result.Err = ReadBytes(err);
+  SeparateSettingsLine(result);
   return result;
 }
 
@@ -99,6 +113,7 @@ CliResult RunCliWithTerminal(const std::vector<std::string>& args) {
   close(master);
   result.ExitCode = Wait(pid);
   result.Out = ReadBytes(out);
+  SeparateSettingsLine(result);
   return result;
 }
 

@@ -13,7 +13,8 @@ namespace orbenza::testing {
 struct CliResult {
   int ExitCode = -1;  // the exit status, or -1 when the program did not exit normally
   std::string Out;
-  std::string Err;
+  std::string Err;           // standard error without the settings line
+  std::string SettingsLine;  // "settings: formula=E (default), ...\n", or "" when none was written
 };
 
 // Runs orbenza-cli with `args`, standard input read from `input` (a file name).

@@ -29,6 +29,6 @@ grep -Eq "^$steps steps in .*, $present slots present, $annihilations annihilati
 
 # The settings kept beside the example give the same run without -f and -m.
 "$cli" run "$dir/$name.orbz" -n "$steps" > "$work/kept" 2> "$work/note"
-grep -q "^orbenza-cli: run settings from $dir/$name..run: formula $formula, mode $mode" "$work/note"
+grep -q "^settings: formula=$formula ($name..run), mode=$mode ($name..run)" "$work/note"
 grep -Eq "^$steps steps in .*, $present slots present, $annihilations annihilations?\$" \
   "$work/kept"

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "state/Errors.h"
-#include "state/RunSettingsFile.h"
+#include "exchange/RunSettingsFile.h"
 #include "support/TempFolder.h"
 
-namespace orbenza {
+namespace orbenza::exchange {
 namespace {
 
 using testing::ReadBytes;
@@ -21,11 +21,8 @@ using testing::WriteBytes;
 constexpr char kFull[] =
     "[Run]\nFormula=PES\nMode=Taoscope\nOmit16=true\nOmit2=false\nOmit35=true\nCool=true\n";
 
-RunSettings Pes() {
-  return {.Formula = RunFormula::PES,
-          .TaonMode = true,
-          .Omit16 = true,
-          .Omit35 = true,
+StepSettings Pes() {
+  return {.Formula = {.Formula = FormulaKind::PES, .TaonMode = true, .Omit16 = true, .Omit35 = true},
           .Cool = true};
 }
 
@@ -47,20 +44,20 @@ TEST(RunSettingsText, IsTheDocumentedLayout) {
   EXPECT_EQ(FormatRunSettings(Pes()),
             "; Orbenza run settings\n[Run]\nFormula=PES\nMode=Taoscope\nOmit16=true\n"
             "Omit2=false\nOmit35=true\nCool=true\n");
-  EXPECT_EQ(FormatRunSettings(RunSettings{}),
+  EXPECT_EQ(FormatRunSettings(StepSettings{}),
             "; Orbenza run settings\n[Run]\nFormula=E\nMode=Gravoscope\nOmit16=false\n"
             "Omit2=false\nOmit35=false\nCool=false\n");
 }
 
 TEST(RunSettingsText, EveryCombinationReadsBack) {
-  for (RunFormula f : {RunFormula::E, RunFormula::PE, RunFormula::PES}) {
+  for (FormulaKind f : {FormulaKind::E, FormulaKind::PE, FormulaKind::PES}) {
     for (int bits = 0; bits < 32; ++bits) {
-      RunSettings s;
-      s.Formula = f;
-      s.TaonMode = bits & 1;
-      s.Omit16 = bits & 2;
-      s.Omit2 = bits & 4;
-      s.Omit35 = bits & 8;
+      StepSettings s;
+      s.Formula.Formula = f;
+      s.Formula.TaonMode = bits & 1;
+      s.Formula.Omit16 = bits & 2;
+      s.Formula.Omit2 = bits & 4;
+      s.Formula.Omit35 = bits & 8;
       s.Cool = bits & 16;
       const RunSettingsParse parsed = ParseRunSettings(FormatRunSettings(s));
       ASSERT_TRUE(parsed.Settings) << parsed.Problem;
@@ -76,6 +73,8 @@ TEST(RunSettingsText, ReadingIsLenientAboutTheLayout) {
       "Omit35=true\r\nCool=true\r\n",
       "# a comment\n\n[run]\n  formula = pes \nMODE=taoscope\nomit16=TRUE\nOmit2=False\n"
       "Omit35=true\nCool=true",
+      // The spellings of the other doors, as a hand-written file may use them.
+      "[Run]\nFormula=pes\nMode=taon\nOmit16=true\nOmit2=false\nOmit35=true\nCool=true\n",
       "[Other]\nFormula=E\n[Run]\nFormula=PES\nMode=Taoscope\nTrails=on\nOmit16=true\n"
       "Omit2=false\nOmit35=true\nCool=true\n[Later]\nx=y\n",
   };
@@ -92,11 +91,15 @@ TEST(RunSettingsText, MalformedTextsSayWhatIsWrong) {
     std::string text;
     std::string problem;
   } cases[] = {
-      {"", "there is no [Run] section"},
-      {"Formula=PES\n", "there is no [Run] section"},
-      {"[Run]\nFormula=PES\n", "Mode is missing"},
+      {"", "the file is empty"},
+      {"Formula=PES\n", "after line 1: there is no [Run] section"},
+      {"[Run]\nFormula=PES\n", "after line 2: Mode is missing"},
       {"[Run]\nFormula=Q\n", "line 2: Formula must be E, PE or PES, not 'Q'"},
-      {"[Run]\nMode=taon\n", "line 2: Mode must be Taoscope or Gravoscope, not 'taon'"},
+      {"[Run]\nMode=taons\n", "line 2: Mode must be Taoscope or Gravoscope, not 'taons'"},
+      {"[Run]\nCool=inf\n", "line 2: Cool must be true or false, not 'inf'"},
+      {"[Run]\nFormula=PES\nMode=Taoscope\nOmit16=false\n", "after line 4: Omit2 is missing"},
+      {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+       "line 1: neither a section, a comment nor a key=value line"},
       {"[Run]\nCool=1\n", "line 2: Cool must be true or false, not '1'"},
       {"[Run]\nOmit2=\n", "line 2: Omit2 must be true or false, not ''"},
       {"[Run]\nFormula=E\nformula=PE\n", "line 3: formula is given twice"},
@@ -130,8 +133,8 @@ TEST_F(RunSettingsFileTest, WrittenSettingsLoadBack) {
   EXPECT_EQ(load.Settings, Pes());
   EXPECT_EQ(load.Path, Settings());
   // Writing again replaces the file; nothing else is left in the folder.
-  WriteRunSettings(Configuration(), RunSettings{});
-  EXPECT_EQ(ReadBytes(Settings()), FormatRunSettings(RunSettings{}));
+  WriteRunSettings(Configuration(), StepSettings{});
+  EXPECT_EQ(ReadBytes(Settings()), FormatRunSettings(StepSettings{}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
                           std::filesystem::directory_iterator()),
             1);
@@ -167,4 +170,4 @@ TEST_F(RunSettingsFileTest, AFailedWriteThrowsAndKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace orbenza
+}  // namespace orbenza::exchange

@@ -1,31 +1,21 @@
 // The run settings file beside a configuration: format, parse, read, write.
 
-#include "state/RunSettingsFile.h"
+#include "exchange/RunSettingsFile.h"
 
-#include <array>
+#include <vector>
 #include <cctype>
 #include <cerrno>
 #include <exception>
 
+#include "exchange/RunSettingsText.h"
 #include "state/CommentFile.h"
-#include "state/EnumTable.h"
 #include "state/FileIo.h"
 
-namespace orbenza {
+namespace orbenza::exchange {
 namespace {
 
 constexpr std::string_view kSection = "Run";
 constexpr std::string_view kBlanks = " \t";
-
-struct Key {
-  std::string_view Name;
-  bool RunSettings::*Flag;  // nullptr for Formula and Mode
-};
-
-constexpr std::array<Key, 4> kFlags = {{{"Omit16", &RunSettings::Omit16},
-                                        {"Omit2", &RunSettings::Omit2},
-                                        {"Omit35", &RunSettings::Omit35},
-                                        {"Cool", &RunSettings::Cool}}};
 
 std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -44,75 +34,45 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// In RunFormula order.
-constexpr const char* kFormulaTexts[] = {"E", "PE", "PES"};
-
-const char* FormulaText(RunFormula formula) {
-  return EnumEntry(kFormulaTexts, formula, kFormulaTexts[0]);
+// Every key of the file, in the file's order.
+std::vector<RunSettingsFileKey> FileKeys() {
+  std::vector<RunSettingsFileKey> keys;
+  for (RunSetting setting : AllRunSettings())
+    for (const RunSettingsFileKey& key : RunSettingFileKeys(setting)) keys.push_back(key);
+  return keys;
 }
 
-const char* FlagText(bool value) { return value ? "true" : "false"; }
-
-// Collects the keys of [Run]: each of the six once, each value valid.
+// Collects the keys of [Run]: each once, each value valid.
 class Reader {
  public:
+  Reader() : keys_(FileKeys()), seen_(keys_.size(), false) {}
+
   // An empty result: the line was taken; otherwise what is wrong with it.
   std::string Take(std::string_view key, std::string_view value) {
-    if (SameText(key, "Formula")) {
-      if (!Mark(0)) return Duplicate(key);
-      for (RunFormula f : {RunFormula::E, RunFormula::PE, RunFormula::PES}) {
-        if (SameText(value, FormulaText(f))) {
-          settings_.Formula = f;
-          return {};
-        }
-      }
-      return "Formula must be E, PE or PES, not '" + std::string(value) + "'";
-    }
-    if (SameText(key, "Mode")) {
-      if (!Mark(1)) return Duplicate(key);
-      if (SameText(value, "Taoscope") || SameText(value, "Gravoscope")) {
-        settings_.TaonMode = SameText(value, "Taoscope");
-        return {};
-      }
-      return "Mode must be Taoscope or Gravoscope, not '" + std::string(value) + "'";
-    }
-    for (std::size_t n = 0; n < kFlags.size(); ++n) {
-      if (!SameText(key, kFlags[n].Name)) continue;
-      if (!Mark(2 + n)) return Duplicate(key);
-      if (SameText(value, "true") || SameText(value, "false")) {
-        settings_.*kFlags[n].Flag = SameText(value, "true");
-        return {};
-      }
-      return std::string(kFlags[n].Name) + " must be true or false, not '" + std::string(value) +
-             "'";
+    for (std::size_t n = 0; n < keys_.size(); ++n) {
+      if (!SameText(key, keys_[n].Key)) continue;
+      if (seen_[n]) return std::string(key) + " is given twice";
+      seen_[n] = true;
+      if (keys_[n].Read(value, settings_)) return {};
+      return std::string(keys_[n].Key) + " must be " + std::string(keys_[n].Choices) +
+             ", not '" + std::string(value) + "'";
     }
     return {};  // a key of a later version: left alone
   }
 
   // The name of the first key not given, or empty.
   std::string Missing() const {
-    static constexpr std::array<std::string_view, 6> kNames = {"Formula", "Mode",  "Omit16",
-                                                               "Omit2",   "Omit35", "Cool"};
-    for (std::size_t n = 0; n < kNames.size(); ++n) {
-      if (!seen_[n]) return std::string(kNames[n]);
-    }
+    for (std::size_t n = 0; n < keys_.size(); ++n)
+      if (!seen_[n]) return std::string(keys_[n].Key);
     return {};
   }
 
-  const RunSettings& Settings() const { return settings_; }
+  const StepSettings& Settings() const { return settings_; }
 
  private:
-  bool Mark(std::size_t n) {
-    if (seen_[n]) return false;
-    seen_[n] = true;
-    return true;
-  }
-  static std::string Duplicate(std::string_view key) {
-    return std::string(key) + " is given twice";
-  }
-
-  RunSettings settings_;
-  std::array<bool, 6> seen_{};
+  std::vector<RunSettingsFileKey> keys_;
+  std::vector<bool> seen_;
+  StepSettings settings_;
 };
 
 RunSettingsParse Malformed(std::string problem) { return {std::nullopt, std::move(problem)}; }
@@ -125,13 +85,10 @@ std::string RunSettingsFileName(const std::string& configurationName) {
   return name;
 }
 
-std::string FormatRunSettings(const RunSettings& settings) {
+std::string FormatRunSettings(const StepSettings& settings) {
   std::string text = "; Orbenza run settings\n[Run]\n";
-  text += "Formula=" + std::string(FormulaText(settings.Formula)) + "\n";
-  text += std::string("Mode=") + (settings.TaonMode ? "Taoscope" : "Gravoscope") + "\n";
-  for (const Key& key : kFlags) {
-    text += std::string(key.Name) + "=" + FlagText(settings.*key.Flag) + "\n";
-  }
+  for (const RunSettingsFileKey& key : FileKeys())
+    text += std::string(key.Key) + "=" + key.Write(settings) + "\n";
   return text;
 }
 
@@ -167,13 +124,16 @@ RunSettingsParse ParseRunSettings(std::string_view text) {
         reader.Take(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
     if (!problem.empty()) return Malformed(where + problem);
   }
-  if (!sawRun) return Malformed("there is no [Run] section");
+  // What is missing is missing at the end of the file.
+  if (lineNumber == 0) return Malformed("the file is empty");
+  const std::string end = "after line " + std::to_string(lineNumber) + ": ";
+  if (!sawRun) return Malformed(end + "there is no [Run] section");
   const std::string missing = reader.Missing();
-  if (!missing.empty()) return Malformed(missing + " is missing");
+  if (!missing.empty()) return Malformed(end + missing + " is missing");
   return {reader.Settings(), {}};
 }
 
-void WriteRunSettings(const std::string& configurationName, const RunSettings& settings) {
+void WriteRunSettings(const std::string& configurationName, const StepSettings& settings) {
   file_io::ReplaceFile(RunSettingsFileName(configurationName), FormatRunSettings(settings));
 }
 
@@ -208,4 +168,4 @@ RunSettingsLoad LoadRunSettings(const std::string& configurationName) {
   return load;
 }
 
-}  // namespace orbenza
+}  // namespace orbenza::exchange

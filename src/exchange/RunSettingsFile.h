@@ -7,7 +7,7 @@
 //   ; Orbenza run settings
 //   [Run]
 //   Formula=PES          E, PE or PES
-//   Mode=Taoscope        Taoscope or Gravoscope
+//   Mode=Taoscope        Taoscope or Gravoscope (taon and gravon are read too)
 //   Omit16=false         "(1+6)'" ticked: the group is left out
 //   Omit2=false          "(2)'" ticked
 //   Omit35=false         "(3-:-5)'" ticked
@@ -16,25 +16,16 @@
 // Reading is lenient about case, blanks, CR LF line ends, a UTF-8 byte order
 // mark, comment lines (";" or "#"), other sections and unknown keys; every one
 // of the six keys must be given once in [Run] with a valid value, otherwise the
-// file is malformed and none of it is used.
+// file is malformed and none of it is used. The keys and their values are those
+// of the run settings' table (RunSettingsText.h).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace orbenza {
+#include "dynamics/StepSettings.h"
 
-enum class RunFormula { E, PE, PES };
-
-struct RunSettings {
-  RunFormula Formula = RunFormula::E;
-  bool TaonMode = false;  // Taoscope; false: Gravoscope
-  bool Omit16 = false;
-  bool Omit2 = false;
-  bool Omit35 = false;
-  bool Cool = false;
-  bool operator==(const RunSettings&) const = default;
-};
+namespace orbenza::exchange {
 
 // Larger files are malformed: the format needs a few hundred bytes.
 inline constexpr std::size_t kRunSettingsMaxBytes = 4096;
@@ -43,28 +34,28 @@ inline constexpr std::size_t kRunSettingsMaxBytes = 4096;
 std::string RunSettingsFileName(const std::string& configurationName);
 
 // The file's text, in the layout above, lines ended by LF.
-std::string FormatRunSettings(const RunSettings& settings);
+std::string FormatRunSettings(const StepSettings& settings);
 
 struct RunSettingsParse {
-  std::optional<RunSettings> Settings;  // nothing when malformed
-  std::string Problem;                  // why, e.g. "line 3: Formula must be E, PE or PES, not 'Q'"
+  std::optional<StepSettings> Settings;  // nothing when malformed
+  std::string Problem;  // why, with the line: "line 3: Formula must be E, PE or PES, not 'Q'"
 };
 RunSettingsParse ParseRunSettings(std::string_view text);
 
 // Writes the settings beside `configurationName`, replacing the file atomically.
 // Throws IoError naming the settings file.
-void WriteRunSettings(const std::string& configurationName, const RunSettings& settings);
+void WriteRunSettings(const std::string& configurationName, const StepSettings& settings);
 
 enum class RunSettingsStatus { Absent, Loaded, Malformed };
 struct RunSettingsLoad {
   RunSettingsStatus Status = RunSettingsStatus::Absent;
-  RunSettings Settings;  // meaningful when Loaded
-  std::string Path;      // the settings file's name
-  std::string Problem;   // when Malformed: what is wrong, or the read error's text
+  StepSettings Settings;  // meaningful when Loaded
+  std::string Path;       // the settings file's name
+  std::string Problem;    // when Malformed: what is wrong, or the read error's text
 };
 // Reads the settings beside `configurationName`. A file that cannot be opened
 // (missing, or a folder) is Absent; one that may not be opened, cannot be read
 // or does not parse is Malformed. Never throws for the file's sake.
 RunSettingsLoad LoadRunSettings(const std::string& configurationName);
 
-}  // namespace orbenza
+}  // namespace orbenza::exchange
