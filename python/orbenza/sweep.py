@@ -7,16 +7,17 @@ The sweep file (TOML):
 
     base = "square.orbz"     # a configuration file or table, relative to this file
     steps = 2000
-    formula = "PES"          # optional fixed settings, as orbenza-cli's defaults
-    mode = "taon"            #   when absent: E, gravon, no groups omitted,
-    jitter = "0.001"         #   no Cool; jitter is the size of a seed's move
+    formula = "PES"          # optional fixed settings; each one absent is taken
+    mode = "taon"            #   as orbenza-cli run takes it: from the base's
+    jitter = "0.001"         #   NAME..run, else E, gravon, no groups omitted,
+                             #   no Cool; jitter is the size of a seed's move
     [axes]                   # the runs are the product of these arrays
     dt = ["0.001", "0.002"]
     A = ["1", "1.5"]
     seed = [1, 2, 3]
 
 Axes: formula, mode, omit (a comma list of 1+6, 2, 3-5, "" for none), cool
-(true/false), dt, A, B, C, D, F (that parameter of every present slot),
+(true/false; the four read as the module reads them, orbenza.run_setting_text), dt, A, B, C, D, F (that parameter of every present slot),
 velocity_scale (every present slot's velocity times the value) and seed (each
 present slot's position moved by a uniform random amount of up to ±jitter per
 coordinate, numpy's default_rng(seed)). Numbers that become extended values are
@@ -46,8 +47,8 @@ SUMMARY_FIELDS = [
 PARAMETERS = ["A", "B", "C", "D", "F"]
 EXTENDED_KEYS = ["dt", *PARAMETERS, "velocity_scale"]
 AXIS_KEYS = ["formula", "mode", "omit", "cool", *EXTENDED_KEYS, "seed"]
-FIXED_KEYS = ["formula", "mode", "omit", "cool", "dt", "jitter"]
-DEFAULTS = {"formula": "E", "mode": "gravon", "omit": "", "cool": False}
+RUN_SETTING_KEYS = ["formula", "mode", "omit", "cool"]
+FIXED_KEYS = [*RUN_SETTING_KEYS, "dt", "jitter"]
 DEFAULT_JITTER = "0.001"
 RETRIES = 2  # a run whose task raises is tried this many more times
 
@@ -84,22 +85,25 @@ def _check_value(key, value, where):
         if not isinstance(value, str):
             raise SweepError(f"{where}: write numbers as strings (\"0.001\"), not {value!r}")
         _extended(value, where)
-    elif key == "formula":
-        if not isinstance(value, str) or value.upper() not in ("E", "PE", "PES"):
-            raise SweepError(f"{where}: {value!r} is not E, PE or PES")
-    elif key == "mode":
-        if not isinstance(value, str) or value.lower() not in ("taon", "gravon"):
-            raise SweepError(f"{where}: {value!r} is not taon or gravon")
-    elif key == "omit":
-        groups = value.split(",") if isinstance(value, str) and value else []
-        if not isinstance(value, str) or any(g not in ("1+6", "2", "3-5") for g in groups):
-            raise SweepError(f"{where}: {value!r} is not a comma list of 1+6, 2, 3-5")
-    elif key == "cool":
-        if not isinstance(value, bool):
-            raise SweepError(f"{where}: {value!r} is not true or false")
+    elif key in RUN_SETTING_KEYS:
+        _run_setting(key, value, where)
     elif key == "seed":
         if not isinstance(value, int) or isinstance(value, bool) or value < 0:
             raise SweepError(f"{where}: {value!r} is not a whole number 0 or more")
+
+
+def _run_setting(key, value, where):
+    """The one spelling of a run setting, read by the module's own reader."""
+    from orbenza._core import run_setting_text
+
+    if key == "cool" and not isinstance(value, bool):
+        raise SweepError(f"{where}: {value!r} is not true or false")
+    if key != "cool" and not isinstance(value, str):
+        raise SweepError(f"{where}: {value!r} is not text")
+    try:
+        return run_setting_text(key, value)
+    except ValueError as error:
+        raise SweepError(f"{where}: {error}") from None
 
 
 def _extended(text, where):
@@ -135,8 +139,7 @@ def load_sweep(path):
     steps = data.get("steps")
     if not isinstance(steps, int) or isinstance(steps, bool) or not 0 <= steps <= 2**31 - 1:
         raise SweepError("key 'steps': a whole number of steps 0..2147483647 is needed")
-    fixed = dict(DEFAULTS)
-    fixed["jitter"] = DEFAULT_JITTER
+    fixed = {"jitter": DEFAULT_JITTER}
     for key in FIXED_KEYS:
         if key in data:
             _check_value(key, data[key], f"key '{key}'")
@@ -153,6 +156,12 @@ def load_sweep(path):
         for n, value in enumerate(values):
             _check_value(key, value, f"key 'axes.{key}' [{n}]")
         axes.append((key, values))
+    given = set(fixed) | {key for key, _ in axes}
+    if not all(key in given for key in RUN_SETTING_KEYS):
+        try:
+            load_base(base).run_settings  # a malformed NAME..run beside the base
+        except ValueError as error:
+            raise SweepError(f"key 'base': {error}") from None
     return Sweep(path, base, steps, fixed, axes)
 
 
@@ -198,9 +207,10 @@ def run_one(base, params, steps, keep):
     import orbenza
 
     config = make_configuration(base, params)
-    return orbenza.run_summary(
-        config, steps, formula=params["formula"].upper(), mode=params["mode"].lower(),
-        omit=params["omit"], cool=params["cool"], keep_configuration=keep)
+    # The settings the sweep gives; the others from the base's NAME..run, else
+    # the defaults, as orbenza-cli run takes them.
+    given = {key: params[key] for key in RUN_SETTING_KEYS if key in params}
+    return orbenza.run_summary(config, steps, keep_configuration=keep, **given)
 
 
 def cell(value):

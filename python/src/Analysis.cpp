@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "exchange/ExactNumber.h"
 #include "Numbers.h"
+#include "RunSettingsArgs.h"
 #include "Simulation.h"
 #include "analysis/Equilibria.h"
 
@@ -37,9 +38,11 @@ analysis::LawSetup SetupFrom(const std::string& formula, const std::string& mode
                              const std::string& parity, py::handle omit, py::handle A,
                              py::handle B, py::handle C, py::handle D, py::handle F) {
   analysis::LawSetup setup;
-  setup.Settings.Formula = FormulaFrom(formula);
-  setup.Settings.TaonMode = TaonModeFrom(mode);
-  OmitFrom(omit, setup.Settings);
+  StepSettings settings;
+  ReadSettingFrom(exchange::RunSetting::Formula, py::str(formula), settings);
+  ReadSettingFrom(exchange::RunSetting::Mode, py::str(mode), settings);
+  ReadSettingFrom(exchange::RunSetting::Omit, omit, settings);
+  setup.Settings = settings.Formula;
   setup.PairParity = ParityFrom(parity);
   setup.Acting = {ExtendedFrom(A, "A"), ExtendedFrom(B, "B"), ExtendedFrom(C, "C"),
                   ExtendedFrom(D, "D"), ExtendedFrom(F, "F")};
@@ -161,18 +164,17 @@ the search there: FloatingPointError "r=R: FAULT" with what was found as `result
 
   module.def(
       "diagnostics",
-      [](const Configuration& config, const std::string& formula, const std::string& mode,
-         py::handle omit, bool cool) {
-        StepSettings settings;
-        settings.Formula.Formula = FormulaFrom(formula);
-        settings.Formula.TaonMode = TaonModeFrom(mode);
-        OmitFrom(omit, settings.Formula);
-        settings.Cool = cool;
+      [](const Configuration& config, py::handle formula, py::handle mode, py::handle omit,
+         py::handle cool) {
+        const StepSettings settings =
+            ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept).Settings;
         return Tables().attr("Diagnostics")(**DiagnosticsDict(config.State, settings));
       },
-      py::arg("config"), py::kw_only(), py::arg("formula") = "PES", py::arg("mode") = "taon",
-      py::arg("omit") = py::tuple(), py::arg("cool") = false,
-      R"doc(The quantities of a configuration under a formula and mode, every mass 1: a
+      py::arg("config"), py::kw_only(), py::arg("formula") = py::none(),
+      py::arg("mode") = py::none(), py::arg("omit") = py::none(), py::arg("cool") = py::none(),
+      R"doc(The quantities of a configuration under a formula and mode, every mass 1 (the
+settings as Simulation takes them: each one given, else from config.run_settings,
+else E, gravon, no group omitted, no Cool): a
 Diagnostics with kinetic, potential, total (np.longdouble), momentum,
 angular_momentum (about the origin), centre_of_mass (np.longdouble arrays of 3),
 min_distance and min_pair (the closest present slots), present, energy_conserved

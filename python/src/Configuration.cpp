@@ -7,6 +7,7 @@
 #include "exchange/CsvTable.h"
 #include "exchange/ExactNumber.h"
 #include "Numbers.h"
+#include "RunSettingsArgs.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/TextFiles.h"
 #include "state/CommentFile.h"
@@ -41,7 +42,47 @@ Configuration Load(py::handle path) {
   Configuration config;
   exchange::OpenConfiguration(config.State, name);
   config.Comment = LoadComment(name);
+  config.Kept = exchange::LoadRunSettings(name);
   return config;
+}
+
+py::object KeptSettings(const Configuration& config) {
+  switch (config.Kept.Status) {
+    case exchange::RunSettingsStatus::Loaded:
+      return py::cast(config.Kept.Settings);
+    case exchange::RunSettingsStatus::Malformed:
+      throw py::value_error(exchange::MalformedRunSettingsMessage(config.Kept));
+    case exchange::RunSettingsStatus::Absent:
+      break;
+  }
+  return py::none();
+}
+
+void SetKeptSettings(Configuration& config, py::handle value) {
+  exchange::RunSettingsLoad kept;
+  if (!value.is_none()) {
+    kept.Status = exchange::RunSettingsStatus::Loaded;
+    kept.Settings = value.cast<StepSettings>();
+  }
+  config.Kept = kept;
+}
+
+// (status, settings or None, path, problem) for pickling.
+py::tuple KeptState(const Configuration& config) {
+  const bool loaded = config.Kept.Status == exchange::RunSettingsStatus::Loaded;
+  return py::make_tuple(static_cast<int>(config.Kept.Status),
+                        loaded ? py::cast(config.Kept.Settings) : py::object(py::none()),
+                        config.Kept.Path, config.Kept.Problem);
+}
+
+void SetKeptState(Configuration& config, const py::tuple& state) {
+  const int status = state[0].cast<int>();
+  if (status < 0 || status > static_cast<int>(exchange::RunSettingsStatus::Malformed))
+    throw py::value_error("not a pickled configuration");
+  config.Kept.Status = static_cast<exchange::RunSettingsStatus>(status);
+  if (!state[1].is_none()) config.Kept.Settings = state[1].cast<StepSettings>();
+  config.Kept.Path = state[2].cast<std::string>();
+  config.Kept.Problem = state[3].cast<std::string>();
 }
 
 void Save(Configuration& config, py::handle path) {
@@ -239,6 +280,13 @@ type: they copy in and out without rounding.
           "Annihilation after each step.")
       .def_property("comment", &CommentText, &SetCommentText,
                     "The commentary text (lines joined by '\\n'), or None when there is none.")
+      .def_property("run_settings", &KeptSettings, &SetKeptSettings,
+                    "The run settings kept beside the file that load() read (NAME..run), a "
+                    "RunSettings, or None when there were none. Simulation, run_summary and "
+                    "diagnostics take each setting not given as an argument from here. A "
+                    "malformed file raises ValueError naming the file and the line, here and "
+                    "there (unless every setting is given); assign None to ignore it, or a "
+                    "RunSettings.")
       .def("__repr__", &Describe)
       .def(py::pickle(
           [](Configuration& config) {
@@ -248,7 +296,7 @@ type: they copy in and out without rounding.
               for (const std::string& line : *config.Comment) raw.append(py::bytes(line));
               lines = raw;
             }
-            return py::make_tuple(RecordBytes(config), lines);
+            return py::make_tuple(RecordBytes(config), lines, KeptState(config));
           },
           [](const py::tuple& pickled) {
             Configuration config;
@@ -257,6 +305,7 @@ type: they copy in and out without rounding.
               config.Comment.emplace();
               for (py::handle line : pickled[1]) config.Comment->push_back(line.cast<std::string>());
             }
+            if (pickled.size() > 2) SetKeptState(config, pickled[2].cast<py::tuple>());
             return config;
           }));
   for (const NamedValues& field : ValueArrays()) BindValueArray(cls, field);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/RunSettingsFile.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::python {
@@ -20,6 +21,9 @@ struct Configuration {
   SimulationState State;
   // The commentary lines, bytes as stored; nothing when there is no commentary.
   std::optional<std::vector<std::string>> Comment;
+  // The run settings kept beside the file read (NAME..run): Absent when there
+  // are none (or run_settings was set to None), Malformed with the problem.
+  exchange::RunSettingsLoad Kept;
 
   // 60 empty slots, all values 0, Dt 0.001, AnnDistance 0.01, annihilation off:
   // what the batch program's import makes of a table that names nothing.

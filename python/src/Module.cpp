@@ -4,6 +4,7 @@
 #include "Analysis.h"
 #include "Configuration.h"
 #include "Errors.h"
+#include "RunSettingsArgs.h"
 #include "Simulation.h"
 #include "Summary.h"
 
@@ -11,6 +12,7 @@ PYBIND11_MODULE(_core, module) {
   module.doc() = "Orbenza's core: configurations, the step engine and the analysis.";
   module.attr("__version__") = ORBENZA_VERSION;
   orbenza::python::BindErrors(module);
+  orbenza::python::BindRunSettings(module);
   orbenza::python::BindConfiguration(module);
   orbenza::python::BindSimulation(module);
   orbenza::python::BindAnalysis(module);

@@ -7,6 +7,7 @@
 #include "DiagnosticsTable.h"
 #include "Errors.h"
 #include "dynamics/Interaction.h"
+#include "exchange/OpenConfiguration.h"
 
 namespace orbenza::python {
 
@@ -49,61 +50,17 @@ int ThreadsFrom(py::handle threads) {
   return static_cast<int>(count);
 }
 
-py::tuple OmitNames(const FormulaSettings& settings) {
-  py::list names;
-  if (settings.Omit16) names.append("1+6");
-  if (settings.Omit2) names.append("2");
-  if (settings.Omit35) names.append("3-5");
-  return py::tuple(names);
-}
-
 }  // namespace
 
-FormulaKind FormulaFrom(const std::string& text) {
-  if (text == "E") return FormulaKind::E;
-  if (text == "PE") return FormulaKind::PE;
-  if (text == "PES") return FormulaKind::PES;
-  throw py::value_error("formula must be E, PE or PES, not '" + text + "'");
-}
-
-bool TaonModeFrom(const std::string& text) {
-  if (text == "taon") return true;
-  if (text == "gravon") return false;
-  throw py::value_error("mode must be taon or gravon, not '" + text + "'");
-}
-
-void OmitFrom(py::handle omit, FormulaSettings& settings) {
-  py::list groups;
-  if (py::isinstance<py::str>(omit)) {
-    const std::string text = omit.cast<std::string>();
-    if (!text.empty()) groups = py::str(text).attr("split")(",");
-  } else {
-    groups = py::list(py::iterable(py::reinterpret_borrow<py::object>(omit)));
-  }
-  settings.Omit16 = settings.Omit2 = settings.Omit35 = false;
-  for (py::handle group : groups) {
-    const std::string name = py::str(group).cast<std::string>();
-    if (name == "1+6") {
-      settings.Omit16 = true;
-    } else if (name == "2") {
-      settings.Omit2 = true;
-    } else if (name == "3-5") {
-      settings.Omit35 = true;
-    } else {
-      throw py::value_error("omit takes the PES groups '1+6', '2' and '3-5', not '" + name + "'");
-    }
-  }
-}
-
-Simulation::Simulation(const Configuration& config, StepSettings settings, int threads)
+Simulation::Simulation(const Configuration& config, const exchange::ChosenRunSettings& chosen,
+                       int threads)
     : state_(config.State),
       comment_(config.Comment),
-      settings_(settings),
+      kept_(config.Kept),
+      settings_(chosen.Settings),
+      sources_(chosen.Sources),
       engine_(std::make_unique<StepEngine>(threads)) {
-  state_.SlotCount = kSlotCount;
-  state_.TimeCounter = 0;
-  state_.DisplayMode = false;
-  for (int slot = 1; slot <= kSlotCount; ++slot) state_.Table.AlignCopies(slot);
+  exchange::PrepareRun(state_);
 }
 
 void Simulation::CheckIdle() const {
@@ -177,6 +134,7 @@ Configuration Simulation::Current() const {
   CheckIdle();
   Configuration config = Configuration::FromState(state_);
   config.Comment = comment_;
+  config.Kept = kept_;
   return config;
 }
 
@@ -184,13 +142,19 @@ void BindSimulation(py::module_& module) {
   py::class_<Simulation> cls(module, "Simulation", R"doc(
 A configuration stepped by the engine of the window and of orbenza-cli.
 
-Simulation(config, formula="PES", mode="taon", omit=(), cool=False, threads=None)
+Simulation(config, formula=None, mode=None, omit=None, cool=None, threads=None)
 
-formula: "E", "PE" or "PES"; mode: "taon" or "gravon"; omit: PES groups switched
-off, any of "1+6", "2", "3-5" (an iterable, or a comma list as orbenza-cli's
---omit); cool: damping, velocities times 0.99 each step; threads: worker threads
-of the engine (None or 0: as many as useful, at most 8). The configuration is
-copied; the step count starts at 0. The results do not depend on the threads.
+formula: "E", "PE" or "PES"; mode: "taon" or "gravon" (both in any case); omit:
+PES groups switched off, any of "1+6", "2", "3-5" (an iterable, or a comma list
+as orbenza-cli's --omit); cool: damping, velocities times 0.99 each step. Each
+setting not given (None) is taken from config.run_settings (the NAME..run beside
+the file loaded), else from the window's start-up state (E, gravon, no group
+omitted, no Cool), as orbenza-cli run takes them; settings_sources says which.
+A malformed NAME..run raises ValueError naming the file and the line, unless
+every setting is given (or config.run_settings is set to None). threads: worker
+threads of the engine (None or 0: as many as useful, at most 8). The
+configuration is copied; the step count starts at 0. The results do not depend
+on the threads.
 
 Stepping releases the GIL. In the main thread, Ctrl+C (any exception from a
 signal handler) ends a run after the step in progress: the simulation keeps the last complete step and
@@ -199,17 +163,16 @@ raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
 last complete step (S - 1). A simulation is stepped by one thread at a time.
 )doc");
   cls.attr("__module__") = "orbenza";
-  cls.def(py::init([](const Configuration& config, const std::string& formula,
-                      const std::string& mode, py::handle omit, bool cool, py::handle threads) {
-            StepSettings settings;
-            settings.Formula.Formula = FormulaFrom(formula);
-            settings.Formula.TaonMode = TaonModeFrom(mode);
-            OmitFrom(omit, settings.Formula);
-            settings.Cool = cool;
-            return std::make_unique<Simulation>(config, settings, ThreadsFrom(threads));
+  cls.def(py::init([](const Configuration& config, py::handle formula, py::handle mode,
+                      py::handle omit, py::handle cool, py::handle threads) {
+            const int count = ThreadsFrom(threads);
+            const exchange::ChosenRunSettings chosen =
+                ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept);
+            return std::make_unique<Simulation>(config, chosen, count);
           }),
-          py::arg("config"), py::arg("formula") = "PES", py::arg("mode") = "taon",
-          py::arg("omit") = py::tuple(), py::arg("cool") = false, py::arg("threads") = py::none())
+          py::arg("config"), py::arg("formula") = py::none(), py::arg("mode") = py::none(),
+          py::arg("omit") = py::none(), py::arg("cool") = py::none(),
+          py::arg("threads") = py::none())
       .def("step", &Simulation::Step, py::arg("n") = 1,
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
@@ -233,26 +196,38 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
           "annihilations",
           [](const Simulation& sim) { return EventArray(sim.Events(), 0); },
           "Every pair annihilated so far: a structured array (step, i, j), slots 1..60.")
+      .def_property_readonly(
+          "settings_sources",
+          [](const Simulation& sim) { return SourcesDict(sim.Chosen()); },
+          "Where each setting came from, a dict over formula, mode, omit and cool: "
+          "\"argument\", the settings file's name (\"square..run\"), \"run_settings\" "
+          "(assigned to the configuration) or \"default\".")
+      .def_property_readonly(
+          "run_settings", [](const Simulation& sim) { return sim.Chosen().Settings; },
+          "The settings the next step uses, as a RunSettings.")
       .def_property(
           "formula", [](Simulation& sim) { return FormulaName(sim.Settings().Formula.Formula); },
-          [](Simulation& sim, const std::string& text) {
+          [](Simulation& sim, py::handle text) {
             sim.CheckIdle();
-            sim.Settings().Formula.Formula = FormulaFrom(text);
+            ReadSettingFrom(exchange::RunSetting::Formula, text, sim.Settings());
+            sim.SetSource(exchange::RunSetting::Formula);
           },
           "The formula, \"E\", \"PE\" or \"PES\"; a change applies from the next step.")
       .def_property(
           "mode",
           [](Simulation& sim) { return sim.Settings().Formula.TaonMode ? "taon" : "gravon"; },
-          [](Simulation& sim, const std::string& text) {
+          [](Simulation& sim, py::handle text) {
             sim.CheckIdle();
-            sim.Settings().Formula.TaonMode = TaonModeFrom(text);
+            ReadSettingFrom(exchange::RunSetting::Mode, text, sim.Settings());
+            sim.SetSource(exchange::RunSetting::Mode);
           },
           "The mode, \"taon\" or \"gravon\".")
       .def_property(
-          "omit", [](Simulation& sim) { return OmitNames(sim.Settings().Formula); },
+          "omit", [](Simulation& sim) { return py::object(py::cast(sim.Settings()).attr("omit")); },
           [](Simulation& sim, py::handle omit) {
             sim.CheckIdle();
-            OmitFrom(omit, sim.Settings().Formula);
+            ReadSettingFrom(exchange::RunSetting::Omit, omit, sim.Settings());
+            sim.SetSource(exchange::RunSetting::Omit);
           },
           "The PES groups switched off, a tuple of \"1+6\", \"2\", \"3-5\".")
       .def_property(
@@ -260,6 +235,7 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
           [](Simulation& sim, bool cool) {
             sim.CheckIdle();
             sim.Settings().Cool = cool;
+            sim.SetSource(exchange::RunSetting::Cool);
           },
           "Damping: velocities times 0.99 each step.");
 }

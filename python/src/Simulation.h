@@ -4,12 +4,14 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Configuration.h"
+#include "RunSettingsArgs.h"
 #include "Stepping.h"
 #include "dynamics/StepEngine.h"
 
@@ -17,15 +19,10 @@ namespace orbenza::python {
 
 namespace py = pybind11;
 
-// "E", "PE", "PES" (FormulaName gives them back); "taon", "gravon"; omit: a comma list or an iterable of
-// "1+6", "2", "3-5". Raise ValueError naming what was given.
-FormulaKind FormulaFrom(const std::string& text);
-bool TaonModeFrom(const std::string& text);
-void OmitFrom(py::handle omit, FormulaSettings& settings);
-
 class Simulation {
  public:
-  Simulation(const Configuration& config, StepSettings settings, int threads);
+  // `chosen`: the settings by the rule of RunSettingsChoice.h and their sources.
+  Simulation(const Configuration& config, const exchange::ChosenRunSettings& chosen, int threads);
 
   // Both release the GIL while stepping; see the Python docs in Simulation.cpp.
   void Step(std::int64_t steps);
@@ -36,6 +33,12 @@ class Simulation {
   int Threads() const { return engine_->Threads(); }
   const std::vector<AnnihilationEvent>& Events() const { return events_; }
   StepSettings& Settings() { return settings_; }
+  // Where each setting came from; a setting changed through an attribute
+  // becomes "argument".
+  exchange::ChosenRunSettings Chosen() const { return {settings_, sources_}; }
+  void SetSource(exchange::RunSetting setting) {
+    sources_[static_cast<std::size_t>(setting)] = "argument";
+  }
   // Raises RuntimeError while another thread is stepping this simulation.
   void CheckIdle() const;
 
@@ -45,7 +48,9 @@ class Simulation {
 
   SimulationState state_;
   std::optional<std::vector<std::string>> comment_;
+  exchange::RunSettingsLoad kept_;
   StepSettings settings_;
+  std::array<std::string, exchange::kRunSettingCount> sources_;
   std::unique_ptr<StepEngine> engine_;
   std::vector<AnnihilationEvent> events_;
   bool busy_ = false;  // read and written with the GIL held only

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Configuration.h"
+#include "exchange/OpenConfiguration.h"
 #include "exchange/RunSummary.h"
 #include "Simulation.h"
 #include "Stepping.h"
@@ -41,22 +42,17 @@ py::dict RowDict(const exchange::SummaryRow& row) {
   return out;
 }
 
-py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std::string& formula,
-                      const std::string& mode, py::handle omit, bool cool, bool keep) {
+py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, py::handle formula,
+                      py::handle mode, py::handle omit, py::handle cool, bool keep) {
   if (steps < 0 || steps > std::numeric_limits<std::int32_t>::max())
     throw py::value_error("steps must be 0..2147483647");
-  StepSettings settings;
-  settings.Formula.Formula = FormulaFrom(formula);
-  settings.Formula.TaonMode = TaonModeFrom(mode);
-  OmitFrom(omit, settings.Formula);
-  settings.Cool = cool;
+  const exchange::ChosenRunSettings chosen =
+      ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept);
+  const StepSettings settings = chosen.Settings;
 
   // The state of a run of the configuration's file: as Simulation starts one.
   SimulationState state = config.State;
-  state.SlotCount = kSlotCount;
-  state.TimeCounter = 0;
-  state.DisplayMode = false;
-  for (int slot = 1; slot <= kSlotCount; ++slot) state.Table.AlignCopies(slot);
+  exchange::PrepareRun(state);
 
   StepEngine engine(1);
   std::optional<exchange::SummaryRow> row;
@@ -75,10 +71,12 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std
   }
   if (outcome.Interrupt) throw *outcome.Interrupt;
   py::dict out = RowDict(*row);
+  out["settings_sources"] = SourcesDict(chosen);
   if (keep) {
     Configuration final;
     final.State = state;  // the record too, so saving it gives the bytes of sha256
     final.Comment = config.Comment;
+    final.Kept = config.Kept;
     out["configuration"] = py::cast(std::move(final));
   }
   return out;
@@ -88,14 +86,18 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, const std
 
 void BindSummary(py::module_& module) {
   module.def("run_summary", &RunSummaryOf, py::arg("config"), py::arg("steps"), py::kw_only(),
-             py::arg("formula") = "E", py::arg("mode") = "gravon", py::arg("omit") = py::tuple(),
-             py::arg("cool") = false, py::arg("keep_configuration") = false,
+             py::arg("formula") = py::none(), py::arg("mode") = py::none(),
+             py::arg("omit") = py::none(), py::arg("cool") = py::none(),
+             py::arg("keep_configuration") = false,
              R"doc(Runs `steps` steps of `config` on one thread, as `orbenza-cli run -j 1
---summary` does with the same settings (defaults as orbenza-cli: formula "E",
-mode "gravon"), and returns the summary as a dict: final_kinetic, final_total,
+--summary` does with the same settings (each setting not given from
+config.run_settings, else E, gravon, no group omitted, no Cool, as orbenza-cli
+takes them; a malformed NAME..run raises ValueError unless every setting is
+given), and returns the summary as a dict: final_kinetic, final_total,
 max_relative_error, min_distance (exact text, or a fault's name, or None when
 not applicable), present, annihilations, fault (None or its name), fault_step,
-seconds and sha256 (of the final configuration file), and with
+seconds, sha256 (of the final configuration file), settings_sources (as
+Simulation's), and with
 keep_configuration=True the final Configuration as "configuration". A floating-point fault
 ends the run and is reported in the dict, not raised. The GIL is released
 during the run; Ctrl+C raises KeyboardInterrupt.)doc");

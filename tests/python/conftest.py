@@ -20,6 +20,12 @@ def run_cli(*args, check=True):
     return done
 
 
+def cli_errors(done):
+    """orbenza-cli's standard error without the settings line of run, show and render."""
+    return "".join(line for line in done.stderr.splitlines(keepends=True)
+                   if not line.startswith("settings: "))
+
+
 def extended_bits(values):
     """The 10 significant bytes of each np.longdouble (the rest is padding)."""
     array = np.ascontiguousarray(values, dtype=np.longdouble)

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import orbenza
-from conftest import EXAMPLES, extended_bits, read_trajectory, run_cli
+from conftest import EXAMPLES, cli_errors, extended_bits, read_trajectory, run_cli
 
 # (example, steps, formula, mode, omit, cool): every formula and mode, the group
 # switches, Cool and an annihilation.
@@ -126,7 +126,7 @@ def test_a_fault_names_its_step_and_keeps_the_last_complete_step(formula, folder
         sim.run(10, every=2)
     error = raised.value
     assert isinstance(error, FloatingPointError)
-    assert cli.stderr == f"orbenza-cli: {error}\n"
+    assert cli_errors(cli) == f"orbenza-cli: {error}\n"
     assert error.step == 5 and str(error) == f"step 5: {error.fault}"
     assert error.result.steps.tolist() == [0, 2, 4] and error.result.steps_done == 4
     assert sim.steps == 4
@@ -183,9 +183,9 @@ def test_the_gil_is_released_while_stepping():
 
 @pytest.mark.parametrize("arguments, message", [
     ({"formula": "P"}, "formula must be E, PE or PES"),
-    ({"mode": "taons"}, "mode must be taon or gravon"),
-    ({"omit": ("1+6", "4")}, "not '4'"),
-    ({"omit": "2,3"}, "not '3'"),
+    ({"mode": "taons"}, "mode must be gravon or taon, not 'taons'"),
+    ({"omit": ("1+6", "4")}, "omit must be a comma list of 1\\+6, 2 and 3-5, not '1\\+6,4'"),
+    ({"omit": "2,3"}, "not '2,3'"),
     ({"threads": -1}, "threads must be"),
 ])
 def test_bad_settings_are_refused(arguments, message):
@@ -195,7 +195,7 @@ def test_bad_settings_are_refused(arguments, message):
 
 def test_settings_read_back_and_change_between_steps():
     sim = orbenza.Simulation(orbenza.Configuration(), omit="1+6,3-5", cool=True, threads=3)
-    assert (sim.formula, sim.mode, sim.omit, sim.cool, sim.threads) == ("PES", "taon", ("1+6", "3-5"), True, 3)
+    assert (sim.formula, sim.mode, sim.omit, sim.cool, sim.threads) == ("E", "gravon", ("1+6", "3-5"), True, 3)
     sim.formula, sim.mode, sim.omit, sim.cool = "E", "gravon", (), False
     assert (sim.formula, sim.mode, sim.omit, sim.cool) == ("E", "gravon", (), False)
     with pytest.raises(ValueError):
