@@ -50,8 +50,9 @@ class HelpWindow;
 class LawWindow;
 class DiagnosticsWindow;
 class ListingWindow;
-struct RunSettings;
+namespace exchange {
 struct RunSettingsLoad;
+}
 struct UndoState;
 
 class MainForm : public QMainWindow {
@@ -261,11 +262,17 @@ class MainForm : public QMainWindow {
   // A configuration read into the record: loaded, its run settings applied,
   // shown fresh, its commentary loaded.
   void ShowLoadedConfiguration();
-  RunSettings ReadRunSettings() const;
-  void ApplyRunSettings(const RunSettings& settings);
+  void ApplyRunSettings(const StepSettings& settings);
+  // Run > Keep Run Settings with Files: whether Save writes NAME..run and the
+  // loads (Open, start-up, Revert to Saved) set the controls from it.
+  bool KeepsRunSettings() const;
+  void KeepRunSettings1Click(bool on);
+  void RecallKeepRunSettings();
+  // When kept: NAME..run read and, when loaded, applied to the controls.
+  exchange::RunSettingsLoad TakeRunSettingsOf(const std::string& fileName);
   // Applies the run settings kept beside `fileName`; a malformed file is reported.
   void ApplyRunSettingsFileOf(const std::string& fileName);
-  void ReportRunSettings(const RunSettingsLoad& load);
+  void ReportRunSettings(const exchange::RunSettingsLoad& load);
   void SaveRunSettingsBeside(const std::string& fileName);
   void RememberRecent(const std::string& fileName);
   // Open Recent's entries, greyed out where the file is gone.

@@ -4,18 +4,14 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-#include "dynamics/RunSettingsMapping.h"
+#include "exchange/RunSettingsChoice.h"
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
-#include "state/RunSettingsFile.h"
 #include "ui/MainFormWork.h"
 
 namespace orbenza {
 
-RunSettings MainForm::ReadRunSettings() const { return ToRunSettings(ReadStepSettings()); }
-
-void MainForm::ApplyRunSettings(const RunSettings& settings) {
-  const StepSettings step = ToStepSettings(settings);
+void MainForm::ApplyRunSettings(const StepSettings& step) {
   QRadioButton* formula = step.Formula.Formula == FormulaKind::E    ? exponential_
                           : step.Formula.Formula == FormulaKind::PE ? polyExpon_
                                                                     : polyExpSum_;
@@ -27,25 +23,34 @@ void MainForm::ApplyRunSettings(const RunSettings& settings) {
   cool_->setChecked(step.Cool);
 }
 
-void MainForm::ReportRunSettings(const RunSettingsLoad& load) {
-  if (load.Status != RunSettingsStatus::Malformed) return;
+void MainForm::ReportRunSettings(const exchange::RunSettingsLoad& load) {
+  if (load.Status != exchange::RunSettingsStatus::Malformed) return;
   prompts_.ShowInformation(
       this, QString::fromStdString("The run settings in " + load.Path +
                                    " were not used (" + load.Problem +
                                    "); the formula, mode and Cool stay as they are."));
 }
 
+exchange::RunSettingsLoad MainForm::TakeRunSettingsOf(const std::string& fileName) {
+  // Kept settings only when asked for; the controls stay as they are otherwise,
+  // and where no file or a malformed one is beside the configuration.
+  if (!KeepsRunSettings()) return {};
+  const exchange::RunSettingsLoad load = exchange::LoadRunSettings(fileName);
+  if (load.Status == exchange::RunSettingsStatus::Loaded)
+    ApplyRunSettings(exchange::ChooseRunSettings({}, load, "").Settings);
+  return load;
+}
+
 void MainForm::ApplyRunSettingsFileOf(const std::string& fileName) {
-  const RunSettingsLoad load = LoadRunSettings(fileName);
-  if (load.Status == RunSettingsStatus::Loaded) ApplyRunSettings(load.Settings);
-  ReportRunSettings(load);
+  ReportRunSettings(TakeRunSettingsOf(fileName));
 }
 
 void MainForm::SaveRunSettingsBeside(const std::string& fileName) {
+  if (!KeepsRunSettings()) return;
   // The configuration is saved by now; a side file that cannot be written (a
   // folder that takes no new file) does not make the save a failure.
   try {
-    WriteRunSettings(fileName, ReadRunSettings());
+    exchange::WriteRunSettings(fileName, ReadStepSettings());
   } catch (const IoError& error) {
     prompts_.ShowInformation(this, QString::fromStdString(
                                        "The configuration was saved, but its run settings "
@@ -58,8 +63,7 @@ void MainForm::ShowLoadedConfiguration() {
   LoadSnapshot(state_);
   // The settings before the picture, which shows the mode's colours; a
   // malformed file is reported once all is shown.
-  const RunSettingsLoad load = LoadRunSettings(state_.CurrentFileName);
-  if (load.Status == RunSettingsStatus::Loaded) ApplyRunSettings(load.Settings);
+  const exchange::RunSettingsLoad load = TakeRunSettingsOf(state_.CurrentFileName);
   ShowFreshConfiguration();
   LoadCommentIntoMemo();
   ReportRunSettings(load);

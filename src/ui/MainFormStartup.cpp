@@ -24,6 +24,7 @@ void MainForm::FormCreate(const std::string& startFilePath) {
     BuildRotationMatrix(state_.View, state_.View.Spin);
 
     state_.StartFilePath = startFilePath;
+    RecallKeepRunSettings();
     if (!ReadStartFile(state_)) {
       CreateStartFile(state_);
       GenerateFigure(state_);
@@ -42,7 +43,7 @@ void MainForm::FormCreate(const std::string& startFilePath) {
       } else {
         LoadSnapshot(state_);
         LoadCommentIntoMemo();
-        ApplyRunSettingsFileOf(state_.CurrentFileName);
+        if (KeepsRunSettings()) ApplyRunSettingsFileOf(state_.CurrentFileName);
         RememberRecent(state_.CurrentFileName);
       }
     }

@@ -37,6 +37,8 @@ struct MainForm::Work {
   QAction* RedoAction = nullptr;
   QAction* Revert = nullptr;
   QAction* FitAll = nullptr;
+  // Run > Keep Run Settings with Files: off by default, remembered in orbenza.conf.
+  QAction* KeepRunSettings = nullptr;
 };
 
 // Takes the state when made; when it ends, the change since then (if any)

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QUndoStack>
 
 #include "ui/MainFormWork.h"
@@ -14,6 +15,9 @@
 
 namespace orbenza {
 namespace {
+
+// In the window's orbenza.conf: whether Save and Open keep the run settings.
+constexpr const char* kKeepRunSettingsKey = "Run/KeepRunSettings";
 
 QAction* AddTick(QMenu* menu, const char* name, const QString& caption) {
   QAction* action = MenuAction(menu, name, caption);
@@ -83,6 +87,29 @@ void MainForm::BuildWorkMenus() {
   connect(w.Step, &QAction::triggered, this, [this] { Step1Click(); });
   connect(w.RunSteps, &QAction::triggered, this, [this] { RunSteps1Click(); });
   connect(w.StopAt, &QAction::triggered, this, [this] { StopAtStep1Click(); });
+  run->addSeparator();
+  w.KeepRunSettings = AddTick(run, "KeepRunSettings1", "Keep Run Settings with Files");
+  connect(w.KeepRunSettings, &QAction::triggered, this,
+          [this](bool on) { KeepRunSettings1Click(on); });
+}
+
+void MainForm::KeepRunSettings1Click(bool on) {
+  Guard([&] {
+    QSettings settings(RecentFilesPath(QString::fromStdString(state_.StartFilePath)),
+                       QSettings::IniFormat);
+    settings.setValue(kKeepRunSettingsKey, on);
+    settings.sync();
+  });
+}
+
+void MainForm::RecallKeepRunSettings() {
+  const QSettings settings(RecentFilesPath(QString::fromStdString(state_.StartFilePath)),
+                           QSettings::IniFormat);
+  work_->KeepRunSettings->setChecked(settings.value(kKeepRunSettingsKey, false).toBool());
+}
+
+bool MainForm::KeepsRunSettings() const {
+  return work_ && work_->KeepRunSettings->isChecked();
 }
 
 void MainForm::UpdateWorkCommands() {

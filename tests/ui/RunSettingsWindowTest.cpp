@@ -1,52 +1,66 @@
-// The run settings kept beside a configuration: written by Save, Save As, the
-// velocity reset's save and the editing dialog's OK; applied by Open, the
-// start-up load and Revert to Saved; a malformed file is reported once and
-// ignored; no file leaves the controls alone.
+// The run settings kept beside a configuration, when Run > Keep Run Settings
+// with Files is ticked: written by Save, Save As, the velocity reset's save and
+// the editing dialog's OK; applied by Open, the start-up load and Revert to
+// Saved; a malformed file is reported once and ignored; no file leaves the
+// controls alone. Unticked (the default, remembered between starts) nothing
+// is written and the controls stay as they are.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolButton>
 #include <filesystem>
 
-#include "state/RunSettingsFile.h"
+#include "exchange/RunSettingsFile.h"
 #include "support/FormFixture.h"
 #include "ui/EditDlg.h"
 
 namespace orbenza::testing {
 namespace {
 
-RunSettings PesTaonsCool() {
-  return {.Formula = RunFormula::PES, .TaonMode = true, .Omit2 = true, .Cool = true};
+using exchange::FormatRunSettings;
+using exchange::RunSettingsFileName;
+using exchange::WriteRunSettings;
+
+StepSettings PesTaonsCool() {
+  return {.Formula = {.Formula = FormulaKind::PES, .TaonMode = true, .Omit2 = true}, .Cool = true};
 }
 
 class RunSettingsWindowTest : public FormFixture {
  protected:
+  // Keeping run settings as a previous session left it (orbenza.conf beside
+  // the start file); every test but the last two keeps them.
+  void SetUp() override { RememberKeeping(true); }
+  void RememberKeeping(bool on) {
+    QSettings settings(QString::fromStdString(File("orbenza.conf")), QSettings::IniFormat);
+    settings.setValue("Run/KeepRunSettings", on);
+  }
   std::string Config(const std::string& name) {
     const std::string path = File(name);
     WriteConfig(path, [](SimulationState& s) { PutParticle(s, 1, 0.25L, 0, 0); });
     return path;
   }
-  void SetControls(const RunSettings& s) {
-    const char* formula = s.Formula == RunFormula::E    ? "Exponential"
-                          : s.Formula == RunFormula::PE ? "PolyExpon"
-                                                        : "PolyExpSum";
+  void SetControls(const StepSettings& s) {
+    const char* formula = s.Formula.Formula == FormulaKind::E    ? "Exponential"
+                          : s.Formula.Formula == FormulaKind::PE ? "PolyExpon"
+                                                                 : "PolyExpSum";
     Child<QRadioButton>(formula)->setChecked(true);
-    Child<QRadioButton>(s.TaonMode ? "Taoscope" : "Gravoscope")->setChecked(true);
-    Child<QCheckBox>("CheckBox1")->setChecked(s.Omit16);
-    Child<QCheckBox>("CheckBox2")->setChecked(s.Omit2);
-    Child<QCheckBox>("CheckBox3")->setChecked(s.Omit35);
+    Child<QRadioButton>(s.Formula.TaonMode ? "Taoscope" : "Gravoscope")->setChecked(true);
+    Child<QCheckBox>("CheckBox1")->setChecked(s.Formula.Omit16);
+    Child<QCheckBox>("CheckBox2")->setChecked(s.Formula.Omit2);
+    Child<QCheckBox>("CheckBox3")->setChecked(s.Formula.Omit35);
     Child<QCheckBox>("Cool")->setChecked(s.Cool);
   }
-  RunSettings Controls() const {
-    RunSettings s;
-    s.Formula = Child<QRadioButton>("Exponential")->isChecked() ? RunFormula::E
-                : Child<QRadioButton>("PolyExpon")->isChecked() ? RunFormula::PE
-                                                                : RunFormula::PES;
-    s.TaonMode = Child<QRadioButton>("Taoscope")->isChecked();
-    s.Omit16 = Child<QCheckBox>("CheckBox1")->isChecked();
-    s.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
-    s.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
+  StepSettings Controls() const {
+    StepSettings s;
+    s.Formula.Formula = Child<QRadioButton>("Exponential")->isChecked() ? FormulaKind::E
+                        : Child<QRadioButton>("PolyExpon")->isChecked() ? FormulaKind::PE
+                                                                        : FormulaKind::PES;
+    s.Formula.TaonMode = Child<QRadioButton>("Taoscope")->isChecked();
+    s.Formula.Omit16 = Child<QCheckBox>("CheckBox1")->isChecked();
+    s.Formula.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
+    s.Formula.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
     s.Cool = Child<QCheckBox>("Cool")->isChecked();
     return s;
   }
@@ -68,8 +82,8 @@ TEST_F(RunSettingsWindowTest, EverySaveWritesTheControlsBesideTheConfiguration) 
   Action("Save1")->trigger();
   EXPECT_EQ(SettingsOf(a), FormatRunSettings(PesTaonsCool()));
 
-  RunSettings pe;
-  pe.Formula = RunFormula::PE;
+  StepSettings pe;
+  pe.Formula.Formula = FormulaKind::PE;
   SetControls(pe);
   const std::string b = File("b.orbz");
   prompts.SaveAnswers = {QString::fromStdString(b)};
@@ -98,7 +112,7 @@ TEST_F(RunSettingsWindowTest, EverySaveWritesTheControlsBesideTheConfiguration) 
 TEST_F(RunSettingsWindowTest, OpenStartUpAndRevertApplyTheSettings) {
   // The session the users met: PES running, then a file meant for E and gravons.
   const std::string pair = Config("pair.orbz");
-  RunSettings e;  // E, Gravoscope, nothing omitted, no Cool
+  StepSettings e;  // E, Gravoscope, nothing omitted, no Cool
   WriteRunSettings(pair, e);
   Create();
   SetControls(PesTaonsCool());
@@ -142,7 +156,8 @@ TEST_F(RunSettingsWindowTest, AMalformedFileIsReportedOnceAndNeverBlocksTheLoad)
   ASSERT_EQ(prompts.Informations.size(), 1);
   EXPECT_EQ(prompts.Informations[0],
             "The run settings in " + QString::fromStdString(RunSettingsFileName(bad)) +
-                " were not used (Omit16 is missing); the formula, mode and Cool stay as they are.");
+                " were not used (after line 3: Omit16 is missing); the formula, mode and Cool "
+                "stay as they are.");
   EXPECT_TRUE(prompts.Errors.isEmpty());
 
   // At start-up too: reported, and the configuration is shown.
@@ -164,6 +179,61 @@ TEST_F(RunSettingsWindowTest, ASettingsFileThatCannotBeWrittenIsSaidButTheSaveSt
   ASSERT_EQ(prompts.Informations.size(), 1);
   EXPECT_TRUE(prompts.Informations[0].startsWith(
       "The configuration was saved, but its run settings could not be kept beside it: "));
+}
+
+TEST_F(RunSettingsWindowTest, UntickedNothingIsWrittenAndTheControlsStay) {
+  RememberKeeping(false);
+  const std::string a = Config("a.orbz");
+  WriteRunSettings(a, PesTaonsCool());
+  WriteStart(a);
+  Create();
+  QAction* keep = Action("KeepRunSettings1");
+  EXPECT_TRUE(keep->isCheckable());
+  EXPECT_FALSE(keep->isChecked());
+  EXPECT_EQ(Controls(), StepSettings{});  // the start-up load left them
+
+  StepSettings pe;
+  pe.Formula.Formula = FormulaKind::PE;
+  pe.Formula.Omit35 = true;
+  SetControls(pe);
+  Open(a);
+  EXPECT_EQ(Controls(), pe);
+  Action("RevertToSaved1")->trigger();
+  EXPECT_EQ(Controls(), pe);
+
+  // Save and Save As write the configuration alone.
+  const std::string before = SettingsOf(a);
+  Action("Save1")->trigger();
+  EXPECT_EQ(SettingsOf(a), before);
+  const std::string b = File("b.orbz");
+  prompts.SaveAnswers = {QString::fromStdString(b)};
+  Action("Saveas1")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(b));
+  EXPECT_FALSE(std::filesystem::exists(RunSettingsFileName(b)));
+  // A malformed file is not looked at either.
+  WriteBytes(RunSettingsFileName(a), "[Run]\nFormula=Q\n");
+  Open(a);
+  EXPECT_TRUE(prompts.Informations.isEmpty());
+  EXPECT_TRUE(prompts.Errors.isEmpty());
+}
+
+TEST_F(RunSettingsWindowTest, TheTickIsRememberedBetweenStarts) {
+  RememberKeeping(false);
+  const std::string a = Config("a.orbz");
+  WriteRunSettings(a, PesTaonsCool());
+  WriteStart(a);
+  Create();
+  Action("KeepRunSettings1")->trigger();
+  EXPECT_TRUE(Action("KeepRunSettings1")->isChecked());
+  form.reset();
+  Create();
+  EXPECT_TRUE(Action("KeepRunSettings1")->isChecked());
+  EXPECT_EQ(Controls(), PesTaonsCool());  // and the start-up load applied the file
+  Action("KeepRunSettings1")->trigger();
+  form.reset();
+  Create();
+  EXPECT_FALSE(Action("KeepRunSettings1")->isChecked());
+  EXPECT_EQ(Controls(), StepSettings{});
 }
 
 }  // namespace
