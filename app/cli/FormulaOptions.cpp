@@ -18,8 +18,11 @@ void Read(exchange::RunSetting setting, const std::string& text, StepSettings& s
 }  // namespace
 
 std::vector<OptionDef> RunSettingOptions() {
-  return {{"formula", 'f', true}, {"mode", 'm', true},   {"omit", 0, true},
-          {"cool", 0, false},     {kNoCool, 0, false}};
+  return {{"formula", 'f', true},
+          {"mode", 'm', true},
+          {"omit", 0, true},
+          {"cool", 0, false},
+          {kNoCool, 0, false}};
 }
 
 exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args) {
@@ -30,7 +33,8 @@ exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args) {
     if (setting == RunSetting::Cool) continue;  // a switch, below
     if (auto v = args.Value(name)) given[static_cast<std::size_t>(setting)] = *v;
   }
-  if (args.Has("cool") && args.Has(kNoCool)) throw UsageError("--cool and --no-cool exclude each other");
+  if (args.Has("cool") && args.Has(kNoCool))
+    throw UsageError("--cool and --no-cool exclude each other");
   if (args.Has("cool")) given[static_cast<std::size_t>(RunSetting::Cool)] = "on";
   if (args.Has(kNoCool)) given[static_cast<std::size_t>(RunSetting::Cool)] = "off";
   // Every value checked now, before any file is read.
@@ -43,11 +47,11 @@ exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args) {
 StepSettings LoadForRunWithOptions(SimulationState& state, const std::string& input,
                                    const ParsedArgs& args, std::ostream& notes) {
   const exchange::GivenRunSettings given = GivenRunSettingsOf(args);
-  const exchange::ChosenRunSettings chosen = exchange::LoadForRun(
-      state, input, given,
-      args.Has(kIgnoreRunSettings) ? exchange::KeptRunSettings::Ignore
-                                   : exchange::KeptRunSettings::Use,
-      "option");
+  const exchange::ChosenRunSettings chosen =
+      exchange::LoadForRun(state, input, given,
+                           args.Has(kIgnoreRunSettings) ? exchange::KeptRunSettings::Ignore
+                                                        : exchange::KeptRunSettings::Use,
+                           "option");
   notes << exchange::SettingsLine(chosen) << std::endl;
   return chosen.Settings;
 }

@@ -79,7 +79,8 @@ exchange::ChosenRunSettings ChooseFrom(const exchange::GivenRunSettings& given,
 py::dict SourcesDict(const exchange::ChosenRunSettings& chosen) {
   py::dict sources;
   for (RunSetting setting : exchange::AllRunSettings())
-    sources[py::str(std::string(exchange::RunSettingName(setting)))] = chosen.Sources[Index(setting)];
+    sources[py::str(std::string(exchange::RunSettingName(setting)))] =
+        chosen.Sources[Index(setting)];
   return sources;
 }
 
@@ -104,12 +105,12 @@ state. Read-only; equal when every setting is.
           py::kw_only(), py::arg("formula") = "E", py::arg("mode") = "gravon",
           py::arg("omit") = py::tuple(), py::arg("cool") = false);
   for (RunSetting setting : exchange::AllRunSettings()) {
-    cls.def_property_readonly(std::string(exchange::RunSettingName(setting)).c_str(),
-                              [setting](const StepSettings& s) { return SettingValue(setting, s); });
+    cls.def_property_readonly(
+        std::string(exchange::RunSettingName(setting)).c_str(),
+        [setting](const StepSettings& s) { return SettingValue(setting, s); });
   }
   cls.def("__eq__", [](const StepSettings& a, const StepSettings& b) { return a == b; })
-      .def("__hash__",
-           [](const StepSettings& s) { return py::hash(py::str(Repr(s))); })
+      .def("__hash__", [](const StepSettings& s) { return py::hash(py::str(Repr(s))); })
       .def("__repr__", &Repr)
       .def(py::pickle(
           [](const StepSettings& s) {

@@ -2,10 +2,10 @@
 
 #include "exchange/RunSettingsFile.h"
 
-#include <vector>
 #include <cctype>
 #include <cerrno>
 #include <exception>
+#include <vector>
 
 #include "exchange/RunSettingsText.h"
 #include "state/CommentFile.h"
@@ -54,8 +54,8 @@ class Reader {
       if (seen_[n]) return std::string(key) + " is given twice";
       seen_[n] = true;
       if (keys_[n].Read(value, settings_)) return {};
-      return std::string(keys_[n].Key) + " must be " + std::string(keys_[n].Choices) +
-             ", not '" + std::string(value) + "'";
+      return std::string(keys_[n].Key) + " must be " + std::string(keys_[n].Choices) + ", not '" +
+             std::string(value) + "'";
     }
     return {};  // a key of a later version: left alone
   }

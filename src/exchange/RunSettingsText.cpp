@@ -4,14 +4,15 @@
 
 #include "dynamics/Interaction.h"
 
-
 namespace orbenza::exchange {
 namespace {
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
@@ -175,8 +176,7 @@ const Row kRows[kRunSettingCount] = {
      },
      "groups", ShowGroups, kOmitKeys},
     {"cool", "on or off", ReadCool, WriteCool,
-     [](const StepSettings& a, StepSettings& b) { b.Cool = a.Cool; }, "cool", WriteCool,
-     kCoolKeys},
+     [](const StepSettings& a, StepSettings& b) { b.Cool = a.Cool; }, "cool", WriteCool, kCoolKeys},
 };
 
 const Row& RowOf(RunSetting setting) { return kRows[static_cast<std::size_t>(setting)]; }

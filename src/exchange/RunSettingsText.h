@@ -64,7 +64,7 @@ using GivenRunSettings = std::array<std::optional<std::string>, kRunSettingCount
 // PES), Mode (Taoscope, Gravoscope), Omit16, Omit2, Omit35 and Cool (true, false).
 struct RunSettingsFileKey {
   std::string_view Key;
-  std::string_view Choices;                          // "true or false", for the error
+  std::string_view Choices;                                     // "true or false", for the error
   bool (*Read)(std::string_view text, StepSettings& settings);  // false: not a value
   std::string (*Write)(const StepSettings& settings);
 };

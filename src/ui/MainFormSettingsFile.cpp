@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-#include "exchange/RunSettingsChoice.h"
+#include "exchange/OpenConfiguration.h"
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "ui/MainFormWork.h"
@@ -61,6 +61,7 @@ void MainForm::SaveRunSettingsBeside(const std::string& fileName) {
 
 void MainForm::ShowLoadedConfiguration() {
   LoadSnapshot(state_);
+  exchange::PrepareRun(state_);
   // The settings before the picture, which shows the mode's colours; a
   // malformed file is reported once all is shown.
   const exchange::RunSettingsLoad load = TakeRunSettingsOf(state_.CurrentFileName);

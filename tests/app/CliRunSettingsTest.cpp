@@ -51,46 +51,80 @@ struct Case {
   const char* SettingsText;  // nullptr: no settings file; "": the kept settings
   std::vector<std::string> Options;
   int ExitCode;
-  StepSettings Expected;     // when the run is made
-  std::string Err;           // standard error, with "RUN" for the settings file's name
+  StepSettings Expected;  // when the run is made
+  std::string Err;        // standard error, with "RUN" for the settings file's name
 };
 
 TEST(CliRunSettings, EachSettingFromItsOptionElseTheKeptFileElseTheDefault) {
   const std::string malformed = "[Run]\nFormula=PES\nMode=Taoscope\nCool=inf\n";
   const Case cases[] = {
-      {"kept", "", {}, 0, Kept(),
+      {"kept",
+       "",
+       {},
+       0,
+       Kept(),
        "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
        "cool=on (pair..run)\n"},
-      {"-f keeps the kept mode", "", {"-f", "pe"}, 0,
+      {"-f keeps the kept mode",
+       "",
+       {"-f", "pe"},
+       0,
        With(FormulaKind::PE, true, false, true, true),
        "settings: formula=PE (option), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
        "cool=on (pair..run)\n"},
-      {"--omit and --no-cool", "", {"--omit", "1+6", "--no-cool"}, 0,
+      {"--omit and --no-cool",
+       "",
+       {"--omit", "1+6", "--no-cool"},
+       0,
        With(FormulaKind::PES, true, true, false, false),
        "settings: formula=PES (pair..run), mode=taon (pair..run), groups=2,3-5 (option), "
        "cool=off (option)\n"},
-      {"--omit \"\" puts every group in", "", {"--omit", "", "-m", "gravon"}, 0,
+      {"--omit \"\" puts every group in",
+       "",
+       {"--omit", "", "-m", "gravon"},
+       0,
        With(FormulaKind::PES, false, false, false, true),
        "settings: formula=PES (pair..run), mode=gravon (option), groups=all (option), "
        "cool=on (pair..run)\n"},
-      {"ignored on request", "", {"--ignore-run-settings", "--cool"}, 0,
+      {"ignored on request",
+       "",
+       {"--ignore-run-settings", "--cool"},
+       0,
        With(FormulaKind::E, false, false, false, true),
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
        "cool=on (option)\n"},
-      {"none beside the file", nullptr, {"-m", "taon"}, 0, With(FormulaKind::E, true, false, false, false),
+      {"none beside the file",
+       nullptr,
+       {"-m", "taon"},
+       0,
+       With(FormulaKind::E, true, false, false, false),
        "settings: formula=E (default), mode=taon (option), groups=all (default), "
        "cool=off (default)\n"},
-      {"malformed", malformed.c_str(), {"-f", "PES", "-m", "taon"}, 2, {},
+      {"malformed",
+       malformed.c_str(),
+       {"-f", "PES", "-m", "taon"},
+       2,
+       {},
        "orbenza-cli: RUN: line 4: Cool must be true or false, not 'inf'\n"},
-      {"malformed, every setting given", malformed.c_str(),
-       {"-f", "PES", "-m", "taon", "--omit", "2", "--cool"}, 0,
+      {"malformed, every setting given",
+       malformed.c_str(),
+       {"-f", "PES", "-m", "taon", "--omit", "2", "--cool"},
+       0,
        With(FormulaKind::PES, true, false, true, true),
        "settings: formula=PES (option), mode=taon (option), groups=1+6,3-5 (option), "
        "cool=on (option)\n"},
-      {"malformed, ignored", malformed.c_str(), {"--ignore-run-settings"}, 0, StepSettings{},
+      {"malformed, ignored",
+       malformed.c_str(),
+       {"--ignore-run-settings"},
+       0,
+       StepSettings{},
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
        "cool=off (default)\n"},
-      {"truncated", "[Run]\nFormula=PES\nMo", {}, 2, {},
+      {"truncated",
+       "[Run]\nFormula=PES\nMo",
+       {},
+       2,
+       {},
        "orbenza-cli: RUN: line 3: neither a section, a comment nor a key=value line\n"},
   };
   for (const Case& c : cases) {
@@ -109,7 +143,8 @@ TEST(CliRunSettings, EachSettingFromItsOptionElseTheKeptFileElseTheDefault) {
     if (const auto at = err.find("RUN"); at != std::string::npos) err.replace(at, 3, settings);
     EXPECT_EQ(r.SettingsLine + r.Err, err);
     if (c.ExitCode == 0)
-      EXPECT_EQ(ReadBytes(output), EngineResult(input, c.Expected, 50, folder.Path("expected.orbz")));
+      EXPECT_EQ(ReadBytes(output),
+                EngineResult(input, c.Expected, 50, folder.Path("expected.orbz")));
     else
       EXPECT_FALSE(std::filesystem::exists(output));  // nothing is run
   }
@@ -121,7 +156,8 @@ TEST(CliRunSettings, ShowAndRenderTakeTheKeptSettingsToo) {
   SaveState(Pair(), input);
   exchange::WriteRunSettings(input, Kept());
   const CliResult kept = RunCli({"show", input, "--energies"});
-  const CliResult given = RunCli({"show", input, "-f", "PES", "-m", "taon", "--omit", "2", "--cool"});
+  const CliResult given =
+      RunCli({"show", input, "-f", "PES", "-m", "taon", "--omit", "2", "--cool"});
   ASSERT_EQ(kept.ExitCode, 0) << kept.Err;
   EXPECT_EQ(kept.Out, given.Out);
   EXPECT_EQ(kept.SettingsLine,
@@ -134,7 +170,8 @@ TEST(CliRunSettings, ShowAndRenderTakeTheKeptSettingsToo) {
   WriteBytes(folder.Path("pair..run"), "[Run]\nFormula=PES\nFormula=E\n");
   const CliResult bad = RunCli({"show", input, "--energies"});
   EXPECT_EQ(bad.ExitCode, 2);
-  EXPECT_EQ(bad.Err, "orbenza-cli: " + folder.Path("pair..run") + ": line 3: Formula is given twice\n");
+  EXPECT_EQ(bad.Err,
+            "orbenza-cli: " + folder.Path("pair..run") + ": line 3: Formula is given twice\n");
   // Without energies show needs no settings.
   EXPECT_EQ(RunCli({"show", input}).ExitCode, 0);
   EXPECT_EQ(RunCli({"render", input, "-o", folder.Path("q.png")}).ExitCode, 2);

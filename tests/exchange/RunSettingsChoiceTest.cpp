@@ -31,12 +31,12 @@ TEST(RunSettingsText, ReadsAnyCaseAndWritesOneSpelling) {
     const char* Text;
     const char* Written;
   } cases[] = {
-      {RunSetting::Formula, "pes", "PES"},     {RunSetting::Formula, "Pe", "PE"},
-      {RunSetting::Formula, "E", "E"},         {RunSetting::Mode, "TAON", "taon"},
-      {RunSetting::Mode, "Taoscope", "taon"},  {RunSetting::Mode, "gravoscope", "gravon"},
+      {RunSetting::Formula, "pes", "PES"},      {RunSetting::Formula, "Pe", "PE"},
+      {RunSetting::Formula, "E", "E"},          {RunSetting::Mode, "TAON", "taon"},
+      {RunSetting::Mode, "Taoscope", "taon"},   {RunSetting::Mode, "gravoscope", "gravon"},
       {RunSetting::Omit, "3-5,1+6", "1+6,3-5"}, {RunSetting::Omit, "", ""},
-      {RunSetting::Omit, "2, 3-5", "2,3-5"},   {RunSetting::Cool, "ON", "on"},
-      {RunSetting::Cool, "false", "off"},      {RunSetting::Cool, "true", "on"},
+      {RunSetting::Omit, "2, 3-5", "2,3-5"},    {RunSetting::Cool, "ON", "on"},
+      {RunSetting::Cool, "false", "off"},       {RunSetting::Cool, "true", "on"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -89,10 +89,16 @@ TEST(RunSettingsChoice, EachSettingFromItsOwnSource) {
     StepSettings Expected;
     const char* Line;
   } cases[] = {
-      {"nothing kept, nothing given", {}, {}, StepSettings{},
+      {"nothing kept, nothing given",
+       {},
+       {},
+       StepSettings{},
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
        "cool=off (default)"},
-      {"all kept", {}, Kept(kept), kept,
+      {"all kept",
+       {},
+       Kept(kept),
+       kept,
        "settings: formula=PES (k..run), mode=taon (k..run), groups=1+6,3-5 (k..run), "
        "cool=on (k..run)"},
       {"-f E keeps the kept mode", Given("E", {}, {}, {}), Kept(kept),
@@ -103,7 +109,9 @@ TEST(RunSettingsChoice, EachSettingFromItsOwnSource) {
        Settings(FormulaKind::PES, true, true, true, true, false),
        "settings: formula=PES (k..run), mode=taon (k..run), groups=none (option), "
        "cool=off (option)"},
-      {"given without a kept file", Given({}, "taon", {}, {}), {},
+      {"given without a kept file",
+       Given({}, "taon", {}, {}),
+       {},
        Settings(FormulaKind::E, true, false, false, false, false),
        "settings: formula=E (default), mode=taon (option), groups=all (default), "
        "cool=off (default)"},
@@ -127,7 +135,8 @@ TEST(RunSettingsChoice, AMalformedFileStopsTheRunUnlessEverySettingIsGiven) {
   } catch (const RunSettingsFileError& error) {
     EXPECT_STREQ(error.what(), "/data/k..run: line 7: Cool must be true or false, not 'inf'");
   }
-  const ChosenRunSettings given = ChooseRunSettings(Given("PE", "taon", "2", "on"), bad, "argument");
+  const ChosenRunSettings given =
+      ChooseRunSettings(Given("PE", "taon", "2", "on"), bad, "argument");
   EXPECT_EQ(given.Settings, Settings(FormulaKind::PE, true, false, true, false, true));
   EXPECT_EQ(SettingsLine(given),
             "settings: formula=PE (argument), mode=taon (argument), groups=1+6,3-5 (argument), "

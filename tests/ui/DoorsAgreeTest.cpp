@@ -115,10 +115,10 @@ TEST_F(DoorsAgreeTest, KeepingRunSettingsTheWindowRunsAsOrbenzaCliRun) {
     const std::string input = CopyExample(c.Example);
     const std::string byCli = File("cli.orbz"), byWindow = File("window.orbz");
     QProcess cli;
-    cli.start(ORBENZA_CLI_PATH, QStringList{"run", QString::fromStdString(input), "-n",
-                                            QString::number(c.Steps), "-o",
-                                            QString::fromStdString(byCli)} +
-                                    CliOptions(c));
+    cli.start(ORBENZA_CLI_PATH,
+              QStringList{"run", QString::fromStdString(input), "-n", QString::number(c.Steps),
+                          "-o", QString::fromStdString(byCli)} +
+                  CliOptions(c));
     ASSERT_TRUE(cli.waitForFinished(60000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
