@@ -55,7 +55,7 @@ QStringList CliOptions(const DoorCase& c) {
     if (name == "cool") {
       options << (value == "on" ? "--cool" : "--no-cool");
     } else {
-      options << QString::fromStdString("--" + name) << QString::fromStdString(value);
+      options << "--" + QString::fromStdString(name) << QString::fromStdString(value);
     }
   }
   return options;
@@ -70,7 +70,7 @@ class DoorsAgreeTest : public FormFixture {
   // The example with its commentary and run settings, copied into the folder.
   std::string CopyExample(const std::string& name) {
     for (const char* ending : {".orbz", "..run", "..txt"}) {
-      std::filesystem::copy_file(std::string(ORBENZA_EXAMPLES_DIR) + "/" + name + ending,
+      std::filesystem::copy_file(std::filesystem::path(ORBENZA_EXAMPLES_DIR) / (name + ending),
                                  File(name + ending),
                                  std::filesystem::copy_options::overwrite_existing);
     }
@@ -80,29 +80,8 @@ class DoorsAgreeTest : public FormFixture {
     prompts.OpenAnswers.push_back(QString::fromStdString(path));
     Action("Open1")->trigger();
   }
-  void SetControls(const StepSettings& s) {
-    const char* formula = s.Formula.Formula == FormulaKind::E    ? "Exponential"
-                          : s.Formula.Formula == FormulaKind::PE ? "PolyExpon"
-                                                                 : "PolyExpSum";
-    Child<QRadioButton>(formula)->setChecked(true);
-    Child<QRadioButton>(s.Formula.TaonMode ? "Taoscope" : "Gravoscope")->setChecked(true);
-    Child<QCheckBox>("CheckBox1")->setChecked(s.Formula.Omit16);
-    Child<QCheckBox>("CheckBox2")->setChecked(s.Formula.Omit2);
-    Child<QCheckBox>("CheckBox3")->setChecked(s.Formula.Omit35);
-    Child<QCheckBox>("Cool")->setChecked(s.Cool);
-  }
-  StepSettings Controls() const {
-    StepSettings s;
-    s.Formula.Formula = Child<QRadioButton>("Exponential")->isChecked() ? FormulaKind::E
-                        : Child<QRadioButton>("PolyExpon")->isChecked() ? FormulaKind::PE
-                                                                        : FormulaKind::PES;
-    s.Formula.TaonMode = Child<QRadioButton>("Taoscope")->isChecked();
-    s.Formula.Omit16 = Child<QCheckBox>("CheckBox1")->isChecked();
-    s.Formula.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
-    s.Formula.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
-    s.Cool = Child<QCheckBox>("Cool")->isChecked();
-    return s;
-  }
+  void SetControls(const StepSettings& s) const { SetRunControls(s); }
+  StepSettings Controls() const { return RunControls(); }
 };
 
 TEST_F(DoorsAgreeTest, KeepingRunSettingsTheWindowRunsAsOrbenzaCliRun) {

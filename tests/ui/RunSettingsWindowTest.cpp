@@ -41,29 +41,8 @@ class RunSettingsWindowTest : public FormFixture {
     WriteConfig(path, [](SimulationState& s) { PutParticle(s, 1, 0.25L, 0, 0); });
     return path;
   }
-  void SetControls(const StepSettings& s) {
-    const char* formula = s.Formula.Formula == FormulaKind::E    ? "Exponential"
-                          : s.Formula.Formula == FormulaKind::PE ? "PolyExpon"
-                                                                 : "PolyExpSum";
-    Child<QRadioButton>(formula)->setChecked(true);
-    Child<QRadioButton>(s.Formula.TaonMode ? "Taoscope" : "Gravoscope")->setChecked(true);
-    Child<QCheckBox>("CheckBox1")->setChecked(s.Formula.Omit16);
-    Child<QCheckBox>("CheckBox2")->setChecked(s.Formula.Omit2);
-    Child<QCheckBox>("CheckBox3")->setChecked(s.Formula.Omit35);
-    Child<QCheckBox>("Cool")->setChecked(s.Cool);
-  }
-  StepSettings Controls() const {
-    StepSettings s;
-    s.Formula.Formula = Child<QRadioButton>("Exponential")->isChecked() ? FormulaKind::E
-                        : Child<QRadioButton>("PolyExpon")->isChecked() ? FormulaKind::PE
-                                                                        : FormulaKind::PES;
-    s.Formula.TaonMode = Child<QRadioButton>("Taoscope")->isChecked();
-    s.Formula.Omit16 = Child<QCheckBox>("CheckBox1")->isChecked();
-    s.Formula.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
-    s.Formula.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
-    s.Cool = Child<QCheckBox>("Cool")->isChecked();
-    return s;
-  }
+  void SetControls(const StepSettings& s) const { SetRunControls(s); }
+  StepSettings Controls() const { return RunControls(); }
   void Open(const std::string& path) {
     prompts.OpenAnswers.push_back(QString::fromStdString(path));
     Action("Open1")->trigger();

@@ -1,9 +1,11 @@
 #include "support/FormFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <fstream>
 #include <iterator>
@@ -55,6 +57,31 @@ std::string FormFixture::ReadBytes(const std::string& path) {
 void FormFixture::WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void FormFixture::SetRunControls(const StepSettings& s) const {
+  const char* formula = s.Formula.Formula == FormulaKind::E    ? "Exponential"
+                        : s.Formula.Formula == FormulaKind::PE ? "PolyExpon"
+                                                               : "PolyExpSum";
+  Child<QRadioButton>(formula)->setChecked(true);
+  Child<QRadioButton>(s.Formula.TaonMode ? "Taoscope" : "Gravoscope")->setChecked(true);
+  Child<QCheckBox>("CheckBox1")->setChecked(s.Formula.Omit16);
+  Child<QCheckBox>("CheckBox2")->setChecked(s.Formula.Omit2);
+  Child<QCheckBox>("CheckBox3")->setChecked(s.Formula.Omit35);
+  Child<QCheckBox>("Cool")->setChecked(s.Cool);
+}
+
+StepSettings FormFixture::RunControls() const {
+  StepSettings s;
+  s.Formula.Formula = Child<QRadioButton>("Exponential")->isChecked() ? FormulaKind::E
+                      : Child<QRadioButton>("PolyExpon")->isChecked() ? FormulaKind::PE
+                                                                      : FormulaKind::PES;
+  s.Formula.TaonMode = Child<QRadioButton>("Taoscope")->isChecked();
+  s.Formula.Omit16 = Child<QCheckBox>("CheckBox1")->isChecked();
+  s.Formula.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
+  s.Formula.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
+  s.Cool = Child<QCheckBox>("Cool")->isChecked();
+  return s;
 }
 
 QAction* FormFixture::Action(const char* name) const {

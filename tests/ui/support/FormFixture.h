@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "dynamics/StepSettings.h"
 #include "state/SimulationState.h"
 #include "support/FakePrompts.h"
 #include "support/TempFolder.h"
@@ -53,6 +54,9 @@ class FormFixture : public ::testing::Test {
     return child;
   }
   QAction* Action(const char* name) const;
+  // The formula, mode, group and Cool controls set to `settings`, and read back.
+  void SetRunControls(const StepSettings& settings) const;
+  StepSettings RunControls() const;
   SlotGridModel& Listing() const { return Child<ListingTable>("DavezTable")->Model(); }
   // Sends a focus change out of `widget`, as moving to another control does.
   static void LeaveControl(QWidget* widget);
