@@ -5,9 +5,9 @@
 
 #include "Command.h"
 #include "FormulaOptions.h"
-#include "exchange/OpenConfiguration.h"
 #include "PngFile.h"
 #include "RenderOptions.h"
+#include "exchange/OpenConfiguration.h"
 #include "views/Render.h"
 
 namespace orbenza::cli {
@@ -33,7 +33,8 @@ int ExecuteRender(const ParsedArgs& args) {
       ignore ? exchange::KeptRunSettings::Ignore : exchange::KeptRunSettings::Use, "option");
   const bool taonMode = chosen.Settings.Formula.TaonMode;
   const auto mode = static_cast<std::size_t>(exchange::RunSetting::Mode);
-  std::cerr << "settings: mode=" << (taonMode ? "taon" : "gravon") << " ("
+  std::cerr << "settings: mode="
+            << exchange::WriteRunSetting(exchange::RunSetting::Mode, chosen.Settings) << " ("
             << chosen.Sources[mode] << ")" << std::endl;
   ApplyRenderView(state, options);
   WritePng(*output, RenderPicture(state, options.Width, options.Height, taonMode));

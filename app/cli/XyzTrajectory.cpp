@@ -4,6 +4,7 @@
 
 #include "TextTrajectory.h"
 #include "dynamics/Interaction.h"
+#include "exchange/RunSettingsText.h"
 #include "views/SlotColours.h"
 
 namespace orbenza::cli {
@@ -26,8 +27,8 @@ void AppendXyzFrame(std::string& text, const SimulationState& state, std::int64_
   text += std::to_string(present) + '\n';
   text += "Properties=type:S:1:pos:R:3:velo:R:3:id:I:1 Time=" +
           Number(static_cast<Extended>(step) * state.Dt) + " step=" + std::to_string(step) +
-          " formula=" + FormulaName(settings.Formula.Formula) +
-          " mode=" + (taonMode ? "taon" : "gravon") + '\n';
+          " formula=" + exchange::WriteRunSetting(exchange::RunSetting::Formula, settings) +
+          " mode=" + exchange::WriteRunSetting(exchange::RunSetting::Mode, settings) + '\n';
   const ParticleTable& t = state.Table;
   for (int slot = 1; slot <= state.SlotCount; ++slot) {
     if (!state.IsPresent(slot)) continue;

@@ -183,10 +183,11 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "annihilated.")
       .def("__repr__",
            [](Simulation& sim) {
-             const FormulaSettings& f = sim.Settings().Formula;
-             return std::string("<orbenza.Simulation: ") + FormulaName(f.Formula) + ", " +
-                    (f.TaonMode ? "taon" : "gravon") + ", step " + std::to_string(sim.Steps()) +
-                    ">";
+             using exchange::RunSetting;
+             return "<orbenza.Simulation: " +
+                    exchange::WriteRunSetting(RunSetting::Formula, sim.Settings()) + ", " +
+                    exchange::WriteRunSetting(RunSetting::Mode, sim.Settings()) + ", step " +
+                    std::to_string(sim.Steps()) + ">";
            })
       .def_property_readonly("configuration", &Simulation::Current,
                              "The current state as a Configuration (a copy).")
@@ -206,7 +207,10 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
           "run_settings", [](const Simulation& sim) { return sim.Chosen().Settings; },
           "The settings the next step uses, as a RunSettings.")
       .def_property(
-          "formula", [](Simulation& sim) { return FormulaName(sim.Settings().Formula.Formula); },
+          "formula",
+          [](Simulation& sim) {
+            return exchange::WriteRunSetting(exchange::RunSetting::Formula, sim.Settings());
+          },
           [](Simulation& sim, py::handle text) {
             sim.CheckIdle();
             ReadSettingFrom(exchange::RunSetting::Formula, text, sim.Settings());
@@ -215,7 +219,9 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
           "The formula, \"E\", \"PE\" or \"PES\"; a change applies from the next step.")
       .def_property(
           "mode",
-          [](Simulation& sim) { return sim.Settings().Formula.TaonMode ? "taon" : "gravon"; },
+          [](Simulation& sim) {
+            return exchange::WriteRunSetting(exchange::RunSetting::Mode, sim.Settings());
+          },
           [](Simulation& sim, py::handle text) {
             sim.CheckIdle();
             ReadSettingFrom(exchange::RunSetting::Mode, text, sim.Settings());
