@@ -18,11 +18,21 @@ void Read(exchange::RunSetting setting, const std::string& text, StepSettings& s
 }  // namespace
 
 std::vector<OptionDef> RunSettingOptions() {
-  return {{"formula", 'f', true},
-          {"mode", 'm', true},
-          {"omit", 0, true},
-          {"cool", 0, false},
-          {kNoCool, 0, false}};
+  // One option per setting, by the setting's name; Cool is a pair of switches.
+  std::vector<OptionDef> options;
+  for (exchange::RunSetting setting : exchange::AllRunSettings()) {
+    const std::string name(exchange::RunSettingName(setting));
+    if (setting == exchange::RunSetting::Cool) {
+      options.push_back({name, 0, false});
+      options.push_back({kNoCool, 0, false});
+    } else {
+      const char letter = setting == exchange::RunSetting::Formula ? 'f'
+                          : setting == exchange::RunSetting::Mode  ? 'm'
+                                                                   : 0;
+      options.push_back({name, letter, true});
+    }
+  }
+  return options;
 }
 
 exchange::GivenRunSettings GivenRunSettingsOf(const ParsedArgs& args) {

@@ -127,6 +127,10 @@ state. Read-only; equal when every setting is.
             return s;
           }));
 
+  py::list names;
+  for (RunSetting setting : exchange::AllRunSettings())
+    names.append(std::string(exchange::RunSettingName(setting)));
+  module.attr("run_setting_names") = py::tuple(names);
   module.def(
       "run_setting_text",
       [](const std::string& name, py::handle value) {

@@ -168,3 +168,12 @@ def test_run_settings_load_copy_pickle_and_assign():
     assert sim.settings_sources["cool"] == "argument"
     with pytest.raises(ValueError, match="formula must be E, PE or PES, not 'Q'"):
         orbenza.RunSettings(formula="Q")
+
+
+def test_the_sweep_knows_every_run_setting_of_the_module():
+    assert tuple(sweeping.RUN_SETTING_KEYS) == orbenza._core.run_setting_names
+    assert [sweeping._run_setting(key, value, "x") for key, value in
+            [("formula", "pes"), ("mode", "Taoscope"), ("omit", "3-5,2"), ("cool", True)]] == [
+        "PES", "taon", "2,3-5", "on"]
+    with pytest.raises(sweeping.SweepError, match="^x: mode must be gravon or taon, not 'up'$"):
+        sweeping._run_setting("mode", "up", "x")
