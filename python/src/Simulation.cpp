@@ -152,7 +152,8 @@ the file loaded), else from the window's start-up state (E, gravon, no group
 omitted, no Cool), as orbenza-cli run takes them; settings_sources says which.
 A malformed NAME..run raises ValueError naming the file and the line, unless
 every setting is given (or config.run_settings is set to None). threads: worker
-threads of the engine (None or 0: as many as useful, at most 8). The
+threads of the engine (None or 0: as many as useful, at most the cores the
+process may use). The
 configuration is copied; the step count starts at 0. The results do not depend
 on the threads.
 

@@ -18,13 +18,12 @@
 namespace orbenza {
 namespace {
 
-constexpr int kMaxDefaultThreads = 8;
 constexpr int kMaxThreads = 64;
 constexpr int kSide = kSlotCount + 1;  // pair tables are indexed [i][j] by slot number
 
 int ChooseThreads(int requested) {
   if (requested > 0) return std::min(requested, kMaxThreads);
-  return std::clamp(AvailableHardwareThreads(), 1, kMaxDefaultThreads);
+  return std::clamp(AvailableHardwareThreads(), 1, kMaxThreads);
 }
 
 // Power(10, -14) * 125 * 0.09 * 75, with the arguments read at run time so that

@@ -9,8 +9,9 @@
 
 namespace orbenza {
 
-// Performs steps. Owns a fixed pool of worker threads (0 = default: hardware
-// threads, at most 8; a request above 64 gets 64) that share the integration
+// Performs steps. Owns a fixed pool of worker threads (0 = default: the
+// hardware threads the process may use, AvailableHardwareThreads; a request
+// above 64 gets 64) that share the integration
 // pass of each step and are joined before its commit. A requested count is
 // used for every step; by default each step takes as many of the pool's
 // threads as its formula and present slots are worth (ThreadChoice.h), one

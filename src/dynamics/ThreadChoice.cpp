@@ -1,6 +1,11 @@
 #include "dynamics/ThreadChoice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #if defined(__linux__)
@@ -20,15 +25,80 @@ constexpr std::int32_t kFirstGap = 8;   // batches before the first trial each w
 // save is less than what one late thread costs on a busy machine.
 constexpr double kMinParallelSeconds = 150e-6;
 constexpr std::int32_t kMaxGap = 4096;  // batches between two trials at most
+// The first trial of a case gives each thread about this much of the work of
+// its one-thread step.
+constexpr double kShareSeconds = 50e-6;
+
+// At most 4 KiB of a small system file, empty when it cannot be read.
+std::string ReadSmallFile(const std::string& path) {
+  std::ifstream in(path);
+  std::string text;
+  if (!in) return text;
+  std::getline(in, text, '\0');
+  if (text.size() > 4096) text.resize(4096);
+  return text;
+}
+
+// The tightest quota of this process's control group and its parents, 0 for
+// none. cgroup v2 ("0::/PATH" in /proc/self/cgroup), else v1's cpu controller.
+int ControlGroupThreads() {
+  std::istringstream groups(ReadSmallFile("/proc/self/cgroup"));
+  int tightest = 0;
+  const auto take = [&tightest](int limit) {
+    if (limit > 0 && (tightest == 0 || limit < tightest)) tightest = limit;
+  };
+  for (std::string line; std::getline(groups, line);) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    std::string path = line.substr(second + 1);
+    if (path.find("..") != std::string::npos) continue;
+    if (line.compare(0, 3, "0::") == 0) {
+      for (;;) {
+        take(CpuMaxThreads(ReadSmallFile("/sys/fs/cgroup" + path + "/cpu.max")));
+        if (path.empty() || path == "/") break;
+        path = path.substr(0, path.rfind('/'));
+      }
+    } else if (("," + controllers + ",").find(",cpu,") != std::string::npos) {
+      const std::string dir = "/sys/fs/cgroup/" + controllers + path;
+      const std::string quota = ReadSmallFile(dir + "/cpu.cfs_quota_us");
+      const std::string period = ReadSmallFile(dir + "/cpu.cfs_period_us");
+      if (!quota.empty() && !period.empty())
+        take(CfsQuotaThreads(std::atoll(quota.c_str()), std::atoll(period.c_str())));
+    }
+  }
+  return tightest;
+}
 
 }  // namespace
 
+int CfsQuotaThreads(long long quota, long long period) {
+  if (quota <= 0 || period <= 0) return 0;
+  return static_cast<int>(std::min<long long>((quota + period - 1) / period, 1 << 16));
+}
+
+int CpuMaxThreads(std::string_view cpuMax) {
+  std::istringstream in{std::string(cpuMax)};
+  std::string quota;
+  long long period = 100000;
+  if (!(in >> quota) || quota == "max") return 0;
+  in >> period;
+  char* end = nullptr;
+  const long long q = std::strtoll(quota.c_str(), &end, 10);
+  if (end == quota.c_str() || *end != '\0') return 0;
+  return CfsQuotaThreads(q, period);
+}
+
 int AvailableHardwareThreads() {
+  int available = std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 #if defined(__linux__)
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) available = std::max(CPU_COUNT(&set), 1);
+  const int quota = ControlGroupThreads();
+  if (quota > 0) available = std::min(available, quota);
 #endif
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  return available;
 }
 
 ThreadTuner::ThreadTuner(int available) {
@@ -68,9 +138,12 @@ void ThreadTuner::EndBatch(Entry& e) {
   if (e.trial >= 0) {
     const int d = e.trial > e.best ? 1 : 0;
     if (mean < e.time[e.best] * kWinMargin) {
+      // A win: the next count the same way is tried after the next batch.
       e.best = e.trial;
       e.gap[0] = e.gap[1] = kFirstGap;
       e.wait[0] = e.wait[1] = kFirstGap;
+      e.wait[d] = 1;
+      e.direction = d;
     } else {
       e.gap[d] = std::min(e.gap[d] * 2, kMaxGap);
       e.wait[d] = e.gap[d];
@@ -80,6 +153,20 @@ void ThreadTuner::EndBatch(Entry& e) {
     return;
   }
   e.time[e.best] = mean;
+  if (!e.measured) {
+    e.measured = true;
+    // The first batch of a case: try straight away the count whose share of
+    // the one-thread step is about kShareSeconds, the next lower candidate.
+    if (e.best == 0 && mean >= kMinParallelSeconds) {
+      const double wanted = mean / kShareSeconds;
+      int jump = 0;
+      while (jump + 1 < candidateCount_ && candidates_[jump + 1] <= wanted) ++jump;
+      if (jump > 0) {
+        e.trial = jump;
+        return;
+      }
+    }
+  }
   // The next trial: in the direction whose turn it is, if there is a count
   // that way and its wait is over; a direction without one lets the other go.
   for (int k = 0; k < 2; ++k) {

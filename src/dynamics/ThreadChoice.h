@@ -8,22 +8,33 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "dynamics/FormulaSettings.h"
 #include "state/SlotArray.h"
 
 namespace orbenza {
 
-// The hardware threads this process may run on (its CPU affinity, so that a
-// run under `taskset -c 0,1` counts 2), at least 1.
+// The hardware threads this process may run on, at least 1: its CPU affinity
+// (a run under `taskset -c 0,1` counts 2), and no more than its control
+// group's CPU quota allows (a container given 2.5 CPUs counts 3).
 int AvailableHardwareThreads();
+
+// The CPUs a control group's quota allows, rounded up, or 0 for no limit:
+// from the text of a cgroup v2 `cpu.max` ("max 100000", "250000 100000").
+int CpuMaxThreads(std::string_view cpuMax);
+// The same from cgroup v1's cpu.cfs_quota_us and cpu.cfs_period_us (-1: none).
+int CfsQuotaThreads(long long quota, long long period);
 
 // Picks the threads of each step among 1, 2, 4, 8... up to `available`, and
 // `available` itself. Steps of fewer than kMinTunedPairs pairs always take one
 // thread and are not timed; steps under 150 microseconds on one thread are
 // not tried on more. Otherwise the steps run in batches; each batch's
-// mean time per step is kept for the count it used, and now and then a batch
-// tries the next count up or down: one 5% faster stays. A trial 25% slower
+// mean time per step is kept for the count it used. The first batch of a case
+// runs on one thread, and the second tries at once the count that would give
+// each thread about 50 microseconds of that work; after that, now and then a
+// batch tries the next count up or down: one 5% faster stays, and the next
+// count that way is tried after one more batch. A trial 25% slower
 // ends after its first step, and a trial that loses is tried again only after
 // twice as many batches as before, so a count that does not pay costs a
 // small, shrinking share of the run. Allocates nothing.
@@ -53,6 +64,7 @@ class ThreadTuner {
     int direction = 1;                 // the direction of the next trial: 0 down, 1 up
     int batchSteps = 0;
     double batchSeconds = 0;
+    bool measured = false;             // a batch of this case has ended
   };
 
   void EndBatch(Entry& e);

@@ -2,7 +2,9 @@
 // steps spent on slower counts a small share, and leaves small steps alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "dynamics/ThreadChoice.h"
 
@@ -77,6 +79,50 @@ TEST(ThreadTuner, CasesAreLearntApartAndSmallStepsTakeOneThreadUntimed) {
   ThreadTuner single(1);
   EXPECT_EQ(single.Choose(FormulaKind::PES, 60), 1);
   EXPECT_FALSE(single.Timed());
+}
+
+}  // namespace
+}  // namespace orbenza
+
+namespace orbenza {
+namespace {
+
+// A large case reaches its best count within its first few batches, so a
+// short run pays little for the learning.
+TEST(ThreadTuner, ALargeStepGoesStraightToAFittingCount) {
+  const struct {
+    const char* Name;
+    double Work, PerThread;
+    int Available, Best;
+  } cases[] = {
+      {"60 slots under PES on 15 cores", 1.8e-3, 2e-6, 15, 15},
+      {"60 slots under E on 15 cores", 300e-6, 4e-6, 15, 8},
+      {"on 2 cores", 1.8e-3, 2e-6, 2, 2},
+  };
+  for (const auto& c : cases) {
+    ThreadTuner tuner(c.Available);
+    auto cost = [&](int n) { return c.Work / n + c.PerThread * (n - 1); };
+    // 600 steps, as a short batch run does.
+    const Outcome o = Drive(tuner, FormulaKind::PES, 60, 600, c.Best, cost);
+    EXPECT_EQ(o.Final, c.Best) << c.Name;
+    EXPECT_LT(o.SlowShare, 0.1) << c.Name;
+  }
+}
+
+TEST(AvailableThreads, ControlGroupQuotas) {
+  const struct {
+    const char* CpuMax;
+    int Threads;
+  } v2[] = {{"max 100000\n", 0},     {"200000 100000\n", 2}, {"250000 100000", 3},
+            {"50000 100000\n", 1},   {"100000", 1},          {"", 0},
+            {"garbage 100000", 0},   {"-1 100000", 0}};
+  for (const auto& c : v2) EXPECT_EQ(CpuMaxThreads(c.CpuMax), c.Threads) << c.CpuMax;
+  EXPECT_EQ(CfsQuotaThreads(-1, 100000), 0);
+  EXPECT_EQ(CfsQuotaThreads(150000, 100000), 2);
+  EXPECT_EQ(CfsQuotaThreads(100000, 0), 0);
+  const int available = AvailableHardwareThreads();
+  EXPECT_GE(available, 1);
+  EXPECT_LE(available, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
 }  // namespace
