@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Slots.h"
+#include "dynamics/ThreadChoice.h"
 #include "state/Errors.h"
 #include "support/LiteralReference.h"
 
@@ -455,9 +457,9 @@ TEST(Step, FaultInAWorkersShareIsReported) {
 
 TEST(StepEngine, ThreadCount) {
   EXPECT_EQ(StepEngine(3).Threads(), 3);
-  const int defaults = StepEngine(0).Threads();
-  EXPECT_GE(defaults, 1);
-  EXPECT_LE(defaults, 8);
+  // By default the pool has a thread for every core the process may use.
+  EXPECT_EQ(StepEngine(0).Threads(), std::min(AvailableHardwareThreads(), 64));
+  EXPECT_EQ(StepEngine(100).Threads(), 64);
 }
 
 }  // namespace
