@@ -51,7 +51,8 @@ void WholeRun(benchmark::State& bench, bool diagnostics, int threads) {
     std::unique_ptr<cli::RunOutput> output;
     if (diagnostics) {
       output = cli::DiagnosticsOutputKind().Make(args);
-      output->OnStart(state, settings);
+      output->OnStart(state, settings,
+                      exchange::RunOrigin(settings, state.Dt, kSteps, std::nullopt));
     }
     std::int32_t count = 0;
     for (std::int64_t done = 1; done <= kSteps; ++done) {

@@ -19,7 +19,8 @@ class CheckpointOutput : public RunOutput {
   CheckpointOutput(std::string target, std::int64_t every)
       : target_(std::move(target)), every_(every) {}
 
-  void OnStart(const SimulationState&, const StepSettings&) override {
+  void OnStart(const SimulationState&, const StepSettings&,
+               const exchange::OutputOrigin&) override {
     file_io::CheckReplaceable(target_);
   }
 

@@ -15,8 +15,9 @@ namespace orbenza::cli {
 
 namespace {
 
-// "# energy conserved: yes|no (REASON)", the header, then one row at step 0
-// and every K steps. The rows are computed beside the run (DiagnosticsRows),
+// The line of the run's origin ("# orbenza VERSION: formula=..."), "# energy
+// conserved: yes|no (REASON)", the header, then one row at step 0, every K
+// steps and the last complete step. The rows are computed beside the run (DiagnosticsRows),
 // by as many threads as the step engine leaves free, from copies of what the
 // diagnosis reads of the states, and written in step order; the run waits only
 // when they fall behind by a whole queue. The energy ledger also sees every
@@ -28,9 +29,10 @@ class DiagnosticsOutput : public RunOutput {
       : target_(std::move(target)), every_(every), workers_(workers) {}
   ~DiagnosticsOutput() override { Abandon(); }
 
-  void OnStart(const SimulationState& state, const StepSettings& settings) override {
+  void OnStart(const SimulationState& state, const StepSettings& settings,
+               const exchange::OutputOrigin& origin) override {
     file_.emplace(target_);
-    const std::string head = "# energy conserved: " +
+    const std::string head = exchange::CsvHeaderLine(origin) + "# energy conserved: " +
             analysis::ConservationText(
                 analysis::CheckConservation(state, settings.Formula, settings.Cool)) +
             "\n" + exchange::kDiagnosticsHeader + "\n";
@@ -46,11 +48,13 @@ class DiagnosticsOutput : public RunOutput {
     if (!row && !removed) return;
     present_ = state.Table.Present;
     rows_->Push(state, done, row);
+    if (row) lastRow_ = done;
     const std::string chunk = rows_->Take(kBufferSize);
     if (!chunk.empty()) file_->Append(chunk);
   }
 
-  void Commit(const SimulationState&, const RunEnd&) override {
+  void Commit(const SimulationState& state, const RunEnd& end) override {
+    if (end.Done != lastRow_) rows_->Push(state, end.Done, true);
     rows_->Finish();
     file_->Append(rows_->Take());
     rows_.reset();
@@ -72,6 +76,7 @@ class DiagnosticsOutput : public RunOutput {
   int workers_;
   std::optional<file_io::ReplacementFile> file_;
   SlotArray<std::uint8_t> present_;      // as of the last state queued
+  std::int64_t lastRow_ = 0;             // the step of the last row queued
   std::optional<DiagnosticsRows> rows_;  // between OnStart and Commit
 };
 
@@ -99,11 +104,13 @@ const RunOutputKind& DiagnosticsOutputKind() {
   static const RunOutputKind kind{
       {{"diagnostics", 0, true}},
       "      --diagnostics FILE.csv\n"
-      "                          write the line '# energy conserved: yes' or\n"
-      "                          '# energy conserved: no (REASON)', then\n"
+      "                          write the line '# orbenza VERSION: formula=...' as\n"
+      "                          --trajectory does, the line '# energy conserved: yes'\n"
+      "                          or '# energy conserved: no (REASON)', then\n"
       "                          step,time,kinetic,potential,total,relative_error,\n"
       "                          px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,present at\n"
-      "                          step 0 and every K steps (--every); time = step x Dt,\n"
+      "                          step 0, every K steps (--every) and the last step;\n"
+      "                          time = step x Dt,\n"
       "                          relative_error = (E - E0) / |E0| counting the energy\n"
       "                          that annihilated pairs carried away; a cell that a\n"
       "                          fault stopped holds the fault's name\n",

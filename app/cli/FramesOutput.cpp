@@ -21,7 +21,8 @@ class FramesOutput : public RunOutput {
   FramesOutput(std::string folder, std::int64_t every, RenderOptions options)
       : folder_(std::move(folder)), every_(every), options_(options) {}
 
-  void OnStart(const SimulationState& state, const StepSettings& settings) override {
+  void OnStart(const SimulationState& state, const StepSettings& settings,
+               const exchange::OutputOrigin&) override {
     taonMode_ = settings.Formula.TaonMode;
     picture_.SlotCount = state.SlotCount;
     ApplyRenderView(picture_, options_);
@@ -35,13 +36,20 @@ class FramesOutput : public RunOutput {
 
   void AfterStep(const SimulationState& state, std::int64_t done) override { Sample(state, done); }
 
-  void Commit(const SimulationState&, const RunEnd&) override {}
+  // The last complete step is a frame too.
+  void Commit(const SimulationState& state, const RunEnd& end) override {
+    if (end.Done != lastFrame_) Draw(state, end.Done);
+  }
 
  private:
   void Sample(const SimulationState& state, std::int64_t step) {
     if (options_.Trail) SampleTrails(picture_.Trails, state, step);
-    if (step % every_ != 0) return;
+    if (step % every_ == 0) Draw(state, step);
+  }
+
+  void Draw(const SimulationState& state, std::int64_t step) {
     picture_.Table = state.Table;
+    lastFrame_ = step;
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(frames_++));
     WritePng(folder_ + name, RenderPicture(picture_, options_.Width, options_.Height, taonMode_));
@@ -53,6 +61,7 @@ class FramesOutput : public RunOutput {
   bool taonMode_ = false;
   SimulationState picture_;
   std::int64_t frames_ = 0;
+  std::int64_t lastFrame_ = 0;  // the step of the last frame written
 };
 
 std::unique_ptr<RunOutput> MakeFrames(const ParsedArgs& args) {
@@ -62,6 +71,7 @@ std::unique_ptr<RunOutput> MakeFrames(const ParsedArgs& args) {
       if (args.Has(def.Long)) throw UsageError("--" + def.Long + " needs --frames");
     return nullptr;
   }
+  RequireFramesFolderName(*folder, "--frames");
   std::int64_t every = 1;
   if (auto v = args.Value("every"))
     every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
@@ -79,8 +89,9 @@ std::vector<OptionDef> FramesOptions() {
 const RunOutputKind& FramesOutputKind() {
   static const RunOutputKind kind{
       FramesOptions(),
-      "      --frames DIR        write the picture at step 0 and every K steps (--every)\n"
-      "                          as DIR/frame-000000.png, frame-000001.png, ...; the\n"
+      "      --frames DIR        write the picture at step 0, every K steps (--every)\n"
+      "                          and the last step as DIR/frame-000000.png,\n"
+      "                          frame-000001.png, ... (PNG only); the\n"
       "                          dots take the colours of --mode; picture options:\n" +
           RenderOptionHelp(),
       MakeFrames};

@@ -9,6 +9,7 @@
 #include "exchange/ExactNumber.h"
 #include "FormulaOptions.h"
 #include "exchange/LawText.h"
+#include "exchange/OutputHeader.h"
 #include "exchange/TextFiles.h"
 #include "analysis/Equilibria.h"
 #include "state/FileIo.h"
@@ -82,8 +83,10 @@ int ExecuteLaw(const ParsedArgs& args) {
   const LawRequest request = ParseRequest(args);
   analysis::PairLaw law(request.Setup);
   std::optional<std::string> fault;
-  const std::string text = request.Zeros ? exchange::ZerosTable(law, request.Grid, fault)
-                                         : exchange::LawTable(law, request.Grid, fault);
+  const std::string text =
+      exchange::CsvHeaderLine(exchange::LawOrigin(request.Setup.Settings)) +
+      (request.Zeros ? exchange::ZerosTable(law, request.Grid, fault)
+                     : exchange::LawTable(law, request.Grid, fault));
   if (request.Output) {
     file_io::ReplaceFile(*request.Output, text);
   } else {
@@ -112,6 +115,7 @@ const Command& LawCommand() {
       "orbenza-cli law -f E|PE|PES -m gravon|taon --parity same|opposite\n"
       "                    --from R0 --to R1 --points N [options]",
       "Writes the law between two slots against their distance r as a CSV table:\n"
+      "the line '# orbenza VERSION: formula=... mode=... omit=none|GROUPS', then\n"
       "r,interaction,potential. The interaction is what the run computes for slot i\n"
       "at the origin and slot j at (-r, 0, 0): the x component of what j exerts on i,\n"
       "with j's parameters; positive pushes the pair apart, negative pulls it together.\n"

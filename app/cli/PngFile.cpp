@@ -2,13 +2,48 @@
 
 #include <png.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {
+
+namespace {
+
+// The extension of the last component of `path` in lower case, without the
+// dot; empty when it has none.
+std::string Extension(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return std::string();
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
+}  // namespace
+
+void RequirePngFileName(const std::string& path, const std::string& option) {
+  if (Extension(path) != "png")
+    throw UsageError(option + " must name a .png file (pictures are written as PNG only), not '" +
+                     path + "'");
+}
+
+void RequireFramesFolderName(const std::string& path, const std::string& option) {
+  static const std::set<std::string> kOtherFormats{"jpg", "jpeg", "gif",  "bmp", "tif", "tiff",
+                                                   "webp", "ppm", "pgm", "svg", "mp4", "avi",
+                                                   "mkv", "mov", "webm"};
+  const std::string extension = Extension(path);
+  if (kOtherFormats.count(extension) != 0)
+    throw UsageError(option + " names a folder of PNG frames (frame-000000.png, ...), not a ." +
+                     extension + " file: '" + path + "'");
+}
 
 void WritePng(const std::string& path, const RasterSurface& picture) {
   const std::vector<std::uint8_t> pixels = picture.RgbBytes();

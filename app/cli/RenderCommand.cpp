@@ -18,6 +18,7 @@ int ExecuteRender(const ParsedArgs& args) {
   const std::string& input = OnlyPositional(args, "CONFIG.orbz");
   const auto output = args.Value("output");
   if (!output) throw UsageError("missing -o OUT.png");
+  RequirePngFileName(*output, "-o");
   const RenderOptions options = ParseRenderOptions(args);
   if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");
   // The picture needs the mode alone: from -m, else from NAME..run, else gravon.
@@ -57,7 +58,8 @@ const Command& RenderCommand() {
       "orbenza-cli render CONFIG.orbz -o OUT.png [options]",
       "Draws the particle view of a configuration as the window draws it for a\n"
       "drawing area of the same size and view, and writes it as a PNG file.\n\n"
-      "  -o, --output OUT.png    the picture (replaced atomically)\n"
+      "  -o, --output OUT.png    the picture (replaced atomically); PNG only, the name\n"
+      "                          must end in .png\n"
       "  -m, --mode gravon|taon  colours of the dots (default: the mode kept in\n"
       "                          NAME..run beside the file, else gravon)\n"
       "      --ignore-run-settings\n"

@@ -12,6 +12,7 @@
 #include "FormulaOptions.h"
 #include "InterruptCatcher.h"
 #include "exchange/OpenConfiguration.h"
+#include "exchange/OutputHeader.h"
 #include "Progress.h"
 #include "RunOutput.h"
 #include "SlotOverrides.h"
@@ -68,10 +69,13 @@ int ExecuteRun(const ParsedArgs& args) {
 
   SimulationState state;
   request.Settings = LoadForRunWithOptions(state, request.Input, args, std::cerr);
+  std::optional<exchange::SourceFile> source = exchange::SourceOf(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
   if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
-  request.Outputs.OnStart(state, request.Settings);
+  request.Outputs.OnStart(state, request.Settings,
+                          exchange::RunOrigin(request.Settings, state.Dt, request.Steps,
+                                              std::move(source)));
 
   const int presentAtStart = PresentSlots(state);
   StepEngine engine(request.Threads);

@@ -17,6 +17,7 @@
 
 #include "Options.h"
 #include "dynamics/StepSettings.h"
+#include "exchange/OutputHeader.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::cli {
@@ -35,11 +36,15 @@ class RunOutput {
  public:
   virtual ~RunOutput() = default;
 
-  // Before the first step, with the state as loaded (step 0). Throws IoError
-  // for a file that cannot be written, so that the run fails before it starts.
-  virtual void OnStart(const SimulationState& state, const StepSettings& settings) {
+  // Before the first step, with the state as loaded (step 0), the run's
+  // settings and what the files it writes name as their origin (the first
+  // line of a CSV file). Throws IoError for a file that cannot be written, so
+  // that the run fails before it starts.
+  virtual void OnStart(const SimulationState& state, const StepSettings& settings,
+                       const exchange::OutputOrigin& origin) {
     (void)state;
     (void)settings;
+    (void)origin;
   }
   // After each complete step; `done` is the number of complete steps of this run.
   virtual void AfterStep(const SimulationState& state, std::int64_t done) {
@@ -80,7 +85,8 @@ class RunOutputList {
   void Add(std::unique_ptr<RunOutput> output) { outputs_.push_back(std::move(output)); }
   bool Empty() const { return outputs_.empty(); }
 
-  void OnStart(const SimulationState& state, const StepSettings& settings);
+  void OnStart(const SimulationState& state, const StepSettings& settings,
+               const exchange::OutputOrigin& origin);
   void AfterStep(const SimulationState& state, std::int64_t done);
   // Commits every output in order; when one fails, the outputs after it are
   // abandoned and the error goes on to the caller.

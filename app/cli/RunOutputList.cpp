@@ -9,8 +9,9 @@ void RunOutputList::AddFrom(const ParsedArgs& args) {
     if (auto output = kind.Make(args)) Add(std::move(output));
 }
 
-void RunOutputList::OnStart(const SimulationState& state, const StepSettings& settings) {
-  for (auto& output : outputs_) output->OnStart(state, settings);
+void RunOutputList::OnStart(const SimulationState& state, const StepSettings& settings,
+                            const exchange::OutputOrigin& origin) {
+  for (auto& output : outputs_) output->OnStart(state, settings, origin);
 }
 
 void RunOutputList::AfterStep(const SimulationState& state, std::int64_t done) {

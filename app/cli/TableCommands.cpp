@@ -4,6 +4,8 @@
 #include "Command.h"
 #include "exchange/CsvTable.h"
 #include "exchange/OpenConfiguration.h"
+#include "exchange/OutputHeader.h"
+#include "exchange/RunSettingsFile.h"
 #include "exchange/TextFiles.h"
 #include "state/ConfigFile.h"
 #include "state/FileIo.h"
@@ -16,7 +18,9 @@ int ExecuteExport(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
   SimulationState state;
   exchange::OpenConfiguration(state, name);
-  std::string table = exchange::FormatTable(state);
+  const std::string table =
+      exchange::CsvHeaderLine(exchange::TableOrigin(state, exchange::LoadRunSettings(name))) +
+      exchange::FormatTable(state);
   if (auto output = args.Value("output")) {
     file_io::ReplaceFile(*output, table);
   } else {
@@ -55,8 +59,10 @@ const Command& ExportCommand() {
   static const Command command{
       "export",
       "orbenza-cli export CONFIG.orbz [-o FILE.csv]",
-      "Writes a configuration as a CSV table: comment lines '# Dt=', '# AnnDistance=',\n"
-      "'# AnnEnabled=', the header slot,present,A,B,C,D,F,X,Y,Z,Ux,Uy,Uz and one row\n"
+      "Writes a configuration as a CSV table: the line '# orbenza VERSION: formula=...\n"
+      "mode=... omit=... cool=... dt=... source=FILE sha256=...' (the settings kept\n"
+      "beside the file, as 'run' uses them without -f and -m), comment lines '# Dt=',\n"
+      "'# AnnDistance=', '# AnnEnabled=', the header slot,present,A,B,C,D,F,X,Y,Z,Ux,Uy,Uz and one row\n"
       "for each of the 60 slots, empty ones with present 0 and the values they keep.\n"
       "Numbers use '.' and as many digits as needed to read back the same value;\n"
       "infinities and NaNs are written INF, -INF, NAN, -NAN.\n\n"

@@ -2,10 +2,12 @@
 
 namespace orbenza::cli {
 
-void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& settings) {
+void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& settings,
+                             const exchange::OutputOrigin& origin) {
   settings_ = settings;
+  originKeys_ = exchange::OriginKeys(origin);
   file_.emplace(target_);
-  text_ = header_;
+  text_ = header_(origin);
   Add(state, 0);
 }
 
@@ -13,7 +15,8 @@ void TextTrajectory::AfterStep(const SimulationState& state, std::int64_t done) 
   if (done % every_ == 0) Add(state, done);
 }
 
-void TextTrajectory::Commit(const SimulationState&, const RunEnd&) {
+void TextTrajectory::Commit(const SimulationState& state, const RunEnd& end) {
+  if (end.Done != last_) Add(state, end.Done);
   file_->Append(text_);
   file_->Commit();
   file_.reset();
@@ -25,7 +28,8 @@ void TextTrajectory::Abandon() noexcept {
 }
 
 void TextTrajectory::Add(const SimulationState& state, std::int64_t step) {
-  record_(text_, state, step, settings_);
+  record_(text_, state, step, settings_, originKeys_);
+  last_ = step;
   if (text_.size() > kBufferSize) {
     file_->Append(text_);
     text_.clear();

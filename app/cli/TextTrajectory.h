@@ -1,8 +1,8 @@
 #pragma once
 // The common part of the run's trajectory files: text for the state as loaded
-// (step 0) and every `every` steps, buffered and written through a replacement
-// file that takes the target's place on Commit. A format is its header and a
-// function that writes one record.
+// (step 0), every `every` steps and the last complete step, buffered and
+// written through a replacement file that takes the target's place on Commit.
+// A format is its header and a function that writes one record.
 
 #include <optional>
 #include <string>
@@ -12,18 +12,22 @@
 
 namespace orbenza::cli {
 
-// Appends the record of `state` after `step` steps, run with `settings`, to `text`.
+// Appends the record of `state` after `step` steps, run with `settings`, to
+// `text`; `originKeys` are the run's keys (exchange::OriginKeys).
 using TrajectoryRecord = void (*)(std::string& text, const SimulationState& state,
-                                  std::int64_t step, const StepSettings& settings);
+                                  std::int64_t step, const StepSettings& settings,
+                                  const std::string& originKeys);
+// The text before the first record.
+using TrajectoryHeader = std::string (*)(const exchange::OutputOrigin& origin);
 
 class TextTrajectory final : public RunOutput {
  public:
-  // `header`: the text before the first record.
-  TextTrajectory(std::string target, std::int64_t every, std::string header,
+  TextTrajectory(std::string target, std::int64_t every, TrajectoryHeader header,
                  TrajectoryRecord record)
-      : target_(std::move(target)), every_(every), header_(std::move(header)), record_(record) {}
+      : target_(std::move(target)), every_(every), header_(header), record_(record) {}
 
-  void OnStart(const SimulationState& state, const StepSettings& settings) override;
+  void OnStart(const SimulationState& state, const StepSettings& settings,
+               const exchange::OutputOrigin& origin) override;
   void AfterStep(const SimulationState& state, std::int64_t done) override;
   void Commit(const SimulationState& state, const RunEnd& end) override;
   void Abandon() noexcept override;
@@ -34,9 +38,11 @@ class TextTrajectory final : public RunOutput {
 
   std::string target_;
   std::int64_t every_;
-  std::string header_;
+  TrajectoryHeader header_;
   TrajectoryRecord record_;
-  StepSettings settings_;  // as given to OnStart
+  StepSettings settings_;   // as given to OnStart
+  std::string originKeys_;  // of the origin given to OnStart
+  std::int64_t last_ = 0;   // the step of the last record
   std::optional<file_io::ReplacementFile> file_;
   std::string text_;
 };

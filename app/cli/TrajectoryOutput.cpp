@@ -13,7 +13,7 @@ namespace {
 
 // After the header "step,slot,x,y,z,ux,uy,uz": a row for every present slot.
 void AppendCsvRecord(std::string& rows, const SimulationState& state, std::int64_t step,
-                     const StepSettings&) {
+                     const StepSettings&, const std::string&) {
   const ParticleTable& t = state.Table;
   for (int slot = 1; slot <= state.SlotCount; ++slot) {
     if (!state.IsPresent(slot)) continue;
@@ -24,6 +24,11 @@ void AppendCsvRecord(std::string& rows, const SimulationState& state, std::int64
     }
     rows += '\n';
   }
+}
+
+// The line of the run's origin, then the column names.
+std::string CsvHeader(const exchange::OutputOrigin& origin) {
+  return exchange::CsvHeaderLine(origin) + "step,slot,x,y,z,ux,uy,uz\n";
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -40,8 +45,7 @@ std::unique_ptr<RunOutput> MakeTrajectory(const ParsedArgs& args) {
   }
   if (!target) return nullptr;
   if (EndsWith(*target, ".xyz")) return MakeXyzTrajectory(*target, every);
-  return std::make_unique<TextTrajectory>(*target, every, "step,slot,x,y,z,ux,uy,uz\n",
-                                          AppendCsvRecord);
+  return std::make_unique<TextTrajectory>(*target, every, CsvHeader, AppendCsvRecord);
 }
 
 }  // namespace
@@ -50,15 +54,20 @@ const RunOutputKind& TrajectoryOutputKind() {
   static const RunOutputKind kind{
       {{"trajectory", 0, true}, {"every", 0, true}},
       "      --trajectory FILE.csv\n"
-      "                          write step,slot,x,y,z,ux,uy,uz for every present slot\n"
-      "                          at step 0 and every K steps; exact numbers with '.'\n"
+      "                          write the line '# orbenza VERSION: formula=... mode=...\n"
+      "                          omit=... cool=... dt=... steps=... source=FILE\n"
+      "                          sha256=...', then step,slot,x,y,z,ux,uy,uz for every\n"
+      "                          present slot at step 0, every K steps and the last\n"
+      "                          step; exact numbers with '.'\n"
       "      --trajectory FILE.xyz\n"
       "                          the same frames in extended XYZ: per frame the count\n"
       "                          of present slots, a comment line with Properties,\n"
-      "                          Time, step, formula and mode, then type x y z ux uy uz\n"
-      "                          id per slot (type G1|G2|G3 or T1|T2, id the slot)\n"
+      "                          Time, step, orbenza (the version) and the keys above,\n"
+      "                          then type x y z ux uy uz id per slot (type G1|G2|G3\n"
+      "                          or T1|T2, id the slot; the velocities as momenta,\n"
+      "                          every mass being 1)\n"
       "      --every K           trajectory, frame and diagnostics interval in steps\n"
-      "                          (default 1)\n",
+      "                          (default 1); the last step is always recorded\n",
       MakeTrajectory};
   return kind;
 }

@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "TextTrajectory.h"
-#include "dynamics/Interaction.h"
-#include "exchange/RunSettingsText.h"
 #include "views/SlotColours.h"
 
 namespace orbenza::cli {
@@ -20,15 +18,14 @@ std::string Number(Extended v) {
 
 // A frame: the count of present slots, the comment line, a line per present slot.
 void AppendXyzFrame(std::string& text, const SimulationState& state, std::int64_t step,
-                    const StepSettings& settings) {
+                    const StepSettings& settings, const std::string& originKeys) {
   const bool taonMode = settings.Formula.TaonMode;
   int present = 0;
   for (int slot = 1; slot <= state.SlotCount; ++slot) present += state.IsPresent(slot) ? 1 : 0;
   text += std::to_string(present) + '\n';
-  text += "Properties=type:S:1:pos:R:3:velo:R:3:id:I:1 Time=" +
+  text += "Properties=type:S:1:pos:R:3:momenta:R:3:id:I:1 Time=" +
           Number(static_cast<Extended>(step) * state.Dt) + " step=" + std::to_string(step) +
-          " formula=" + exchange::WriteRunSetting(exchange::RunSetting::Formula, settings) +
-          " mode=" + exchange::WriteRunSetting(exchange::RunSetting::Mode, settings) + '\n';
+          " orbenza=" ORBENZA_VERSION " " + originKeys + '\n';
   const ParticleTable& t = state.Table;
   for (int slot = 1; slot <= state.SlotCount; ++slot) {
     if (!state.IsPresent(slot)) continue;
@@ -44,7 +41,8 @@ void AppendXyzFrame(std::string& text, const SimulationState& state, std::int64_
 }  // namespace
 
 std::unique_ptr<RunOutput> MakeXyzTrajectory(const std::string& target, std::int64_t every) {
-  return std::make_unique<TextTrajectory>(target, every, "", AppendXyzFrame);
+  return std::make_unique<TextTrajectory>(
+      target, every, [](const exchange::OutputOrigin&) { return std::string(); }, AppendXyzFrame);
 }
 
 }  // namespace orbenza::cli

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "exchange/ExactNumber.h"
+#include "exchange/JsonText.h"
 #include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
@@ -23,23 +24,13 @@ std::string Text(const std::optional<Extended>& value, const std::string& fault)
   return value ? FormatExact(*value) : std::string();
 }
 
-void AppendJsonString(std::string& out, const std::string& text) {
+// A JSON string, or null for an empty text.
+void AppendStringOrNull(std::string& out, const std::string& text) {
   if (text.empty()) {
     out += "null";
     return;
   }
-  out += '"';
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-      continue;
-    }
-    out += c;
-  }
-  out += '"';
+  AppendJsonString(out, text);
 }
 
 }  // namespace
@@ -87,7 +78,7 @@ SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& f
   return row;
 }
 
-std::string SummaryJson(const SummaryRow& row) {
+std::string SummaryJson(const SummaryRow& row, const std::optional<OutputOrigin>& origin) {
   std::string out = "{";
   auto key = [&](const char* name) {
     if (out.size() > 1) out += ", ";
@@ -97,26 +88,27 @@ std::string SummaryJson(const SummaryRow& row) {
   };
   char number[64];
   key("final_kinetic");
-  AppendJsonString(out, row.FinalKinetic);
+  AppendStringOrNull(out, row.FinalKinetic);
   key("final_total");
-  AppendJsonString(out, row.FinalTotal);
+  AppendStringOrNull(out, row.FinalTotal);
   key("max_relative_error");
-  AppendJsonString(out, row.MaxRelativeError);
+  AppendStringOrNull(out, row.MaxRelativeError);
   key("min_distance");
-  AppendJsonString(out, row.MinDistance);
+  AppendStringOrNull(out, row.MinDistance);
   key("present");
   out += std::to_string(row.Present);
   key("annihilations");
   out += std::to_string(row.Annihilations);
   key("fault");
-  AppendJsonString(out, row.Fault);
+  AppendStringOrNull(out, row.Fault);
   key("fault_step");
   out += row.Fault.empty() ? "null" : std::to_string(row.FaultStep);
   key("seconds");
   std::snprintf(number, sizeof number, "%.6f", row.Seconds);
   out += number;
   key("sha256");
-  AppendJsonString(out, row.Sha256);
+  AppendStringOrNull(out, row.Sha256);
+  if (origin) AppendOriginJson(out, *origin);
   out += "}\n";
   return out;
 }

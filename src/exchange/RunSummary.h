@@ -9,6 +9,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "exchange/OutputHeader.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::exchange {
@@ -61,8 +62,11 @@ class RunSummary {
 };
 
 // {"final_kinetic": "...", ..., "present": 4, ..., "fault": null, ...}: extended
-// values as exact text strings, empty ones and no fault as null.
-std::string SummaryJson(const SummaryRow& row);
+// values as exact text strings, empty ones and no fault as null; then, with an
+// `origin`, what produced the run (OutputHeader.h: "orbenza", "formula", ...,
+// "source_sha256").
+std::string SummaryJson(const SummaryRow& row,
+                        const std::optional<OutputOrigin>& origin = std::nullopt);
 
 // SHA-256 of the configuration file that WriteConfiguration would write for `state`.
 std::string ConfigurationSha256(const SimulationState& state);
