@@ -37,8 +37,9 @@ def _pandas():
 class RunResult:
     """The outcome of ``Simulation.run``.
 
-    Frames are the state before the first step and after every ``every``-th
-    step; after a fault or an interruption they end at the last complete step.
+    Frames are the state before the first step, after every ``every``-th step
+    and after the last complete step (also when a fault or an interruption
+    ended the run early), as ``orbenza-cli run --every`` records them.
 
     steps        int64 array (frames,): the simulation's step count at each frame
     positions    np.longdouble array (frames, 60, 3): x, y, z of slots 1..60, or None

@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "RunSettingsArgs.h"
 #include "exchange/OpenConfiguration.h"
+#include "exchange/OutputHeader.h"
 #include "exchange/TextFiles.h"
 #include "state/CommentFile.h"
 #include "state/ConfigFile.h"
@@ -99,7 +100,8 @@ Configuration FromCsv(py::handle path) {
 }
 
 py::object ToCsv(const Configuration& config, py::object path) {
-  const std::string table = exchange::FormatTable(config.State);
+  const std::string table = exchange::CsvHeaderLine(exchange::TableOrigin(config.State)) +
+                            exchange::FormatTable(config.State);
   if (path.is_none()) return py::str(table);
   file_io::ReplaceFile(PathFrom(path), table);
   return py::none();

@@ -90,7 +90,8 @@ void Simulation::Step(std::int64_t steps) {
 py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
                            bool diagnostics) {
   if (every < 1) throw py::value_error("every must be 1 or more");
-  const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 1;
+  // Step 0, every `every`-th step and the last one.
+  const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 2;
   const py::ssize_t frames = static_cast<py::ssize_t>(capacity);
   py::array_t<std::int64_t> stepNumbers(frames);
   py::object positions = py::none(), velocities = py::none(), present = py::none();
@@ -178,8 +179,8 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
            py::arg("trajectory") = true, py::arg("diagnostics") = true,
-           "Performs n steps and returns a RunResult with the frames at the start and after "
-           "every `every`-th step: their step counts, positions and velocities (trajectory), "
+           "Performs n steps and returns a RunResult with the frames at the start, after "
+           "every `every`-th step and after the last step: their step counts, positions and velocities (trajectory), "
            "their diagnostics (energies against the start of this run), and the pairs "
            "annihilated.")
       .def("__repr__",

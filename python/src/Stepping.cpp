@@ -99,6 +99,7 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
       }
     }
   }
+  if (outcome.Done % every != 0) record();  // the last complete step
   return outcome;
 }
 

@@ -60,7 +60,9 @@ bool CallerRunsSignalHandlers();
 
 // Performs up to `steps` steps on `state` (GIL released by the caller). The
 // state before the first step is frame 0 when `frames` is given, then every
-// `every`-th step. A fault leaves the state as after the last complete step.
+// `every`-th step and the last complete step (whether the run ends after its
+// `steps`, at a fault or at a signal): at most steps / every + 2 frames. A
+// fault leaves the state as after the last complete step.
 // With `signals` (the caller is Python's main thread, the only one that runs
 // signal handlers) the GIL is taken every 50 ms or so to run them; an
 // exception they raise ends the run after the step in progress.

@@ -1,7 +1,8 @@
 #pragma once
 // The diagnostics window's record as the batch program's "run --diagnostics"
-// writes it: "# energy conserved: yes" or "# energy conserved: no (REASON)",
-// the header, then the rows, each with the batch program's own row writer.
+// writes it: the line of its origin ("# orbenza VERSION: formula=..."), "#
+// energy conserved: yes" or "# energy conserved: no (REASON)", the header,
+// then the rows, each with the batch program's own row writer.
 
 #include <cstdint>
 #include <string>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "analysis/Conservation.h"
+#include "exchange/OutputHeader.h"
 
 namespace orbenza {
 
 struct DiagnosticsRow;
 
-std::string DiagnosticsCsv(const analysis::Conservation& conservation,
+std::string DiagnosticsCsv(const exchange::OutputOrigin& origin,
+                           const analysis::Conservation& conservation,
                            const std::vector<std::pair<std::int64_t, DiagnosticsRow>>& rows);
 
 }  // namespace orbenza

@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "analysis/Conservation.h"
+#include "exchange/OutputHeader.h"
 #include "ui/DiagnosticsCsv.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
@@ -284,8 +285,12 @@ void DiagnosticsWindow::ShowLatest() {
 std::string DiagnosticsWindow::SeriesCsv() const {
   const StepSettings settings = settings_ ? settings_() : StepSettings{};
   const std::lock_guard<std::mutex> lock(recordMutex_);
-  return DiagnosticsCsv(analysis::CheckConservation(state_, settings.Formula, settings.Cool),
-                        rows_.Rows());
+  const auto& rows = rows_.Rows();
+  const std::int64_t steps = rows.empty() ? 0 : rows.back().first;
+  return DiagnosticsCsv(
+      exchange::RunOrigin(settings, state_.Dt, steps,
+                          exchange::SourceOf(state_, state_.CurrentFileName)),
+      analysis::CheckConservation(state_, settings.Formula, settings.Cool), rows);
 }
 
 void DiagnosticsWindow::showEvent(QShowEvent* event) {

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "exchange/LawText.h"
+#include "exchange/OutputHeader.h"
 #include "dynamics/Interaction.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
@@ -363,7 +364,8 @@ void LawWindow::MouseAt(double r) {
 std::string LawWindow::CurveCsv() {
   if (!law_) return std::string();
   std::optional<std::string> fault;
-  return exchange::LawTable(*law_, grid_, fault);
+  return exchange::CsvHeaderLine(exchange::LawOrigin(setup_.Settings)) +
+         exchange::LawTable(*law_, grid_, fault);
 }
 
 void LawWindow::ExportCsvClick() {

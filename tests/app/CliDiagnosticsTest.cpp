@@ -7,6 +7,7 @@
 
 #include "CliRunner.h"
 #include "exchange/ExactNumber.h"
+#include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
 
@@ -44,14 +45,19 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
                               folder.Path("out.orbz")});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "# energy conserved: yes");
-  EXPECT_EQ(lines[1], kHeader);
+  ASSERT_EQ(lines.size(), 7u);
+  const std::string input = ReadBytes(folder.Path("in.orbz"));
+  EXPECT_EQ(lines[0], "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=none cool=false "
+                      "dt=0.001 steps=30 source=" + folder.Path("in.orbz") + " sha256=" +
+                      exchange::Sha256Hex(input.data(), input.size()));
+  EXPECT_EQ(lines[1], "# energy conserved: yes");
+  EXPECT_EQ(lines[2], kHeader);
   const FormulaSettings pesTaon{FormulaKind::PES, true};
   const struct {
     std::string Line;
     SimulationState State;
-  } checks[] = {{lines[2], LoadState(folder.Path("in.orbz"))}, {lines[5], LoadState(folder.Path("out.orbz"))}};
+  } checks[] = {{lines[3], LoadState(folder.Path("in.orbz"))},
+                {lines[6], LoadState(folder.Path("out.orbz"))}};
   for (const auto& check : checks) {
     const auto cells = Cells(check.Line);
     ASSERT_EQ(cells.size(), 17u) << check.Line;
@@ -65,13 +71,13 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
     EXPECT_EQ(cells[15], exchange::FormatExact(*d.MinDistance.Value));
     EXPECT_EQ(cells[16], "3");
   }
-  EXPECT_EQ(Cells(lines[2])[0], "0");
-  EXPECT_EQ(Cells(lines[2])[5], "0");
-  EXPECT_EQ(Cells(lines[5])[0], "30");
-  EXPECT_EQ(Cells(lines[5])[1], exchange::FormatExact(30 * 0.001L));
+  EXPECT_EQ(Cells(lines[3])[0], "0");
+  EXPECT_EQ(Cells(lines[3])[5], "0");
+  EXPECT_EQ(Cells(lines[6])[0], "30");
+  EXPECT_EQ(Cells(lines[6])[1], exchange::FormatExact(30 * 0.001L));
   const Extended e0 = *analysis::Diagnose(checks[0].State, pesTaon).Total.Value;
   const Extended e30 = *analysis::Diagnose(checks[1].State, pesTaon).Total.Value;
-  EXPECT_EQ(Cells(lines[5])[5], exchange::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
+  EXPECT_EQ(Cells(lines[6])[5], exchange::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
 }
 
 TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
@@ -97,8 +103,8 @@ TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
     const CliResult r = RunCli(args);
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], c.Line);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], c.Line);
   }
 }
 
@@ -112,8 +118,8 @@ TEST(CliDiagnostics, AFaultFillsItsCellsAndTheFileKeepsTheCompleteSteps) {
                               folder.Path("d.csv")});
   EXPECT_EQ(r.ExitCode, 3);
   const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
-  ASSERT_EQ(lines.size(), 3u);
-  const auto cells = Cells(lines[2]);
+  ASSERT_EQ(lines.size(), 4u);
+  const auto cells = Cells(lines[3]);
   ASSERT_EQ(cells.size(), 17u);
   EXPECT_EQ(cells[2], "2");
   EXPECT_EQ(cells[3], "Floating point division by zero");
@@ -137,10 +143,10 @@ TEST(CliDiagnostics, AnAnnihilationKeepsTheRelativeErrorSmall) {
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_THAT(r.Out, HasSubstr("1 slots present, 1 annihilation"));
   const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(Cells(lines[2])[16], "3");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(Cells(lines[3])[16], "3");
   EXPECT_EQ(Cells(lines.back())[16], "1");
-  for (std::size_t k = 2; k < lines.size(); ++k) {
+  for (std::size_t k = 3; k < lines.size(); ++k) {
     const Extended error = *exchange::ParseExact(Cells(lines[k])[5]);
     EXPECT_LT(error < 0 ? -error : error, 1e-2L) << lines[k];
   }

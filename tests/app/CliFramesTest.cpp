@@ -1,4 +1,4 @@
-// run --frames: one picture at step 0 and every K steps, named in sequence,
+// run --frames: one picture at step 0, every K steps and the last step, named in sequence,
 // each the picture `render` draws of the state at that step; trails on request.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,14 +41,22 @@ class CliFrames : public ::testing::Test {
   std::string frames_ = folder_.Path("frames/new");  // a folder the run makes
 };
 
-TEST_F(CliFrames, WritesStepZeroAndEveryKthStepInNumberedFiles) {
-  const CliResult r = Run({"-n", "10", "--every", "3", "--frames", frames_, "--size", "64x48"});
+// Steps 0, 3, 6 and 9, and the last one, 10.
+TEST_F(CliFrames, WritesStepZeroEveryKthStepAndTheLastInNumberedFiles) {
+  const CliResult r = Run({"-n", "10", "--every", "3", "--frames", frames_, "--size", "64x48",
+                           "-o", folder_.Path("out.orbz")});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_EQ(Names(frames_), (std::set<std::string>{"frame-000000.png", "frame-000001.png",
-                                                   "frame-000002.png", "frame-000003.png"}));
-  const RgbPicture last = ReadPng(frames_ + "/frame-000003.png");
+  EXPECT_EQ(Names(frames_),
+            (std::set<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png",
+                                   "frame-000003.png", "frame-000004.png"}));
+  const RgbPicture last = ReadPng(frames_ + "/frame-000004.png");
   EXPECT_EQ(last.Width, 64);
   EXPECT_EQ(last.Height, 48);
+  ASSERT_EQ(RunCli({"render", folder_.Path("out.orbz"), "-o", folder_.Path("r.png"), "--size",
+                    "64x48"})
+                .ExitCode,
+            0);
+  EXPECT_EQ(last.Bytes, ReadPng(folder_.Path("r.png")).Bytes);
 }
 
 TEST_F(CliFrames, EachFrameIsTheRenderOfItsStep) {

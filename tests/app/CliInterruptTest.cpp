@@ -161,7 +161,8 @@ TEST_P(CliInterrupt, OutputsHoldTheLastCompleteStepAndNoTemporaryFileStays) {
       RunCli({"run", input, "-n", std::to_string(steps), "-o", folder.Path("ref.orbz")});
   ASSERT_EQ(reference.ExitCode, 0) << reference.Err;
   EXPECT_EQ(ReadBytes(work + "/out.orbz"), ReadBytes(folder.Path("ref.orbz")));
-  EXPECT_EQ(LastTrajectoryStep(ReadBytes(work + "/t.csv")), steps / kEvery * kEvery);
+  // The last complete step is recorded, whether or not a multiple of --every.
+  EXPECT_EQ(LastTrajectoryStep(ReadBytes(work + "/t.csv")), steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliInterrupt,

@@ -15,10 +15,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The rows after the first line, which names the law's settings.
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream in(text);
   std::string line;
+  std::getline(in, line);
+  EXPECT_THAT(line, ::testing::StartsWith("# orbenza " ORBENZA_VERSION ": formula="));
   while (std::getline(in, line)) {
     std::vector<std::string> cells;
     std::istringstream cellsIn(line);
@@ -47,7 +50,8 @@ Extended RunVelocity(TempFolder& folder, const std::vector<std::string>& lawOpti
   args.insert(args.end(), lawOptions.begin(), lawOptions.end());
   const CliResult run = RunCli(args);
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  for (const auto& row : CsvRows(ReadBytes(folder.Path("t.csv"))))
+  std::string trajectory = ReadBytes(folder.Path("t.csv"));
+  for (const auto& row : CsvRows(trajectory))
     if (row.size() == 8 && row[0] == "1" && row[1] == "1") return Exact(row[5]);
   ADD_FAILURE() << "no row of slot 1 at step 1";
   return 0;
@@ -109,7 +113,9 @@ TEST(CliLaw, RowsFollowTheSpacingAndThePotentialIsTheLibrarys) {
   const CliResult linear = RunCli({"law", "-f", "E", "-m", "gravon", "--parity", "same", "--from",
                                    "1", "--to", "2", "--points", "3"});
   ASSERT_EQ(linear.ExitCode, 0);
-  EXPECT_THAT(linear.Out, ::testing::StartsWith("r,interaction,potential\n1,"));
+  EXPECT_THAT(linear.Out,
+              ::testing::StartsWith("# orbenza " ORBENZA_VERSION
+                                    ": formula=E mode=gravon omit=none\nr,interaction,potential\n1,"));
   EXPECT_THAT(linear.Out, HasSubstr("\n1.5,"));
   EXPECT_THAT(linear.Out, HasSubstr("\n2,"));
 }
@@ -128,7 +134,7 @@ TEST(CliLaw, ZerosListTheEquilibriaWithTheirKind) {
   const CliResult none = RunCli({"law", "-f", "E", "-m", "taon", "--parity", "same", "--from",
                                  "0.1", "--to", "10", "--points", "20", "--zeros"});
   EXPECT_EQ(none.ExitCode, 0);
-  EXPECT_EQ(none.Out, "r,kind\n");
+  EXPECT_EQ(none.Out, "# orbenza " ORBENZA_VERSION ": formula=E mode=taon omit=none\nr,kind\n");
 }
 
 TEST(CliLaw, AFaultNamesItselfInItsRowAndEndsWithCode3) {
@@ -146,8 +152,29 @@ TEST(CliLaw, AFaultNamesItselfInItsRowAndEndsWithCode3) {
                                   "--B", "0", "--from", "0.5", "--to", "3", "--points", "10",
                                   "--zeros"});
   EXPECT_EQ(zeroB.ExitCode, 3);
-  EXPECT_EQ(zeroB.Out, "r,kind\n");
+  EXPECT_EQ(zeroB.Out,
+            "# orbenza " ORBENZA_VERSION ": formula=PES mode=gravon omit=none\nr,kind\n");
   EXPECT_THAT(zeroB.Err, HasSubstr("r=0.5: Floating point division by zero"));
+}
+
+// The law's first line has only the keys that act on it: no Cool, time step,
+// steps or file.
+TEST(CliLaw, TheFirstLineNamesFormulaModeAndTheGroupsSwitchedOff) {
+  const struct {
+    std::vector<std::string> Options;
+    std::string Line;
+  } cases[] = {
+      {{"-f", "PES", "-m", "taon", "--omit", "3-5,1+6"}, "formula=PES mode=taon omit=1+6,3-5"},
+      {{"-f", "pe", "-m", "Gravon", "--zeros"}, "formula=PE mode=gravon omit=none"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"law", "--parity", "same", "--from", "1", "--to", "2",
+                                     "--points", "2"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), "# orbenza " ORBENZA_VERSION ": " + c.Line);
+  }
 }
 
 TEST(CliLaw, BadOptionsGiveTheUsage) {

@@ -122,6 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
         RenderErrorCase{{"-o", "@", "--trail-every", "5"}, 1, "--trail-every needs --trails"},
         RenderErrorCase{{"-o", "/nonexistent-folder/p.png"}, 2, "/nonexistent-folder/p.png"}));
 
+// Pictures are PNG only: a name with another ending is refused before the
+// configuration is even read (the missing one would otherwise exit with 2).
+TEST_F(CliRender, ANameNotEndingInPngIsAUsageErrorBeforeDrawing) {
+  for (const std::string name : {"picture.jpg", "picture", "picture.png.gif", "png"}) {
+    SCOPED_TRACE(name);
+    const std::string target = folder_.Path(name);
+    const CliResult r = RunCli({"render", folder_.Path("none.orbz"), "-o", target});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_THAT(r.Err, HasSubstr("-o must name a .png file (pictures are written as PNG only), "
+                                 "not '" + target + "'"));
+    EXPECT_FALSE(Exists(target));
+  }
+  const std::string upper = folder_.Path("picture.PNG");
+  ASSERT_EQ(RunCli({"render", config_, "-o", upper}).ExitCode, 0);
+  EXPECT_EQ(ReadBytes(upper).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST_F(CliRender, AMissingConfigurationIsAFileError) {
   const CliResult r = RunCli({"render", folder_.Path("none.orbz"), "-o", picture_});
   EXPECT_EQ(r.ExitCode, 2);

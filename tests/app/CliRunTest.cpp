@@ -176,8 +176,11 @@ struct TrajectoryRow {
   std::array<Extended, 6> Values;
 };
 
-std::vector<TrajectoryRow> ParseTrajectory(const std::string& text, std::string& header) {
+// The rows of a trajectory; `origin` receives its first line, `header` the column names.
+std::vector<TrajectoryRow> ParseTrajectory(const std::string& text, std::string& origin,
+                                           std::string& header) {
   std::istringstream in(text);
+  std::getline(in, origin);
   std::getline(in, header);
   std::vector<TrajectoryRow> rows;
   for (std::string line; std::getline(in, line);) {
@@ -223,10 +226,11 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   TempFolder folder;
   const std::string input = folder.Path("in.orbz"), trajectory = folder.Path("t.csv");
   SaveState(Collision(), input);
-  // Long enough for a table of some hundred kilobytes.
-  CliResult r = RunCli({"run", input, "-n", "3000", "--trajectory", trajectory, "--every", "2"});
+  // Long enough for a table of some hundred kilobytes; the last step, 2999, is
+  // recorded although it is not a multiple of --every.
+  CliResult r = RunCli({"run", input, "-n", "2999", "--trajectory", trajectory, "--every", "2"});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_THAT(r.Out, MatchesRegex("3000 steps in .* 2 slots present, 1 annihilation\n"));
+  EXPECT_THAT(r.Out, MatchesRegex("2999 steps in .* 2 slots present, 1 annihilation\n"));
 
   std::vector<TrajectoryRow> expected;
   SimulationState start;
@@ -234,13 +238,15 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   ReadConfiguration(start, input);
   LoadSnapshot(start);
   AppendExpectedRows(start, 0, expected);
-  EngineRun run = RunEngine(input, 3000, StepSettings{}, std::nullopt, 0,
+  EngineRun run = RunEngine(input, 2999, StepSettings{}, std::nullopt, 0,
                             [&](const SimulationState& s, std::int64_t step) {
-                              if (step % 2 == 0) AppendExpectedRows(s, step, expected);
+                              if (step % 2 == 0 || step == 2999) AppendExpectedRows(s, step, expected);
                             });
   ASSERT_FALSE(run.State.IsPresent(1));  // the fixture does annihilate within the run
-  std::string header;
-  std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), header);
+  std::string origin, header;
+  std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), origin, header);
+  EXPECT_THAT(origin, MatchesRegex("# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none "
+                                   "cool=false dt=0.01 steps=2999 source=.*in.orbz sha256=[0-9a-f]{64}"));
   EXPECT_EQ(header, "step,slot,x,y,z,ux,uy,uz");
   ExpectSameRows(rows, expected);
   EXPECT_GT(ReadBytes(trajectory).size(), 100000u);
@@ -257,12 +263,15 @@ TEST(CliRun, AFaultKeepsTheLastCompleteStepInTheOutputs) {
   const std::string input = folder.Path("in.orbz"), output = folder.Path("out.orbz"),
                     trajectory = folder.Path("t.csv");
   SaveState(CoincidenceAtStepFour(), input);
-  CliResult r = RunCli({"run", input, "-n", "50", "-o", output, "--trajectory", trajectory});
+  CliResult r = RunCli(
+      {"run", input, "-n", "50", "-o", output, "--trajectory", trajectory, "--every", "2"});
 
+  // Steps 0 and 2, and 3: the last complete one.
   std::vector<TrajectoryRow> expected;
-  EngineRun run = RunEngine(
-      input, 50, StepSettings{}, std::nullopt, 0,
-      [&](const SimulationState& s, std::int64_t step) { AppendExpectedRows(s, step, expected); });
+  EngineRun run = RunEngine(input, 50, StepSettings{}, std::nullopt, 0,
+                            [&](const SimulationState& s, std::int64_t step) {
+                              if (step % 2 == 0 || step == 3) AppendExpectedRows(s, step, expected);
+                            });
   ASSERT_TRUE(run.Fault);
   ASSERT_EQ(run.Completed, 3);
   EXPECT_EQ(r.ExitCode, 3);
@@ -271,8 +280,8 @@ TEST(CliRun, AFaultKeepsTheLastCompleteStepInTheOutputs) {
   EXPECT_EQ(run.State.Table.X[1], 3);
   EXPECT_EQ(ReadBytes(output), FileOf(run.State, folder.Path("expected.orbz")));
 
-  std::string header;
-  std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), header);
+  std::string origin, header;
+  std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), origin, header);
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0].Step, 0);
   EXPECT_EQ(rows.back().Step, 3);

@@ -26,8 +26,14 @@ grep -q '^AnnEnabled   false$' show.txt
 orbenza-cli run ring.orbz -n 20000 -m taon -o ring-20000.orbz \
   --trajectory ring-path.csv --every 100 > summary.txt
 grep -Eq '^20000 steps in .* 12 slots present, 0 annihilations$' summary.txt
-[ "$(wc -l < ring-path.csv)" -eq $((1 + 12 * 201)) ]
-[ "$(head -n 1 ring-path.csv)" = "step,slot,x,y,z,ux,uy,uz" ]
+[ "$(wc -l < ring-path.csv)" -eq $((2 + 12 * 201)) ]
+version=$(orbenza-cli --version | cut -d ' ' -f 2)
+[ "$(head -n 1 ring-path.csv)" = "# orbenza $version: formula=E mode=taon omit=none cool=false dt=0.001 steps=20000 source=ring.orbz sha256=$(sha256sum < ring.orbz | cut -d ' ' -f 1)" ]
+[ "$(sed -n 2p ring-path.csv)" = "step,slot,x,y,z,ux,uy,uz" ]
+# pandas reads it, the first line being a comment.
+if /usr/bin/python3 -c "import pandas" 2> /dev/null; then
+  [ "$(/usr/bin/python3 -c "import pandas; print(pandas.read_csv('ring-path.csv', comment='#').shape)")" = "(2412, 8)" ]
+fi
 [ "$(stat -c %s ring-20000.orbz)" -eq 6688 ]
 
 # The final configuration as a table and back, unchanged.
@@ -65,17 +71,18 @@ fi
 # and its plot.
 orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
   --points 601 -o pes-law.csv
-[ "$(head -n 1 pes-law.csv)" = "r,interaction,potential" ]
-[ "$(wc -l < pes-law.csv)" -eq 602 ]
+[ "$(head -n 1 pes-law.csv)" = "# orbenza $version: formula=PES mode=gravon omit=none" ]
+[ "$(sed -n 2p pes-law.csv)" = "r,interaction,potential" ]
+[ "$(wc -l < pes-law.csv)" -eq 603 ]
 orbenza-cli law -f PES -m gravon --parity opposite --from 0.8 --to 1.4 \
   --points 601 --zeros > zeros.csv
-[ "$(cat zeros.csv)" = "$(printf 'r,kind\n0.99648701255794668225,stable\n1.2118417480247435714,unstable')" ]
+[ "$(tail -n +2 zeros.csv)" = "$(printf 'r,kind\n0.99648701255794668225,stable\n1.2118417480247435714,unstable')" ]
 
 # Example 7: the energy of a run, and of one file.
 orbenza-cli run ring.orbz -n 2000 -m taon --diagnostics ring-energy.csv --every 10 > /dev/null
-[ "$(head -n 1 ring-energy.csv)" = "# energy conserved: yes" ]
-[ "$(sed -n 2p ring-energy.csv)" = "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,present" ]
-[ "$(wc -l < ring-energy.csv)" -eq $((2 + 201)) ]
+[ "$(sed -n 2p ring-energy.csv)" = "# energy conserved: yes" ]
+[ "$(sed -n 3p ring-energy.csv)" = "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,min_distance,present" ]
+[ "$(wc -l < ring-energy.csv)" -eq $((3 + 201)) ]
 orbenza-cli show ring.orbz --energies -m taon | grep -q '^Conserved    yes$'
 
 if command -v gnuplot > /dev/null; then

@@ -36,8 +36,9 @@ def read_trajectory(path):
     """orbenza-cli's trajectory CSV as {step: {slot: (x, y, z, ux, uy, uz)}}."""
     frames = {}
     lines = pathlib.Path(path).read_text().splitlines()
-    assert lines[0] == "step,slot,x,y,z,ux,uy,uz"
-    for line in lines[1:]:
+    assert lines[0].startswith("# orbenza ")  # what produced it
+    assert lines[1] == "step,slot,x,y,z,ux,uy,uz"
+    for line in lines[2:]:
         step, slot, *values = line.split(",")
         frames.setdefault(int(step), {})[int(slot)] = [np.longdouble(v) for v in values]
     return frames

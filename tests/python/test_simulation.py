@@ -45,7 +45,8 @@ def test_run_equals_the_batch_program_byte_for_byte(name, steps, formula, mode, 
     assert sim.steps == steps == result.steps_done
 
     expected = read_trajectory(folder / "cli.csv")
-    assert result.steps.tolist() == list(range(0, steps + 1, 50))
+    # Step 0, every 50th step and the last (40 for the crystal).
+    assert result.steps.tolist() == sorted({*range(0, steps + 1, 50), steps})
     for frame, step in enumerate(result.steps):
         rows_of_step = expected.get(step, {})  # no rows once every slot is gone
         slots = sorted(rows_of_step)
@@ -54,7 +55,8 @@ def test_run_equals_the_batch_program_byte_for_byte(name, steps, formula, mode, 
         got = np.concatenate([result.positions[frame], result.velocities[frame]], axis=1)
         assert (extended_bits(got[[s - 1 for s in slots]]) == extended_bits(rows)).all()
 
-    conserved, *table = (folder / "cli-d.csv").read_text().splitlines()
+    origin, conserved, *table = (folder / "cli-d.csv").read_text().splitlines()
+    assert origin.startswith(f"# orbenza {orbenza.__version__}: formula={formula} mode={mode} ")
     expected_conserved = "yes" if result.energy_conserved else f"no ({result.energy_conserved_reason})"
     assert conserved == f"# energy conserved: {expected_conserved}"
     names = table[0].split(",")
@@ -85,8 +87,9 @@ def test_frames_follow_every_from_the_current_step():
     sim = orbenza.Simulation(orbenza.Configuration.load(EXAMPLES / "square.orbz"))
     sim.step(5)
     result = sim.run(23, every=10)
-    assert result.steps.tolist() == [5, 15, 25]
-    assert result.positions.shape == (3, 60, 3) and result.positions.dtype == np.longdouble
+    assert result.steps.tolist() == [5, 15, 25, 28]  # and the last step
+    assert result.positions.shape == (4, 60, 3) and result.positions.dtype == np.longdouble
+    assert (result.positions[-1][:, 0] == sim.configuration.X).all()
     assert sim.run(0).steps.tolist() == [28]
     bare = sim.run(3, trajectory=False)
     assert bare.positions is None and bare.present is None and bare.steps.tolist() == [28, 29, 30, 31]
@@ -123,12 +126,13 @@ def test_a_fault_names_its_step_and_keeps_the_last_complete_step(formula, folder
     assert cli.returncode == 3
     sim = orbenza.Simulation(config, formula=formula, mode="gravon")
     with pytest.raises(orbenza.FloatingPointError) as raised:
-        sim.run(10, every=2)
+        sim.run(10, every=3)
     error = raised.value
     assert isinstance(error, FloatingPointError)
     assert cli_errors(cli) == f"orbenza-cli: {error}\n"
     assert error.step == 5 and str(error) == f"step 5: {error.fault}"
-    assert error.result.steps.tolist() == [0, 2, 4] and error.result.steps_done == 4
+    # Step 0, step 3 and the last complete step, 4.
+    assert error.result.steps.tolist() == [0, 3, 4] and error.result.steps_done == 4
     assert sim.steps == 4
     sim.configuration.save(folder / "py.orbz")
     assert (folder / "py.orbz").read_bytes() == (folder / "cli.orbz").read_bytes()
@@ -151,7 +155,7 @@ def test_ctrl_c_ends_a_run_between_steps_and_keeps_the_last_step():
         sim.run(2_000_000_000, every=1000, trajectory=False)
     done = raised.value.result.steps_done
     assert 0 < done == sim.steps < 2_000_000_000
-    assert raised.value.result.steps[-1] == done - done % 1000
+    assert raised.value.result.steps[-1] == done  # the last complete step is a frame
     again = orbenza.Simulation(config, threads=1)
     again.step(done)
     for name in ["X", "Y", "Z", "Ux", "Uy", "Uz"]:

@@ -117,8 +117,15 @@ TEST_F(DiagnosticsWindowTest, SaysWhetherTheLawConservesEnergyForTheseSettings) 
     DiagnosticsWindow* window = OpenDiagnostics();
     const QString text = In<QLabel>(window, "Conserved")->text();
     EXPECT_TRUE(text.startsWith(c.text)) << text.toStdString();
-    EXPECT_TRUE(window->SeriesCsv().rfind("# e" + text.mid(1).toStdString() + "\n", 0) == 0)
-        << window->SeriesCsv().substr(0, 80);
+    // After the line of the settings: "# energy conserved: ...".
+    const std::string csv = window->SeriesCsv();
+    EXPECT_TRUE(csv.rfind("# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=none cool=" +
+                              std::string(c.cool ? "true" : "false") + " dt=",
+                          0) == 0)
+        << csv.substr(0, 80);
+    const std::string second = csv.substr(csv.find('\n') + 1);
+    EXPECT_TRUE(second.rfind("# e" + text.mid(1).toStdString() + "\n", 0) == 0)
+        << second.substr(0, 80);
     form.reset();
   }
 }

@@ -268,14 +268,15 @@ TEST_F(LawWindowTest, TheCurveIsWhatOrbenzaCliLawWrites) {
     EXPECT_EQ(law->CurveCsv(), table);
     // What the plot drew row by row is what the table says.
     std::istringstream lines(table);
-    std::string line;
+    std::string origin, line;
+    std::getline(lines, origin);  // "# orbenza VERSION: formula=..."
     std::getline(lines, line);
     for (const LawCurveRow& row : law->Curve()) {
       ASSERT_TRUE(std::getline(lines, line));
       EXPECT_EQ(line, exchange::FormatExact(row.R) + ',' + exchange::FormatExact(*row.Interaction.Value) +
                           ',' + exchange::FormatExact(*row.Potential.Value));
     }
-    std::string zeros = "r,kind\n";
+    std::string zeros = origin + "\nr,kind\n";
     for (const analysis::Equilibrium& e : law->Equilibria().Found)
       zeros += exchange::FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
     EXPECT_EQ(zeros, RunCli(QStringList{"law", "--zeros"} + c.options + range));
