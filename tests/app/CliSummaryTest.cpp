@@ -79,6 +79,31 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   EXPECT_GT(maxError, 0);
 }
 
+// The summary names what produced the run with the keys of the first line of
+// the run's CSV files: the effective settings, the time step given, the steps
+// asked for and the file run (its name with a blank, so quoted in the line).
+TEST(CliSummary, NamesTheRunsOriginWithTheKeysOfTheCsvFirstLine) {
+  TempFolder folder;
+  const std::string input = folder.Path("the start.orbz");
+  SaveState(ThreeMovingSlots(), input);
+  const CliResult r = RunCli({"run", input, "-f", "pes", "-m", "taon", "--omit", "2", "--cool",
+                              "--dt", "0.0005", "-n", "12", "--summary", folder.Path("s.json"),
+                              "--diagnostics", folder.Path("d.csv")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string json = ReadBytes(folder.Path("s.json"));
+  const std::string bytes = ReadBytes(input);
+  const std::string sha = exchange::Sha256Hex(bytes.data(), bytes.size());
+  const std::pair<const char*, std::string> fields[] = {
+      {"orbenza", ORBENZA_VERSION}, {"formula", "PES"}, {"mode", "taon"},
+      {"omit", "2"},                {"cool", "true"},   {"dt", "5e-04"},
+      {"steps", "12"},              {"source", input},  {"source_sha256", sha}};
+  for (const auto& [key, value] : fields) EXPECT_EQ(Field(json, key), value) << key;
+  const std::string diagnostics = ReadBytes(folder.Path("d.csv"));
+  EXPECT_EQ(diagnostics.substr(0, diagnostics.find('\n')),
+            "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=2 cool=true dt=5e-04 "
+            "steps=12 source=\"" + input + "\" sha256=" + sha);
+}
+
 TEST(CliSummary, AFaultAndAnAnnihilationAreReported) {
   TempFolder folder;
   // Slot 1 runs into slot 3 and sits on it after step 3; step 4 then fails.

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "CliRunner.h"
+#include "exchange/ExactNumber.h"
+#include "exchange/Sha256.h"
 
 namespace orbenza::testing {
 namespace {
@@ -57,6 +59,13 @@ TEST(CliTable, ExportThenImportReproducesTheFileByteForByte) {
   EXPECT_EQ(ReadBytes(back), ReadBytes(config));
 
   const std::string table = ReadBytes(csv);
+  // What it was made from: no run settings beside the file, so the defaults;
+  // import takes the line for a comment.
+  const std::string bytes = ReadBytes(config);
+  EXPECT_EQ(table.substr(0, table.find('\n') + 1),
+            "# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none cool=false dt=" +
+                exchange::FormatExact(1.0L / 7) + " source=" + config +
+                " sha256=" + exchange::Sha256Hex(bytes.data(), bytes.size()) + "\n");
   EXPECT_THAT(table, HasSubstr("# AnnEnabled=1\n" + kHeader));
   EXPECT_THAT(table, HasSubstr("\n1,1,0.33333333333333333334,"));
   EXPECT_THAT(table, HasSubstr(",-0,4e-4951,"));
