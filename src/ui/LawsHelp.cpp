@@ -1,6 +1,7 @@
 #include "ui/LawsHelp.h"
 
 #include "analysis/Equilibria.h"
+#include "analysis/StepError.h"
 #include "state/NumberText.h"
 
 namespace orbenza {
@@ -19,6 +20,23 @@ QString DefaultBondLength() {
     if (e.Kind == analysis::EquilibriumKind::Stable)
       return QString::fromStdString(FormatNumber(e.R, '.'));
   return QStringLiteral("about 0.9965");
+}
+
+// The rows of the table of the energy error against Dt: the eccentric pair
+// under E in gravon mode over t = 10, at three time steps.
+QString StepErrorRows() {
+  QString rows;
+  for (const auto& [dt, steps] : {std::pair{0.02L, 500}, std::pair{0.01L, 1000},
+                                  std::pair{0.005L, 2000}}) {
+    const analysis::Outcome<Extended> error =
+        analysis::MaxRelativeEnergyError(analysis::EccentricPair(dt), StepSettings{}, steps);
+    rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                .arg(QString::fromStdString(FormatNumber(dt, '.')))
+                .arg(steps)
+                .arg(error.Ok() ? QString::number(static_cast<double>(*error.Value), 'e', 1)
+                                : QString::fromStdString(error.Fault));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -106,7 +124,27 @@ QString LawsHelpText() {
          QStringLiteral(
              ": closer they are pushed apart, farther out pulled together. This is the "
              "bond length of the crystal and settle examples. The batch program lists "
-             "the equilibria of any setting: <tt>orbenza-cli law ... --zeros</tt>.</p>");
+             "the equilibria of any setting: <tt>orbenza-cli law ... --zeros</tt>.</p>"
+             "<h4>The step, its error and the units</h4>"
+             "<p>A step first changes the velocity of every present slot by the "
+             "interaction at the positions of the start of the step, <i>u</i> &larr; "
+             "<i>c</i>&middot;(<i>u</i> + <i>a</i>&middot;Dt), and then moves it with the new "
+             "velocity, <i>x</i> &larr; <i>x</i> + <i>u</i>&middot;Dt: the semi-implicit "
+             "Euler method, of first order. Cool makes <i>c</i> 0.99, a factor per step "
+             "whatever Dt is (1 when clear). The energy error of a run therefore grows in "
+             "proportion to Dt: halving Dt halves it. For an eccentric bound pair under E "
+             "in gravon mode (slots 1 and 2 with A = B = 1 at <i>x</i> = &minus;0.5 and "
+             "+0.5, moving at &minus;0.3 and +0.3 along <i>y</i>) over the time 10, the "
+             "largest relative energy error |(<i>E</i> &minus; <i>E</i><sub>0</sub>)/"
+             "<i>E</i><sub>0</sub>| is:</p>"
+             "<table border=\"1\" cellpadding=\"3\"><tr><th>Dt</th><th>steps</th>"
+             "<th>largest relative error</th></tr>") +
+         StepErrorRows() +
+         QStringLiteral(
+             "</table>"
+             "<p>All quantities are in the model's own units: positions, velocities, "
+             "times (the time is the step count times Dt), the parameters A to F and the "
+             "energies have no physical unit, and every mass is 1.</p>");
 }
 
 }  // namespace orbenza

@@ -11,6 +11,7 @@
 #include "exchange/ExactNumber.h"
 #include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
+#include "analysis/StepError.h"
 #include "state/ConfigFile.h"
 
 namespace orbenza::testing {
@@ -102,6 +103,21 @@ TEST(CliSummary, NamesTheRunsOriginWithTheKeysOfTheCsvFirstLine) {
   EXPECT_EQ(diagnostics.substr(0, diagnostics.find('\n')),
             "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=2 cool=true dt=5e-04 "
             "steps=12 source=\"" + input + "\" sha256=" + sha);
+}
+
+// The table of the documentation, through the batch program: its largest
+// relative error is the analysis library's, bit for bit.
+TEST(CliSummary, TheEccentricPairsErrorIsTheLibrarys) {
+  TempFolder folder;
+  SaveState(analysis::EccentricPair(0.02L), folder.Path("pair.orbz"));
+  const CliResult r = RunCli({"run", folder.Path("pair.orbz"), "-n", "500", "-f", "E", "-m",
+                              "gravon", "--summary", folder.Path("s.json")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const analysis::Outcome<Extended> error =
+      analysis::MaxRelativeEnergyError(analysis::EccentricPair(0.02L), StepSettings{}, 500);
+  ASSERT_TRUE(error.Ok());
+  EXPECT_EQ(Field(ReadBytes(folder.Path("s.json")), "max_relative_error"),
+            exchange::FormatExact(*error.Value));
 }
 
 TEST(CliSummary, AFaultAndAnAnnihilationAreReported) {

@@ -4,6 +4,8 @@
 
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <string>
+#include <tuple>
 
 #include "analysis/Equilibria.h"
 #include "state/NumberText.h"
@@ -39,6 +41,18 @@ TEST(LawsHelp, TheHelpWindowHasTheProgramPageAndALawsPage) {
   const std::string bond = FormatNumber(search.Found.front().R, '.');
   EXPECT_EQ(bond.rfind("0.9964", 0), 0u) << bond;
   EXPECT_THAT(text, HasSubstr("stable equilibrium at r = " + bond + ":"));
+
+  // The step's scheme, its error against Dt as the analysis library measures
+  // it, and the units.
+  for (const char* fact : {"semi-implicit Euler method, of first order",
+                           "a factor per step", "in proportion to Dt",
+                           "in the model's own units", "every mass is 1"})
+    EXPECT_THAT(text, HasSubstr(fact));
+  for (const auto& [dt, steps, error] : {std::tuple{"0.02", 500, "4.0e-03"},
+                                         std::tuple{"0.01", 1000, "2.0e-03"},
+                                         std::tuple{"0.005", 2000, "1.0e-03"}})
+    EXPECT_THAT(text, HasSubstr(std::string(dt) + "\n" + std::to_string(steps) + "\n" + error))
+        << text.substr(text.find("largest relative error"), 200);
 }
 
 }  // namespace
