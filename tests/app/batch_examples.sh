@@ -65,6 +65,8 @@ orbenza-cli run ring.orbz -n 2000 -m taon --trajectory ring.xyz --every 100 > /d
 [ "$(wc -l < ring.xyz)" -eq $((21 * 14)) ]
 if /usr/bin/python3 -c "import ase" 2> /dev/null; then
   [ "$(/usr/bin/python3 -c "from ase.io import read; print(len(read('ring.xyz', index=':')))")" = 21 ]
+  /usr/bin/python3 -c "from ase.io import read; a = read('ring.xyz'); print(a.get_velocities()[0], a.info['formula'])" > ase.txt
+  grep -q ' E$' ase.txt && ! grep -q '^\[0\. 0\. 0\.\]' ase.txt
 fi
 
 # Example 6: the PES law between gravons of opposite parity, its equilibria
