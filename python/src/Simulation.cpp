@@ -180,7 +180,8 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
            py::arg("trajectory") = true, py::arg("diagnostics") = true,
            "Performs n steps and returns a RunResult with the frames at the start, after "
-           "every `every`-th step and after the last step: their step counts, positions and velocities (trajectory), "
+           "every `every`-th step and after the last step: their step counts, positions and "
+           "velocities (trajectory), "
            "their diagnostics (energies against the start of this run), and the pairs "
            "annihilated.")
       .def("__repr__",

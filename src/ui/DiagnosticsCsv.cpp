@@ -8,7 +8,8 @@ namespace orbenza {
 std::string DiagnosticsCsv(const exchange::OutputOrigin& origin,
                            const analysis::Conservation& conservation,
                            const std::vector<std::pair<std::int64_t, DiagnosticsRow>>& rows) {
-  std::string text = exchange::CsvHeaderLine(origin) + "# energy conserved: " + analysis::ConservationText(conservation) + '\n';
+  std::string text = exchange::CsvHeaderLine(origin) + "# energy conserved: " +
+                     analysis::ConservationText(conservation) + '\n';
   text += exchange::kDiagnosticsHeader;
   text += '\n';
   for (const auto& [step, row] : rows)

@@ -113,9 +113,9 @@ TEST(CliLaw, RowsFollowTheSpacingAndThePotentialIsTheLibrarys) {
   const CliResult linear = RunCli({"law", "-f", "E", "-m", "gravon", "--parity", "same", "--from",
                                    "1", "--to", "2", "--points", "3"});
   ASSERT_EQ(linear.ExitCode, 0);
-  EXPECT_THAT(linear.Out,
-              ::testing::StartsWith("# orbenza " ORBENZA_VERSION
-                                    ": formula=E mode=gravon omit=none\nr,interaction,potential\n1,"));
+  EXPECT_THAT(linear.Out, ::testing::StartsWith("# orbenza " ORBENZA_VERSION
+                                                ": formula=E mode=gravon omit=none\n"
+                                                "r,interaction,potential\n1,"));
   EXPECT_THAT(linear.Out, HasSubstr("\n1.5,"));
   EXPECT_THAT(linear.Out, HasSubstr("\n2,"));
 }

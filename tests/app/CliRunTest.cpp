@@ -240,13 +240,15 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   AppendExpectedRows(start, 0, expected);
   EngineRun run = RunEngine(input, 2999, StepSettings{}, std::nullopt, 0,
                             [&](const SimulationState& s, std::int64_t step) {
-                              if (step % 2 == 0 || step == 2999) AppendExpectedRows(s, step, expected);
+                              if (step % 2 == 0 || step == 2999)
+                                AppendExpectedRows(s, step, expected);
                             });
   ASSERT_FALSE(run.State.IsPresent(1));  // the fixture does annihilate within the run
   std::string origin, header;
   std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), origin, header);
-  EXPECT_THAT(origin, MatchesRegex("# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none "
-                                   "cool=false dt=0.01 steps=2999 source=.*in.orbz sha256=[0-9a-f]{64}"));
+  EXPECT_THAT(origin, MatchesRegex("# orbenza " ORBENZA_VERSION
+                                   ": formula=E mode=gravon omit=none cool=false dt=0.01 "
+                                   "steps=2999 source=.*in.orbz sha256=[0-9a-f]{64}"));
   EXPECT_EQ(header, "step,slot,x,y,z,ux,uy,uz");
   ExpectSameRows(rows, expected);
   EXPECT_GT(ReadBytes(trajectory).size(), 100000u);

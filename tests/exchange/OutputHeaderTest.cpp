@@ -47,7 +47,8 @@ TEST(OutputHeader, NamesTheKeysThatApplyInOrder) {
       {"run without a file", exchange::RunOrigin(pes, 0.1L, 0, std::nullopt),
        "formula=PES mode=taon omit=1+6,3-5 cool=false dt=0.1 steps=0"},
       {"blanks", exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"my runs/a b.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=true dt=1 steps=7 source=\"my runs/a b.orbz\" sha256=" +
+       "formula=E mode=gravon omit=none cool=true dt=1 steps=7 "
+       "source=\"my runs/a b.orbz\" sha256=" +
            kSha},
       {"quote, backslash, line end, tab",
        exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"a\"b\\c\nd\te", kSha}),
