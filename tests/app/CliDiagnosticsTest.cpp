@@ -80,6 +80,25 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
   EXPECT_EQ(Cells(lines[6])[5], exchange::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
 }
 
+// Step 0, every K-th step and the last one, 25, whose row is the diagnosis of
+// the final configuration.
+TEST(CliDiagnostics, TheLastStepHasARowThoughNoMultipleOfEvery) {
+  TempFolder folder;
+  SaveState(ThreeMovingSlots(), folder.Path("in.orbz"));
+  const CliResult r = RunCli({"run", folder.Path("in.orbz"), "-f", "PE", "-n", "25", "--every",
+                              "10", "--diagnostics", folder.Path("d.csv"), "-o",
+                              folder.Path("out.orbz")});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
+  ASSERT_EQ(lines.size(), 3u + 4u);
+  std::vector<std::string> steps;
+  for (std::size_t k = 3; k < lines.size(); ++k) steps.push_back(Cells(lines[k])[0]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"0", "10", "20", "25"}));
+  const analysis::Diagnostics last =
+      analysis::Diagnose(LoadState(folder.Path("out.orbz")), FormulaSettings{FormulaKind::PE});
+  EXPECT_EQ(Cells(lines.back())[4], exchange::FormatExact(*last.Total.Value));
+}
+
 TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
   TempFolder folder;
   SimulationState differing = ThreeMovingSlots();
