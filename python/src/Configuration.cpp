@@ -100,8 +100,10 @@ Configuration FromCsv(py::handle path) {
 }
 
 py::object ToCsv(const Configuration& config, py::object path) {
-  const std::string table = exchange::CsvHeaderLine(exchange::TableOrigin(config.State)) +
-                            exchange::FormatTable(config.State);
+  // The first line names the run settings kept with the configuration.
+  const std::string table =
+      exchange::CsvHeaderLine(exchange::TableOrigin(config.State, config.Kept)) +
+      exchange::FormatTable(config.State);
   if (path.is_none()) return py::str(table);
   file_io::ReplaceFile(PathFrom(path), table);
   return py::none();

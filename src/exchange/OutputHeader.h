@@ -1,6 +1,6 @@
 #pragma once
 // What produced a file, as the first line of every CSV file the doors write:
-//   # orbenza 1.0.0: formula=PES mode=taon omit=none cool=false dt=0.001 steps=105
+//   # orbenza 1.0.0: formula=PES mode=taon omit=none cool=off dt=0.001 steps=105
 //     source=square.orbz sha256=…   (one line)
 // and as the same keys in the comment line of an XYZ frame and in the fields
 // of a run summary. Only the keys that apply are there: a law table has

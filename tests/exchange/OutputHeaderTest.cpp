@@ -7,8 +7,7 @@
 
 #include "exchange/OutputHeader.h"
 #include "exchange/Sha256.h"
-#include "state/RunSettingsFile.h"
-#include "support/TempFolder.h"
+#include "exchange/RunSettingsFile.h"
 
 namespace orbenza::testing {
 namespace {
@@ -42,21 +41,21 @@ TEST(OutputHeader, NamesTheKeysThatApplyInOrder) {
        exchange::LawOrigin(Formula(FormulaKind::PES, true, true, true, true)),
        "formula=PES mode=taon omit=1+6,2,3-5"},
       {"run", exchange::RunOrigin(cool, 0.001L, 105, exchange::SourceFile{"square.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=true dt=0.001 steps=105 source=square.orbz sha256=" +
+       "formula=E mode=gravon omit=none cool=on dt=0.001 steps=105 source=square.orbz sha256=" +
            kSha},
       {"run without a file", exchange::RunOrigin(pes, 0.1L, 0, std::nullopt),
-       "formula=PES mode=taon omit=1+6,3-5 cool=false dt=0.1 steps=0"},
+       "formula=PES mode=taon omit=1+6,3-5 cool=off dt=0.1 steps=0"},
       {"blanks", exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"my runs/a b.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=true dt=1 steps=7 "
+       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 "
        "source=\"my runs/a b.orbz\" sha256=" +
            kSha},
       {"quote, backslash, line end, tab",
        exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"a\"b\\c\nd\te", kSha}),
-       "formula=E mode=gravon omit=none cool=true dt=1 steps=7 "
+       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 "
        "source=\"a\\\"b\\\\c\\u000ad\\u0009e\" sha256=" + kSha},
       {"no blank but an equals sign and UTF-8",
        exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"x=1/Ämne.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=true dt=1 steps=7 source=x=1/Ämne.orbz sha256=" +
+       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 source=x=1/Ämne.orbz sha256=" +
            kSha},
   };
   for (const auto& c : cases) {
@@ -74,38 +73,42 @@ TEST(OutputHeader, GivesTheSameKeysAsJsonMembers) {
   exchange::AppendOriginJson(
       json, exchange::RunOrigin(settings, 0.002L, 20000, exchange::SourceFile{"a b.orbz", kSha}));
   EXPECT_EQ(json, "{\"present\": 4, \"orbenza\": \"" ORBENZA_VERSION
-                  "\", \"formula\": \"PES\", \"mode\": \"taon\", \"omit\": \"2\", \"cool\": true, "
+                  "\", \"formula\": \"PES\", \"mode\": \"taon\", \"omit\": \"2\", \"cool\": \"on\", "
                   "\"dt\": \"0.002\", \"steps\": 20000, \"source\": \"a b.orbz\", "
                   "\"source_sha256\": \"" + kSha + "\"");
 }
 
-TEST(OutputHeader, ATableTakesTheRunSettingsBesideItsFile) {
-  TempFolder folder;
+TEST(OutputHeader, ATableNamesTheRunSettingsKeptWithIt) {
   SimulationState state;
   state.Dt = 0.25L;
   state.Record.Bytes.fill(7);
   const std::string sha = exchange::Sha256Hex(state.Record.Bytes.data(), state.Record.Bytes.size());
+  exchange::RunSettingsLoad absent;
+  EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state, absent)),
+            "formula=E mode=gravon omit=none cool=off dt=0.25");
 
-  EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state)),
-            "formula=E mode=gravon omit=none cool=false dt=0.25");
-
-  state.CurrentFileName = folder.File("ring.orbz");
-  const std::string plain = "formula=E mode=gravon omit=none cool=false dt=0.25 source=" +
-                            state.CurrentFileName + " sha256=" + sha;
-  EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state)), plain);
-
-  RunSettings settings;
-  settings.Formula = RunFormula::PES;
-  settings.TaonMode = true;
-  settings.Omit35 = true;
-  settings.Cool = true;
-  WriteRunSettings(state.CurrentFileName, settings);
-  EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state)),
-            "formula=PES mode=taon omit=3-5 cool=true dt=0.25 source=" + state.CurrentFileName +
-                " sha256=" + sha);
-
-  WriteBytes(RunSettingsFileName(state.CurrentFileName), "[Run]\nFormula=Q\n");
-  EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state)), plain);
+  state.CurrentFileName = "/data/ring.orbz";
+  const std::string file = " source=/data/ring.orbz sha256=" + sha;
+  exchange::RunSettingsLoad loaded;
+  loaded.Status = exchange::RunSettingsStatus::Loaded;
+  loaded.Settings.Formula = Formula(FormulaKind::PES, true, false, false, true);
+  loaded.Settings.Cool = true;
+  exchange::RunSettingsLoad malformed = loaded;
+  malformed.Status = exchange::RunSettingsStatus::Malformed;
+  const struct {
+    const char* Name;
+    exchange::RunSettingsLoad Kept;
+    std::string Keys;
+  } cases[] = {
+      {"none kept", absent, "formula=E mode=gravon omit=none cool=off dt=0.25" + file},
+      {"kept", loaded, "formula=PES mode=taon omit=3-5 cool=on dt=0.25" + file},
+      {"malformed: the defaults", malformed,
+       "formula=E mode=gravon omit=none cool=off dt=0.25" + file},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state, c.Kept)), c.Keys);
+  }
 }
 
 }  // namespace
