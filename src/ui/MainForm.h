@@ -274,6 +274,8 @@ class MainForm : public QMainWindow {
   void ApplyRunSettingsFileOf(const std::string& fileName);
   void ReportRunSettings(const exchange::RunSettingsLoad& load);
   void SaveRunSettingsBeside(const std::string& fileName);
+  // `fileName` was read or written as the current configuration: Open Recent's
+  // first entry, and the file that Revert to Saved reads.
   void RememberRecent(const std::string& fileName);
   // Open Recent's entries, greyed out where the file is gone.
   void ShowRecentFiles();

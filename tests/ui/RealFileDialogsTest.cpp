@@ -32,7 +32,7 @@ class RealFileDialogsTest : public FormFixture {
   void Answer(const char* command, const FileDialogAnswer& answer) {
     Action(command)->trigger();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(answer.Typed()) << command;
+    ASSERT_TRUE(answer.Answered()) << command;
     EXPECT_GT(answer.UncoveredWindows(), 0) << command;
     EXPECT_TRUE(real.Errors.isEmpty()) << real.Errors.join('|').toStdString();
   }

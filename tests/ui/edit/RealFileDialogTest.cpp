@@ -125,7 +125,7 @@ TEST_P(TypedGlobals, AreWrittenThroughTheRealFileDialog) {
     dialog->findChild<QCheckBox*>("YesAnn")->setChecked(true);
     const FileDialogAnswer answer(name);
     Click(c.Button);
-    ASSERT_TRUE(answer.Typed());
+    ASSERT_TRUE(answer.Answered());
     uncovered = answer.UncoveredWindows() > 0;
     closed = !dialog->isVisible();
     shownName = Box("EditFileName")->text();
@@ -164,14 +164,14 @@ TEST_F(RealFileDialog, TypedValuesLastThroughSaveAsASwitchOfProgramAndOk) {
     {
       const FileDialogAnswer answer(copy);
       Click("Saveas");
-      ASSERT_TRUE(answer.Typed());
+      ASSERT_TRUE(answer.Answered());
     }
     TypeInto("EditDT", "0.125");
     SwitchAwayAndBack();
     EXPECT_EQ(Box("EditDT")->text(), "0.125");
     const FileDialogAnswer answer(kept);
     Click("OKBtn");
-    ASSERT_TRUE(answer.Typed());
+    ASSERT_TRUE(answer.Answered());
   });
   EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join('|').toStdString();
   EXPECT_EQ(ReadBack(copy).Dt, 0.25L);

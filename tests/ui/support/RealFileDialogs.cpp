@@ -63,7 +63,12 @@ void FileDialogAnswer::Tick() {
     auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!box) return;
     dialog_ = dialog;
-    title_ = dialog->windowTitle();
+    if (name_.isEmpty()) {
+      typed_ = true;
+      timer_.stop();
+      QTest::keyClick(box, Qt::Key_Escape);
+      return;
+    }
     box->setFocus(Qt::OtherFocusReason);
     box->clear();
     QTest::keyClicks(box, name_);

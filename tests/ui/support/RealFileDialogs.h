@@ -37,18 +37,17 @@ class RealFileDialogPrompts : public FakePrompts {
 // popups come and go, sends every other window the dialog covers an expose of
 // the covered part; lets the dialog's event loop run on, then presses Enter in
 // the name box. A number question that follows (Export Picture's width) is
-// accepted as offered. A dialog still up after a few seconds is rejected, so a
-// failing test cannot hang.
+// accepted as offered. An empty name cancels the dialog with Escape instead.
+// A dialog still up after a few seconds is rejected, so a failing test cannot
+// hang.
 class FileDialogAnswer : public QObject {
  public:
   explicit FileDialogAnswer(QString name);
 
-  // The file dialog came up and the name was typed into it.
-  bool Typed() const { return typed_; }
+  // The file dialog came up and was answered.
+  bool Answered() const { return typed_; }
   // The windows that were sent an expose while the dialog was up.
   int UncoveredWindows() const { return uncovered_; }
-  // The dialog's title, as the user saw it.
-  QString Title() const { return title_; }
 
  private:
   void Tick();
@@ -61,7 +60,6 @@ class FileDialogAnswer : public QObject {
   bool accepted_ = false;
   int uncovered_ = 0;
   int ticks_ = 0;
-  QString title_;
 };
 
 }  // namespace orbenza::testing
