@@ -87,6 +87,13 @@ void FileDialogAnswer::Tick() {
     QTest::keyClick(box, Qt::Key_Return);
     return;
   }
+  // Return leaves the dialog up while its Save or Open button is still being
+  // enabled (the folder's listing comes in the background): accepting it
+  // then is what the button does.
+  if (dialog_ && dialog_->isVisible()) {
+    if (auto* files = qobject_cast<QDialog*>(dialog_.data())) files->accept();
+    return;
+  }
   // Export Picture asks for the width next.
   if (auto* question = qobject_cast<QInputDialog*>(modal); question && question->isVisible()) {
     question->accept();
