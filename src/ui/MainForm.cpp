@@ -160,7 +160,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::ShortcutOverride &&
-      IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+      IsWindowShortcut(*static_cast<QKeyEvent*>(event), *watched)) {
     // The window's shortcuts win over the text controls' own keys (Ctrl+arrows).
     event->ignore();
     return true;
@@ -187,11 +187,13 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
+bool MainForm::IsWindowShortcut(const QKeyEvent& key, const QObject& control) const {
   const QKeySequence pressed(key.keyCombination());
+  const bool edited = IsBeingEdited(control);
   const auto actions = findChildren<QAction*>();
   return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-    return action->isEnabled() && action->shortcuts().contains(pressed);
+    return action->isEnabled() && action->shortcuts().contains(pressed) &&
+           !(edited && action->property(kYieldsToTextControls).toBool());
   });
 }
 

@@ -12,6 +12,11 @@
 
 class QMenu;
 
+// Actions with this property set to true leave their keys to a focused text
+// control that is being edited (Undo and Redo in the commentary memo or a text
+// box with typing of its own, see ui/TypingUndo.h).
+inline constexpr const char* kYieldsToTextControls = "yieldsToTextControls";
+
 namespace orbenza {
 
 struct MainForm::Work {

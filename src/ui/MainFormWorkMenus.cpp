@@ -56,9 +56,10 @@ void MainForm::BuildWorkMenus() {
   w.Undo = new QUndoStack(this);
   w.Undo->setUndoLimit(100);
   w.UndoAction = MenuAction(edit, "Undo1", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-  w.RedoAction = MenuAction(edit, "Redo1", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+  w.RedoAction = MenuAction(edit, "Redo1", "Redo");
   w.RedoAction->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  for (QAction* action : {w.UndoAction, w.RedoAction}) action->setProperty(kYieldsToTextControls, true);
   // What the commands allow may have changed since the menu was last shown.
   connect(edit, &QMenu::aboutToShow, this, [this] { UpdateWorkCommands(); });
   edit->addSeparator();
@@ -138,12 +139,12 @@ void MainForm::UpdateWorkCommands() {
 }
 
 void MainForm::RememberRecent(const std::string& fileName) {
-  RecentFiles(RecentFilesPath(QString::fromStdString(state_.StartFilePath)))
-      .Add(QString::fromStdString(fileName));
-  ShowRecentFiles();
   // Read or written as the current configuration.
   work_->SavedFile = fileName;
   UpdateWorkCommands();
+  RecentFiles(RecentFilesPath(QString::fromStdString(state_.StartFilePath)))
+      .Add(QString::fromStdString(fileName));
+  ShowRecentFiles();
 }
 
 void MainForm::ShowRecentFiles() {
