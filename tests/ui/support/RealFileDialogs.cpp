@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QExposeEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -16,6 +17,9 @@ namespace {
 constexpr int kTickMs = 10;
 // About five seconds before an unanswered dialog is rejected.
 constexpr int kGiveUpTicks = 500;
+// How long to wait for the dialog's folder listing when no signal says it is done.
+constexpr int kListingTicks = 50;
+const QString kNameBox = QStringLiteral("fileNameEdit");
 
 }  // namespace
 
@@ -57,41 +61,47 @@ void FileDialogAnswer::Tick() {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     return;
   }
-  if (!typed_) {
+  if (!found_) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog || !dialog->isVisible()) return;
-    auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!box) return;
+    if (!dialog || !dialog->isVisible() || !dialog->findChild<QLineEdit*>(kNameBox)) return;
     dialog_ = dialog;
+    found_ = true;
+    foundAt_ = ticks_;
+    // The dialog fills its name box itself once it has listed its folder.
+    if (auto* model = dialog->findChild<QFileSystemModel*>())
+      connect(model, &QFileSystemModel::directoryLoaded, this, [this] { listed_ = true; });
     if (name_.isEmpty()) {
       typed_ = true;
       timer_.stop();
-      QTest::keyClick(box, Qt::Key_Escape);
-      return;
+      QTest::keyClick(dialog->findChild<QLineEdit*>(kNameBox), Qt::Key_Escape);
     }
-    box->setFocus(Qt::OtherFocusReason);
-    box->clear();
-    QTest::keyClicks(box, name_);
-    typed_ = true;
-    Uncover(*dialog);
-    return;  // the dialog's event loop runs on before the name is accepted
+    return;
   }
   if (!accepted_) {
-    accepted_ = true;
     if (!dialog_ || !dialog_->isVisible()) return;
-    auto* box = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!listed_ && ticks_ - foundAt_ < kListingTicks) return;
+    auto* box = dialog_->findChild<QLineEdit*>(kNameBox);
+    if (box->text() != name_) {
+      // Typed (again, when the dialog's completion changed what was typed).
+      box->setFocus(Qt::OtherFocusReason);
+      box->clear();
+      QTest::keyClicks(box, name_);
+      if (!typed_) Uncover(*dialog_);
+      typed_ = true;
+      return;  // the dialog's event loop runs on before the name is accepted
+    }
     // The completion list that typing may have opened goes first, as Escape
     // would close it.
     if (QCompleter* completer = box->completer(); completer && completer->popup()->isVisible())
       completer->popup()->hide();
+    accepted_ = true;
     QTest::keyClick(box, Qt::Key_Return);
     return;
   }
   // Return leaves the dialog up while its Save or Open button is still being
-  // enabled (the folder's listing comes in the background): accepting it
-  // then is what the button does.
+  // enabled: accepting it then is what the button does.
   if (dialog_ && dialog_->isVisible()) {
-    if (auto* files = qobject_cast<QDialog*>(dialog_.data())) files->accept();
+    static_cast<QDialog*>(dialog_.data())->accept();
     return;
   }
   // Export Picture asks for the width next.

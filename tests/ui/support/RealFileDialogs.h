@@ -32,14 +32,15 @@ class RealFileDialogPrompts : public FakePrompts {
   QtOutputPrompts outputs_;
 };
 
-// Answers the next QFileDialog that comes up: types `name` into its file name
-// box, then, as a window system without compositing does when the dialog's
-// popups come and go, sends every other window the dialog covers an expose of
-// the covered part; lets the dialog's event loop run on, then presses Enter in
-// the name box. A number question that follows (Export Picture's width) is
-// accepted as offered. An empty name cancels the dialog with Escape instead.
-// A dialog still up after a few seconds is rejected, so a failing test cannot
-// hang.
+// Answers the next QFileDialog that comes up: once the dialog has listed its
+// folder, types `name` into its file name box (again, should the dialog's own
+// completion have changed what was typed), then, as a window system without
+// compositing does when the dialog's popups come and go, sends every other
+// window the dialog covers an expose of the covered part; lets the dialog's
+// event loop run on, then presses Enter in the name box. A number question
+// that follows (Export Picture's width) is accepted as offered. An empty name
+// cancels the dialog with Escape instead. A dialog still up after a few
+// seconds is rejected, so a failing test cannot hang.
 class FileDialogAnswer : public QObject {
  public:
   explicit FileDialogAnswer(QString name);
@@ -56,10 +57,13 @@ class FileDialogAnswer : public QObject {
   QString name_;
   QTimer timer_;
   QPointer<QWidget> dialog_;
+  bool found_ = false;  // the file dialog came up
   bool typed_ = false;
+  bool listed_ = false;  // the dialog has listed its folder
   bool accepted_ = false;
   int uncovered_ = 0;
   int ticks_ = 0;
+  int foundAt_ = 0;
 };
 
 }  // namespace orbenza::testing
