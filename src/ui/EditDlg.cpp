@@ -41,8 +41,12 @@ QRegion ExposedArea(const QExposeEvent& event, const QWidget& window) {
 }  // namespace
 
 void TEditDlg::Guarded(const std::function<void()>& handler) {
+  ++handlersRunning_;
+  const bool ok = RunShowingErrors(prompts_, this, handler);
+  --handlersRunning_;
   // The message box of an error covered the dialog.
-  if (!RunShowingErrors(prompts_, this, handler)) ScheduleRefresh();
+  if (!ok) refreshWaiting_ = true;
+  if (refreshWaiting_ && handlersRunning_ == 0) QueueRefresh();
 }
 
 TEditDlg::SlotFieldList TEditDlg::SlotFields() {
@@ -116,17 +120,36 @@ void TEditDlg::SubmitClick() {
 }
 
 void TEditDlg::ScheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
+  refreshWaiting_ = true;
+  // Otherwise the handler's end queues it.
+  if (handlersRunning_ == 0) QueueRefresh();
+}
+
+void TEditDlg::QueueRefresh() {
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
-        refreshPending_ = false;
-        if (!isVisible()) return;
-        // Not through Guarded: a failing refresh must not schedule itself again.
-        RunShowingErrors(prompts_, this, [this] { FormPaint(); });
+        refreshQueued_ = false;
+        RunWaitingRefresh();
       },
       Qt::QueuedConnection);
+}
+
+void TEditDlg::RunWaitingRefresh() {
+  // A handler that is still running (its file dialog's event loop runs this
+  // call) queues the refresh again when it returns.
+  if (!refreshWaiting_ || handlersRunning_ > 0) return;
+  refreshWaiting_ = false;
+  if (!isVisible()) return;
+  // Counted as a handler, so nothing refreshes in the middle of it; not through
+  // Guarded, and what uncovers the dialog meanwhile (the message box of its own
+  // error) is forgotten: a failing refresh must not schedule itself again.
+  ++handlersRunning_;
+  RunShowingErrors(prompts_, this, [this] { FormPaint(); });
+  --handlersRunning_;
+  refreshWaiting_ = false;
 }
 
 bool TEditDlg::eventFilter(QObject* watched, QEvent* event) {

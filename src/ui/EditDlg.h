@@ -102,9 +102,16 @@ class TEditDlg : public QDialog {
   void AlignCopies();
   void Calculate(const Calculator& calculator);
   void Reset(const Calculator& calculator);
-  // Runs FormPaint once the current handler has returned: a window that
-  // covered the dialog has gone.
+  // A window that covered the dialog has gone: FormPaint runs from the event
+  // loop once no handler of the dialog is running any more. While one runs (and
+  // so while a file dialog or message box that it opened is up, whose own event
+  // loop delivers the uncovering), the refresh waits for the handler to return,
+  // so the handler reads the boxes as the user left them.
   void ScheduleRefresh();
+  // Queues the waiting refresh once.
+  void QueueRefresh();
+  // The queued call: FormPaint, when a refresh waits and no handler runs.
+  void RunWaitingRefresh();
   // The slot boxes in the order in which they are stored, with their arrays.
   using SlotFieldList =
       std::array<std::pair<QLineEdit*, SlotArray<Extended>*>, kStoredSlotValues.size()>;
@@ -120,7 +127,10 @@ class TEditDlg : public QDialog {
 
   GridValues dialogGridValues_ = GridValues::Positions;
   int selectedRow_ = 1;
-  bool refreshPending_ = false;
+  // Handlers of the dialog now running (Guarded, nested ones counted too).
+  int handlersRunning_ = 0;
+  bool refreshWaiting_ = false;  // uncovered since the last FormPaint
+  bool refreshQueued_ = false;   // a call of RunWaitingRefresh is queued
   bool selectingRow_ = false;
   bool centred_ = false;
   bool exposeWatched_ = false;

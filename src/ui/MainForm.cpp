@@ -31,6 +31,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "ui/MainFormWork.h"
+#include "ui/TypingUndo.h"
 #include "views/GridText.h"
 #include "views/Pictures.h"
 #include "views/Projection.h"
@@ -69,6 +70,8 @@ void MainForm::SetDisplayMode(DisplayView view) {
 
 void MainForm::ShowCurrentFileName() {
   fName_->setText(QString::fromStdString(state_.CurrentFileName));
+  // Revert to Saved reads the current file only when it was read or written.
+  UpdateWorkCommands();
 }
 
 void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
@@ -148,8 +151,16 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && windowHandle()->isExposed()) FormPaint();
     return false;
   }
+  // The undo keys in a box being edited take back its typing; elsewhere they
+  // are the window's Undo and Redo, like every other shortcut below.
+  if (const auto step = UndoKeyOf(*event, *work_->UndoAction, *work_->RedoAction);
+      step && IsBeingEdited(*watched)) {
+    if (event->type() == QEvent::KeyPress) StepTyping(*watched, *step);
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride &&
-      IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+      IsWindowShortcut(*static_cast<QKeyEvent*>(event), *watched)) {
     // The window's shortcuts win over the text controls' own keys (Ctrl+arrows).
     event->ignore();
     return true;
@@ -176,12 +187,13 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool MainForm::IsWindowShortcut(const QKeyEvent& key) const {
+bool MainForm::IsWindowShortcut(const QKeyEvent& key, const QObject& control) const {
   const QKeySequence pressed(key.keyCombination());
+  const bool edited = IsBeingEdited(control);
   const auto actions = findChildren<QAction*>();
   return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-    return action->isEnabled() && !action->property(kYieldsToTextControls).toBool() &&
-           action->shortcuts().contains(pressed);
+    return action->isEnabled() && action->shortcuts().contains(pressed) &&
+           !(edited && action->property(kYieldsToTextControls).toBool());
   });
 }
 
@@ -257,6 +269,8 @@ void MainForm::Davez1Click() {
       return;
     }
     LoadSnapshot(state_);
+    work_->SavedFile = state_.CurrentFileName;
+    UpdateWorkCommands();
     DrawParticles(state_, surface_, TaonMode());
     ShowPicture();
     FillListing();

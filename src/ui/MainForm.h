@@ -199,8 +199,9 @@ class MainForm : public QMainWindow {
   // Runs a view command on the state and the picture, then shows the picture.
   template <class Command, class... Args>
   void ViewCommand(Command command, Args... args);
-  // The key is the shortcut of one of the window's enabled menu commands.
-  bool IsWindowShortcut(const QKeyEvent& key) const;
+  // The key is the shortcut of one of the window's enabled menu commands, and
+  // the command takes it from `control`, the focused control.
+  bool IsWindowShortcut(const QKeyEvent& key, const QObject& control) const;
   // The structure or the particles on show; Go and Null00 act on particles only.
   void SetDisplayMode(DisplayView view);
   // A figure command (Spiral, Taons): nothing while `command` is disabled;
@@ -274,6 +275,8 @@ class MainForm : public QMainWindow {
   void ApplyRunSettingsFileOf(const std::string& fileName);
   void ReportRunSettings(const exchange::RunSettingsLoad& load);
   void SaveRunSettingsBeside(const std::string& fileName);
+  // `fileName` was read or written as the current configuration: Open Recent's
+  // first entry, and the file that Revert to Saved reads.
   void RememberRecent(const std::string& fileName);
   // Open Recent's entries, greyed out where the file is gone.
   void ShowRecentFiles();

@@ -66,7 +66,7 @@ void MainForm::Redo1Click() {
 }
 
 void MainForm::RevertToSaved1Click() {
-  if (!state_.Stopped || runDepth_ > 0) return;
+  if (!state_.Stopped || runDepth_ > 0 || !work_->IsSavedFile(state_.CurrentFileName)) return;
   Guard([&] {
     UndoScope undo(*this, "Revert to Saved");
     // Open's steps for the current file, without the start file; a file that

@@ -93,6 +93,8 @@ void MainForm::Save1Click() {
   Guard([&] {
     if (state_.DisplayMode) return;
     WriteConfiguration(state_, state_.CurrentFileName);
+    work_->SavedFile = state_.CurrentFileName;
+    UpdateWorkCommands();
     SaveRunSettingsBeside(state_.CurrentFileName);
   });
 }

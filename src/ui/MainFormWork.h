@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "state/UndoState.h"
 #include "ui/MainForm.h"
@@ -12,7 +13,8 @@
 class QMenu;
 
 // Actions with this property set to true leave their keys to a focused text
-// control (Undo and Redo in the commentary memo or a text box).
+// control that is being edited (Undo and Redo in the commentary memo or a text
+// box with typing of its own, see ui/TypingUndo.h).
 inline constexpr const char* kYieldsToTextControls = "yieldsToTextControls";
 
 namespace orbenza {
@@ -28,6 +30,14 @@ struct MainForm::Work {
   std::optional<std::int64_t> StepsLeft;
   std::optional<std::int64_t> StopAtStep;
   int LastRunSteps = 100;  // offered by the next Run Steps
+
+  // The configuration file last read or written under the name it has now;
+  // empty while none was. Revert to Saved reads it again while it is still
+  // the current file.
+  std::string SavedFile;
+  bool IsSavedFile(const std::string& currentFileName) const {
+    return !SavedFile.empty() && SavedFile == currentFileName;
+  }
 
   QMenu* OpenRecent = nullptr;
   QAction* Step = nullptr;

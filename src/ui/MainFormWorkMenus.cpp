@@ -55,9 +55,13 @@ void MainForm::BuildWorkMenus() {
   bar->insertMenu(viewMenu->menuAction(), edit);
   w.Undo = new QUndoStack(this);
   w.Undo->setUndoLimit(100);
-  w.UndoAction = MenuAction(edit, "Undo1", "Undo", QKeySequence::Undo);
-  w.RedoAction = MenuAction(edit, "Redo1", "Redo", QKeySequence::Redo);
+  w.UndoAction = MenuAction(edit, "Undo1", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  w.RedoAction = MenuAction(edit, "Redo1", "Redo");
+  w.RedoAction->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   for (QAction* action : {w.UndoAction, w.RedoAction}) action->setProperty(kYieldsToTextControls, true);
+  // What the commands allow may have changed since the menu was last shown.
+  connect(edit, &QMenu::aboutToShow, this, [this] { UpdateWorkCommands(); });
   edit->addSeparator();
   w.Revert = MenuAction(edit, "RevertToSaved1", "Revert to Saved");
   connect(w.UndoAction, &QAction::triggered, this, [this] { Undo1Click(); });
@@ -130,11 +134,14 @@ void MainForm::UpdateWorkCommands() {
                                                         : "Undo " + w.Undo->undoText());
   w.RedoAction->setToolTip(w.Undo->redoText().isEmpty() ? QString("Redo")
                                                         : "Redo " + w.Undo->redoText());
-  w.Revert->setEnabled(stopped);
+  w.Revert->setEnabled(stopped && w.IsSavedFile(state_.CurrentFileName));
   w.FitAll->setEnabled(!state_.DisplayMode);
 }
 
 void MainForm::RememberRecent(const std::string& fileName) {
+  // Read or written as the current configuration.
+  work_->SavedFile = fileName;
+  UpdateWorkCommands();
   RecentFiles(RecentFilesPath(QString::fromStdString(state_.StartFilePath)))
       .Add(QString::fromStdString(fileName));
   ShowRecentFiles();
