@@ -127,4 +127,50 @@ void Integrate(const SimulationState& state, const StepSettings& settings, Motio
   }
 }
 
+void IntegrateScheme(const SimulationState& state, const StepSettings& settings, Motion* motion) {
+  const SchemeCoefficients c = CoefficientsOf(settings.Scheme);
+  SimulationState stage = state;  // the law read at each stage's positions
+  ParticleTable& s = stage.Table;
+  const ParticleTable& t = state.Table;
+  const int count = UsedSlots(state);
+  const Axis axes[3] = {Axis::X, Axis::Y, Axis::Z};
+  SlotArray<Extended>* positions[3] = {&s.X, &s.Y, &s.Z};
+  const SlotArray<Extended>* nextU[3] = {&t.NextUx, &t.NextUy, &t.NextUz};
+  const SlotArray<Extended>* nextP[3] = {&t.NextX, &t.NextY, &t.NextZ};
+  Extended acc[kSlotCount + 1][3] = {};
+  const auto evaluate = [&] {
+    for (int i = 1; i <= count; ++i) {
+      if (s.Present[i] == 0) continue;
+      for (int a = 0; a < 3; ++a) acc[i][a] = Component(stage, i, axes[a], settings.Formula);
+    }
+  };
+  evaluate();
+  for (int i = 1; i <= count; ++i) {
+    if (t.Present[i] == 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      motion[i].U[a] = (*nextU[a])[i];
+      motion[i].P[a] = (*nextP[a])[i];
+    }
+  }
+  for (int k = 0; k < c.Stages; ++k) {
+    const Extended kick = Mul(c.Kick[k], state.Dt);
+    const Extended drift = Mul(c.Drift[k], state.Dt);
+    for (int i = 1; i <= count; ++i) {
+      if (t.Present[i] == 0) continue;
+      for (int a = 0; a < 3; ++a) {
+        motion[i].U[a] = Add(motion[i].U[a], Mul(acc[i][a], kick));
+        motion[i].P[a] = Add(motion[i].P[a], Mul(motion[i].U[a], drift));
+        (*positions[a])[i] = motion[i].P[a];
+      }
+    }
+    evaluate();
+  }
+  const Extended kick = Mul(c.Kick[c.Stages], state.Dt);
+  for (int i = 1; i <= count; ++i) {
+    if (t.Present[i] == 0) continue;
+    for (int a = 0; a < 3; ++a)
+      motion[i].U[a] = Mul(CoolFactor(settings.Cool), Add(motion[i].U[a], Mul(acc[i][a], kick)));
+  }
+}
+
 }  // namespace orbenza::checked

@@ -24,4 +24,8 @@ struct Motion {
 // be clear on entry.
 void Integrate(const SimulationState& state, const StepSettings& settings, Motion* motion);
 
+// The same for a Leapfrog or Yoshida4 step: every evaluation of the law it
+// makes and every kick and drift in between, in order, slot by slot ascending.
+void IntegrateScheme(const SimulationState& state, const StepSettings& settings, Motion* motion);
+
 }  // namespace orbenza::checked

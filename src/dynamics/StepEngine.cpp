@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,9 @@ void BothDirections(Extended paramJ, Extended paramI, Fn value, Extended& ji, Ex
   ij = fast::SameParameter(paramI, paramJ) ? ji : value(paramI);
 }
 
+// The same 80-bit value, bit for bit (the padding of the storage aside).
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
 }  // namespace
 
 struct StepEngine::Impl {
@@ -56,7 +60,9 @@ struct StepEngine::Impl {
         oneMinusLnR(kSide * kSide),
         termOnFirst(kSide * kSide),
         termOnSecond(kSide * kSide),
-        faults(static_cast<std::size_t>(pool.Size())) {}
+        faults(static_cast<std::size_t>(pool.Size())),
+        leapfrog(CoefficientsOf(Integrator::Leapfrog)),
+        yoshida4(CoefficientsOf(Integrator::Yoshida4)) {}
 
   // Inputs of the step in progress: the present slots' numbers ascending in
   // present[0..presentCount-1], and CoolFactor of the settings.
@@ -85,6 +91,31 @@ struct StepEngine::Impl {
   // Per participant: the fault flags its share of the step raised.
   std::vector<int> faults;
 
+  // The positions the pair terms and the sums read: the committed X, Y, Z, or
+  // a stage of a Leapfrog or Yoshida4 step.
+  const SlotArray<Extended>* pos[3] = {};
+  SlotArray<Extended> stage[3];
+  // Per slot, the sums of the law along x, y, z at `pos`, when the pass only
+  // evaluates (Leapfrog, Yoshida4) instead of taking an Euler step.
+  bool evaluateOnly = false;
+  Extended acc[kSide][3] = {};
+  // The last evaluation of a Leapfrog or Yoshida4 step, and what it was made
+  // from: reused while the state and the law are the same.
+  bool keptValid = false;
+  Extended kept[kSide][3] = {};
+  FormulaSettings keptFormula;
+  SlotArray<Extended> keptPosition[3], keptParams[5];
+  SlotArray<std::uint8_t> keptPresent;
+
+  const SchemeCoefficients leapfrog, yoshida4;
+
+  // The law at `pos` into acc[]: the fault flags raised.
+  int Evaluate();
+  // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
+  bool SchemeStep();
+  bool KeptMatches() const;
+  void Keep();
+
   static std::size_t At(int i, int j) { return static_cast<std::size_t>(i * kSide + j); }
 
   static void Task(void* context, int participant) {
@@ -97,7 +128,9 @@ struct StepEngine::Impl {
   void PairTermsOf(int i, int j);
   void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
   void Pairs(int participant);
-  template <FormulaKind kFormula>
+  // The sums of the law on present[first..last-1]; with kEuler the Euler step
+  // into motion[], else the sums into acc[].
+  template <FormulaKind kFormula, bool kEuler>
   void Integrate(int first, int last);
 };
 
@@ -114,13 +147,16 @@ void StepEngine::Impl::Work(int participant) {
   pool.Barrier();
   switch (settings.Formula.Formula) {
     case FormulaKind::E:
-      Integrate<FormulaKind::E>(slotFirst, slotLast);
+      evaluateOnly ? Integrate<FormulaKind::E, false>(slotFirst, slotLast)
+                   : Integrate<FormulaKind::E, true>(slotFirst, slotLast);
       break;
     case FormulaKind::PE:
-      Integrate<FormulaKind::PE>(slotFirst, slotLast);
+      evaluateOnly ? Integrate<FormulaKind::PE, false>(slotFirst, slotLast)
+                   : Integrate<FormulaKind::PE, true>(slotFirst, slotLast);
       break;
     case FormulaKind::PES:
-      Integrate<FormulaKind::PES>(slotFirst, slotLast);
+      evaluateOnly ? Integrate<FormulaKind::PES, false>(slotFirst, slotLast)
+                   : Integrate<FormulaKind::PES, true>(slotFirst, slotLast);
       break;
   }
   faults[static_cast<std::size_t>(participant)] = RaisedFaults();
@@ -157,11 +193,14 @@ void StepEngine::Impl::Pairs(int participant) {
 }
 
 void StepEngine::Impl::PairTermsOf(int i, int j) {
-  const ParticleTable& t = state->Table;
+  const ParticleTable& t = state->Table;  // parameters
   const FormulaSettings& f = settings.Formula;
-  const Extended dX = t.X[i] - t.X[j];
-  const Extended dY = t.Y[i] - t.Y[j];
-  const Extended dZ = t.Z[i] - t.Z[j];
+  const SlotArray<Extended>& x = *pos[0];
+  const SlotArray<Extended>& y = *pos[1];
+  const SlotArray<Extended>& z = *pos[2];
+  const Extended dX = x[i] - x[j];
+  const Extended dY = y[i] - y[j];
+  const Extended dZ = z[i] - z[j];
   const Extended dist = std::sqrt(dX * dX + dY * dY + dZ * dZ);
   r[At(i, j)] = dist;
   Extended& ji = termOnFirst[At(i, j)];
@@ -204,9 +243,12 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
   ij = pair.Sum(4);
 }
 
-template <FormulaKind kFormula>
+template <FormulaKind kFormula, bool kEuler>
 void StepEngine::Impl::Integrate(int first, int last) {
   const ParticleTable& t = state->Table;
+  const SlotArray<Extended>& x = *pos[0];
+  const SlotArray<Extended>& y = *pos[1];
+  const SlotArray<Extended>& z = *pos[2];
   const FormulaSettings& f = settings.Formula;
   const Extended dt = state->Dt;
   for (int n = first; n < last; ++n) {
@@ -215,9 +257,9 @@ void StepEngine::Impl::Integrate(int first, int last) {
     for (int m = 0; m < presentCount; ++m) {
       const int j = present[m];
       if (j == i) continue;
-      const Extended dX = t.X[i] - t.X[j];
-      const Extended dY = t.Y[i] - t.Y[j];
-      const Extended dZ = t.Z[i] - t.Z[j];
+      const Extended dX = x[i] - x[j];
+      const Extended dY = y[i] - y[j];
+      const Extended dZ = z[i] - z[j];
       const Extended k = PairSign(i, j, f);
       const std::size_t u = i < j ? At(i, j) : At(j, i);
       const Extended dist = r[u];
@@ -242,6 +284,12 @@ void StepEngine::Impl::Integrate(int first, int last) {
         sz = sz + k * dZ / dist * A * value;
       }
     }
+    if constexpr (!kEuler) {
+      acc[i][0] = sx;
+      acc[i][1] = sy;
+      acc[i][2] = sz;
+      continue;
+    }
     const Extended sums[3] = {sx, sy, sz};
     const Extended nextU[3] = {t.NextUx[i], t.NextUy[i], t.NextUz[i]};
     const Extended nextP[3] = {t.NextX[i], t.NextY[i], t.NextZ[i]};
@@ -264,6 +312,105 @@ int StepEngine::PoolSize(int threads) { return ChooseThreads(threads); }
 
 int StepEngine::LastStepThreads() const { return impl_->parts; }
 
+int StepEngine::Impl::Evaluate() {
+  evaluateOnly = true;
+  pool.Run(&Impl::Task, this, parts);
+  int raised = 0;
+  for (int p = 0; p < parts; ++p) raised |= faults[static_cast<std::size_t>(p)];
+  return raised;
+}
+
+bool StepEngine::Impl::KeptMatches() const {
+  const ParticleTable& t = state->Table;
+  if (!(keptFormula == settings.Formula)) return false;
+  for (int i = 1; i <= kSlotCount; ++i)
+    if (keptPresent[i] != t.Present[i]) return false;
+  const SlotArray<Extended>* now[8] = {&t.X, &t.Y, &t.Z, &t.A, &t.B, &t.C, &t.D, &t.F};
+  const SlotArray<Extended>* then[8] = {&keptPosition[0], &keptPosition[1], &keptPosition[2],
+                                        &keptParams[0],   &keptParams[1],   &keptParams[2],
+                                        &keptParams[3],   &keptParams[4]};
+  for (int n = 0; n < presentCount; ++n) {
+    const int i = present[n];
+    for (int k = 0; k < 8; ++k)
+      if (!SameBits((*now[k])[i], (*then[k])[i])) return false;
+  }
+  return true;
+}
+
+void StepEngine::Impl::Keep() {
+  const ParticleTable& t = state->Table;
+  keptFormula = settings.Formula;
+  keptPresent = t.Present;
+  keptPosition[0] = t.X;
+  keptPosition[1] = t.Y;
+  keptPosition[2] = t.Z;
+  keptParams[0] = t.A;
+  keptParams[1] = t.B;
+  keptParams[2] = t.C;
+  keptParams[3] = t.D;
+  keptParams[4] = t.F;
+  for (int n = 0; n < presentCount; ++n) {
+    const int i = present[n];
+    for (int a = 0; a < 3; ++a) kept[i][a] = acc[i][a];
+  }
+  keptValid = true;
+}
+
+bool StepEngine::Impl::SchemeStep() {
+  const ParticleTable& t = state->Table;
+  const SchemeCoefficients& c =
+      settings.Scheme == Integrator::Leapfrog ? leapfrog : yoshida4;
+  const Extended dt = state->Dt;
+  int raised = 0;
+  if (keptValid && KeptMatches()) {
+    for (int n = 0; n < presentCount; ++n) {
+      const int i = present[n];
+      for (int a = 0; a < 3; ++a) acc[i][a] = kept[i][a];
+    }
+  } else {
+    pos[0] = &t.X;
+    pos[1] = &t.Y;
+    pos[2] = &t.Z;
+    raised |= Evaluate();
+  }
+  keptValid = false;
+  const SlotArray<Extended>* nextU[3] = {&t.NextUx, &t.NextUy, &t.NextUz};
+  const SlotArray<Extended>* nextP[3] = {&t.NextX, &t.NextY, &t.NextZ};
+  for (int n = 0; n < presentCount; ++n) {
+    const int i = present[n];
+    for (int a = 0; a < 3; ++a) {
+      motion[i].U[a] = (*nextU[a])[i];
+      motion[i].P[a] = (*nextP[a])[i];
+    }
+  }
+  for (int s = 0; s < c.Stages; ++s) {
+    const Extended kick = c.Kick[s] * dt;
+    const Extended drift = c.Drift[s] * dt;
+    for (int n = 0; n < presentCount; ++n) {
+      const int i = present[n];
+      for (int a = 0; a < 3; ++a) {
+        const Extended u = motion[i].U[a] + acc[i][a] * kick;
+        const Extended p = motion[i].P[a] + u * drift;
+        motion[i].U[a] = u;
+        motion[i].P[a] = p;
+        stage[a][i] = p;
+      }
+    }
+    raised |= RaisedFaults();
+    pos[0] = &stage[0];
+    pos[1] = &stage[1];
+    pos[2] = &stage[2];
+    raised |= Evaluate();
+  }
+  const Extended kick = c.Kick[c.Stages] * dt;
+  for (int n = 0; n < presentCount; ++n) {
+    const int i = present[n];
+    for (int a = 0; a < 3; ++a) motion[i].U[a] = cool * (motion[i].U[a] + acc[i][a] * kick);
+  }
+  raised |= RaisedFaults();
+  return raised == 0;
+}
+
 void StepEngine::Step(SimulationState& state, const StepSettings& settings, std::int32_t& count) {
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   Impl& m = *impl_;
@@ -278,18 +425,32 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   const bool timed = !m.fixedThreads && m.tuner.Timed();
   const auto start =
       timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+  const bool euler = settings.Scheme == Integrator::Euler;
 
+  bool sound = true;
   {
     FlagScope scope;
-    m.pool.Run(&Impl::Task, &m, m.parts);
-    int raised = 0;
-    for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
-    if (raised != 0) {
+    if (euler) {
+      m.pos[0] = &t.X;
+      m.pos[1] = &t.Y;
+      m.pos[2] = &t.Z;
+      m.evaluateOnly = false;
+      m.pool.Run(&Impl::Task, &m, m.parts);
+      int raised = 0;
+      for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
+      sound = raised == 0;
+    } else {
+      sound = m.SchemeStep();
+    }
+    if (!sound) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.
       ClearFlags();
       try {
-        checked::Integrate(state, settings, m.motion);
+        if (euler)
+          checked::Integrate(state, settings, m.motion);
+        else
+          checked::IntegrateScheme(state, settings, m.motion);
       } catch (...) {
         for (int n = 0; n < m.presentCount; ++n) {
           const int i = m.present[n];
@@ -318,6 +479,9 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
     t.Uz[i] = mo.U[2];
     t.AlignCopies(i);
   }
+  // The last evaluation was made at the committed positions: the next step
+  // starts from it while nothing changes in between (annihilation included).
+  if (!euler && sound) m.Keep();
 
   if (state.AnnEnabled != 0) {
     FlagScope scope;  // the coordinate differences leave the caller's flags alone too

@@ -19,6 +19,12 @@ namespace orbenza {
 // taken over ascending j by one thread, so the result does not depend on the
 // number of threads. The values are bit for bit those of the law evaluated as
 // written, three passes per step.
+//
+// Under Leapfrog and Yoshida4 the engine keeps the law's last evaluation and
+// uses it as the next step's first one only while the positions, presence,
+// parameters and formula settings are bit for bit those it was made from, so
+// an edit, a load, a settings change or an annihilation between two steps
+// makes it evaluate afresh; the results never depend on whether it kept one.
 class StepEngine {
  public:
   explicit StepEngine(int threads = 0);
@@ -27,9 +33,9 @@ class StepEngine {
   StepEngine& operator=(const StepEngine&) = delete;
 
   // One step: increments `count`, integrates, commits, annihilates, and stores
-  // `count` into state.TimeCounter. On an arithmetic fault throws
-  // FloatingPointError naming the first faulting operation in the written order
-  // of the evaluation, before the commit: X..Uz, Present and TimeCounter stay as
+  // `count` into state.TimeCounter. On an arithmetic fault of any evaluation
+  // the scheme makes throws FloatingPointError naming the first faulting
+  // operation in the written order of the evaluation, before the commit: X..Uz, Present and TimeCounter stay as
   // after the last complete step and the working copies are reset to them.
   // Allocates nothing. Any Dt is accepted, zero and negative included.
   void Step(SimulationState& state, const StepSettings& settings, std::int32_t& count);
