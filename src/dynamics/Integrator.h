@@ -22,7 +22,7 @@ const char* IntegratorName(Integrator scheme);
 // The coefficients of a scheme other than Euler, as fractions of Dt: the
 // kicks K[0..Stages] and the drifts D[0..Stages-1], applied K0 D0 K1 D1 ... K_last.
 struct SchemeCoefficients {
-  int Stages = 0;       // drifts (and new evaluations) per step
+  int Stages = 0;  // drifts (and new evaluations) per step
   Extended Kick[4] = {};
   Extended Drift[3] = {};
 };

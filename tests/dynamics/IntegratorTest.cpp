@@ -80,7 +80,8 @@ class Random {
  public:
   explicit Random(unsigned seed) : rng_(seed) {}
   Extended Uniform(Extended lo, Extended hi) {
-    return lo + (hi - lo) * static_cast<Extended>(std::uniform_real_distribution<double>(0, 1)(rng_));
+    return lo +
+           (hi - lo) * static_cast<Extended>(std::uniform_real_distribution<double>(0, 1)(rng_));
   }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -128,10 +129,8 @@ const std::vector<std::pair<const char*, Edit>>& Edits() {
          const int i = FirstPresentSlot(s);
          s.Table.X[i] = s.Table.NextX[i] = s.Table.DrawX[i] = std::nextafter(s.Table.X[i], 10.0L);
        }},
-      {"a parameter",
-       [](SimulationState& s, StepSettings&, Random& r) {
-         s.Table.A[FirstPresentSlot(s)] = r.Uniform(0.5L, 2);
-       }},
+      {"a parameter", [](SimulationState& s, StepSettings&,
+                         Random& r) { s.Table.A[FirstPresentSlot(s)] = r.Uniform(0.5L, 2); }},
       {"a slot removed", [](SimulationState& s, StepSettings&,
                             Random&) { s.Table.Present[FirstPresentSlot(s)] = 0; }},
       {"the formula",
@@ -163,8 +162,8 @@ TEST(Integrators, EngineIsTheLiteralSchemeForEveryThreadCountThroughEdits) {
       std::vector<std::int32_t> counts(engines.size(), 0);
       for (int step = 0; step < 6 && !HasFailure(); ++step) {
         if (step > 0 && random.Chance(0.5)) {
-          const auto& [name, edit] = Edits()[static_cast<std::size_t>(random.Below(
-              static_cast<int>(Edits().size())))];
+          const auto& [name, edit] =
+              Edits()[static_cast<std::size_t>(random.Below(static_cast<int>(Edits().size())))];
           SCOPED_TRACE(name);
           StepSettings before = settings;
           Random copy = random;
