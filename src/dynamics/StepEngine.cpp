@@ -44,8 +44,19 @@ void BothDirections(Extended paramJ, Extended paramI, Fn value, Extended& ji, Ex
   ij = fast::SameParameter(paramI, paramJ) ? ji : value(paramI);
 }
 
-// The same 80-bit value, bit for bit (the padding of the storage aside).
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+// The ten bytes of an 80-bit value (the padding of its storage left out),
+// copied and compared as integers.
+struct Bits {
+  std::uint64_t Significand = 0;
+  std::uint16_t SignExponent = 0;
+  bool operator==(const Bits&) const = default;
+};
+Bits BitsOf(const Extended& v) {
+  Bits b;
+  std::memcpy(&b.Significand, &v, 8);
+  std::memcpy(&b.SignExponent, reinterpret_cast<const char*>(&v) + 8, 2);
+  return b;
+}
 
 }  // namespace
 
@@ -99,12 +110,11 @@ struct StepEngine::Impl {
   // evaluates (Leapfrog, Yoshida4) instead of taking an Euler step.
   bool evaluateOnly = false;
   Extended acc[kSide][3] = {};
-  // The last evaluation of a Leapfrog or Yoshida4 step, and what it was made
-  // from: reused while the state and the law are the same.
+  // While keptValid, acc[] holds the last evaluation of a Leapfrog or Yoshida4
+  // step, made from these: reused while the state and the law are the same.
   bool keptValid = false;
-  Extended kept[kSide][3] = {};
   FormulaSettings keptFormula;
-  SlotArray<Extended> keptPosition[3], keptParams[5];
+  Bits keptValues[kSide][8] = {};  // per present slot: X, Y, Z, A, B, C, D, F
   SlotArray<std::uint8_t> keptPresent;
 
   const SchemeCoefficients leapfrog, yoshida4;
@@ -322,17 +332,12 @@ int StepEngine::Impl::Evaluate() {
 
 bool StepEngine::Impl::KeptMatches() const {
   const ParticleTable& t = state->Table;
-  if (!(keptFormula == settings.Formula)) return false;
-  for (int i = 1; i <= kSlotCount; ++i)
-    if (keptPresent[i] != t.Present[i]) return false;
+  if (!(keptFormula == settings.Formula) || !(keptPresent == t.Present)) return false;
   const SlotArray<Extended>* now[8] = {&t.X, &t.Y, &t.Z, &t.A, &t.B, &t.C, &t.D, &t.F};
-  const SlotArray<Extended>* then[8] = {&keptPosition[0], &keptPosition[1], &keptPosition[2],
-                                        &keptParams[0],   &keptParams[1],   &keptParams[2],
-                                        &keptParams[3],   &keptParams[4]};
   for (int n = 0; n < presentCount; ++n) {
     const int i = present[n];
     for (int k = 0; k < 8; ++k)
-      if (!SameBits((*now[k])[i], (*then[k])[i])) return false;
+      if (!(BitsOf((*now[k])[i]) == keptValues[i][k])) return false;
   }
   return true;
 }
@@ -341,58 +346,40 @@ void StepEngine::Impl::Keep() {
   const ParticleTable& t = state->Table;
   keptFormula = settings.Formula;
   keptPresent = t.Present;
-  keptPosition[0] = t.X;
-  keptPosition[1] = t.Y;
-  keptPosition[2] = t.Z;
-  keptParams[0] = t.A;
-  keptParams[1] = t.B;
-  keptParams[2] = t.C;
-  keptParams[3] = t.D;
-  keptParams[4] = t.F;
+  const SlotArray<Extended>* now[8] = {&t.X, &t.Y, &t.Z, &t.A, &t.B, &t.C, &t.D, &t.F};
   for (int n = 0; n < presentCount; ++n) {
     const int i = present[n];
-    for (int a = 0; a < 3; ++a) kept[i][a] = acc[i][a];
+    for (int k = 0; k < 8; ++k) keptValues[i][k] = BitsOf((*now[k])[i]);
   }
   keptValid = true;
 }
 
 bool StepEngine::Impl::SchemeStep() {
   const ParticleTable& t = state->Table;
-  const SchemeCoefficients& c =
-      settings.Scheme == Integrator::Leapfrog ? leapfrog : yoshida4;
+  const SchemeCoefficients& c = settings.Scheme == Integrator::Leapfrog ? leapfrog : yoshida4;
   const Extended dt = state->Dt;
   int raised = 0;
-  if (keptValid && KeptMatches()) {
-    for (int n = 0; n < presentCount; ++n) {
-      const int i = present[n];
-      for (int a = 0; a < 3; ++a) acc[i][a] = kept[i][a];
-    }
-  } else {
+  if (!(keptValid && KeptMatches())) {
     pos[0] = &t.X;
     pos[1] = &t.Y;
     pos[2] = &t.Z;
     raised |= Evaluate();
   }
   keptValid = false;
-  const SlotArray<Extended>* nextU[3] = {&t.NextUx, &t.NextUy, &t.NextUz};
-  const SlotArray<Extended>* nextP[3] = {&t.NextX, &t.NextY, &t.NextZ};
-  for (int n = 0; n < presentCount; ++n) {
-    const int i = present[n];
-    for (int a = 0; a < 3; ++a) {
-      motion[i].U[a] = (*nextU[a])[i];
-      motion[i].P[a] = (*nextP[a])[i];
-    }
-  }
   for (int s = 0; s < c.Stages; ++s) {
     const Extended kick = c.Kick[s] * dt;
     const Extended drift = c.Drift[s] * dt;
+    // The first stage starts from the working copies.
+    const SlotArray<Extended>* fromU[3] = {&t.NextUx, &t.NextUy, &t.NextUz};
+    const SlotArray<Extended>* fromP[3] = {&t.NextX, &t.NextY, &t.NextZ};
     for (int n = 0; n < presentCount; ++n) {
       const int i = present[n];
+      checked::Motion& mo = motion[i];
       for (int a = 0; a < 3; ++a) {
-        const Extended u = motion[i].U[a] + acc[i][a] * kick;
-        const Extended p = motion[i].P[a] + u * drift;
-        motion[i].U[a] = u;
-        motion[i].P[a] = p;
+        const Extended u = (s == 0 ? (*fromU[a])[i] : mo.U[a]) + acc[i][a] * kick;
+        const Extended p = (s == 0 ? (*fromP[a])[i] : mo.P[a]) + u * drift;
+        mo.U[a] = u;
+        mo.P[a] = p;
         stage[a][i] = p;
       }
     }
@@ -420,8 +407,8 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   m.cool = CoolFactor(settings.Cool);
   m.presentCount = 0;
   ForEachPresentSlot(state, [&m](int i) { m.present[m.presentCount++] = i; });
-  m.parts = m.fixedThreads ? m.pool.Size()
-                           : m.tuner.Choose(settings.Formula.Formula, m.presentCount);
+  m.parts =
+      m.fixedThreads ? m.pool.Size() : m.tuner.Choose(settings.Formula.Formula, m.presentCount);
   const bool timed = !m.fixedThreads && m.tuner.Timed();
   const auto start =
       timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
