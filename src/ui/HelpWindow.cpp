@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/LawsHelp.h"
+#include "ui/SchemesHelp.h"
 
 namespace orbenza {
 
@@ -23,6 +24,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
   laws->setObjectName("LawsHelpText");
   laws->setHtml(LawsHelpText());
   pages->addTab(laws, "Laws");
+  auto* schemes = new QTextBrowser(pages);
+  schemes->setObjectName("SchemesHelpText");
+  schemes->setHtml(SchemesHelpText());
+  pages->addTab(schemes, "Integrators");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,5 @@
-// F1's help: the program page as it was, and a page on the laws whose
-// equilibrium distance is the analysis library's.
+// F1's help: the program page as it was, a page on the laws whose
+// equilibrium distance is the analysis library's, and one on the schemes.
 #include <gmock/gmock.h>
 
 #include <QTabWidget>
@@ -20,9 +20,14 @@ TEST(LawsHelp, TheHelpWindowHasTheProgramPageAndALawsPage) {
   HelpWindow help;
   auto* pages = help.findChild<QTabWidget*>("HelpPages");
   ASSERT_NE(pages, nullptr);
-  ASSERT_EQ(pages->count(), 2);
+  ASSERT_EQ(pages->count(), 3);
   EXPECT_EQ(pages->tabText(0), "Program");
   EXPECT_EQ(pages->tabText(1), "Laws");
+  EXPECT_EQ(pages->tabText(2), "Integrators");
+  auto* schemes = help.findChild<QTextBrowser*>("SchemesHelpText");
+  ASSERT_NE(schemes, nullptr);
+  for (const char* fact : {"Euler", "Leapfrog", "Yoshida4", "first order", "after the last kick"})
+    EXPECT_THAT(schemes->toPlainText().toStdString(), HasSubstr(fact));
   auto* program = help.findChild<QTextBrowser*>("HelpText");
   ASSERT_NE(program, nullptr);
   EXPECT_THAT(program->toPlainText().toStdString(), HasSubstr("Menus and shortcuts"));
