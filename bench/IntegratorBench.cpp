@@ -24,6 +24,7 @@
 #include "Lattice.h"
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "dynamics/Interaction.h"
 #include "dynamics/StepEngine.h"
 
 namespace orbenza {
