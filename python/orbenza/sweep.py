@@ -17,7 +17,8 @@ The sweep file (TOML):
     seed = [1, 2, 3]
 
 Axes: formula, mode, omit (a comma list of 1+6, 2, 3-5, "" for none), cool
-(true/false; the four read as the module reads them, orbenza.run_setting_text), dt, A, B, C, D, F (that parameter of every present slot),
+(true/false), integrator (euler, leapfrog, yoshida4; the five read as the module
+reads them, orbenza.run_setting_text), dt, A, B, C, D, F (that parameter of every present slot),
 velocity_scale (every present slot's velocity times the value) and seed (each
 present slot's position moved by a uniform random amount of up to ±jitter per
 coordinate, numpy's default_rng(seed)). Numbers that become extended values are
@@ -46,8 +47,8 @@ SUMMARY_FIELDS = [
 ]
 PARAMETERS = ["A", "B", "C", "D", "F"]
 EXTENDED_KEYS = ["dt", *PARAMETERS, "velocity_scale"]
-AXIS_KEYS = ["formula", "mode", "omit", "cool", *EXTENDED_KEYS, "seed"]
-RUN_SETTING_KEYS = ["formula", "mode", "omit", "cool"]  # the module's run_setting_names
+RUN_SETTING_KEYS = ["formula", "mode", "omit", "cool", "integrator"]  # the module's run_setting_names
+AXIS_KEYS = [*RUN_SETTING_KEYS, *EXTENDED_KEYS, "seed"]
 FIXED_KEYS = [*RUN_SETTING_KEYS, "dt", "jitter"]
 DEFAULT_JITTER = "0.001"
 RETRIES = 2  # a run whose task raises is tried this many more times

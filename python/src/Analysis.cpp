@@ -165,13 +165,14 @@ the search there: FloatingPointError "r=R: FAULT" with what was found as `result
   module.def(
       "diagnostics",
       [](const Configuration& config, py::handle formula, py::handle mode, py::handle omit,
-         py::handle cool) {
+         py::handle cool, py::handle integrator) {
         const StepSettings settings =
-            ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept).Settings;
+            ChooseFrom(GivenFrom(formula, mode, omit, cool, integrator), config.Kept).Settings;
         return Tables().attr("Diagnostics")(**DiagnosticsDict(config.State, settings));
       },
       py::arg("config"), py::kw_only(), py::arg("formula") = py::none(),
       py::arg("mode") = py::none(), py::arg("omit") = py::none(), py::arg("cool") = py::none(),
+      py::arg("integrator") = py::none(),
       R"doc(The quantities of a configuration under a formula and mode, every mass 1 (the
 settings as Simulation takes them: each one given, else from config.run_settings,
 else E, gravon, no group omitted, no Cool): a

@@ -54,8 +54,8 @@ void ReadSettingFrom(RunSetting setting, py::handle value, StepSettings& setting
 }
 
 exchange::GivenRunSettings GivenFrom(py::handle formula, py::handle mode, py::handle omit,
-                                     py::handle cool) {
-  const py::handle values[exchange::kRunSettingCount] = {formula, mode, omit, cool};
+                                     py::handle cool, py::handle integrator) {
+  const py::handle values[exchange::kRunSettingCount] = {formula, mode, omit, cool, integrator};
   exchange::GivenRunSettings given;
   StepSettings scratch;
   for (RunSetting setting : exchange::AllRunSettings()) {
@@ -87,23 +87,25 @@ py::dict SourcesDict(const exchange::ChosenRunSettings& chosen) {
 void BindRunSettings(py::module_& module) {
   py::class_<StepSettings> cls(module, "RunSettings", R"doc(
 The settings of a run: formula ("E", "PE", "PES"), mode ("gravon", "taon"),
-omit (the PES groups switched off, a tuple of "1+6", "2", "3-5") and cool
-(damping, a bool), as a configuration's NAME..run keeps them.
+omit (the PES groups switched off, a tuple of "1+6", "2", "3-5"), cool
+(damping, a bool) and integrator ("euler", "leapfrog", "yoshida4"), as a
+configuration's NAME..run keeps them.
 
-RunSettings(formula="E", mode="gravon", omit=(), cool=False): the values in any
+RunSettings(formula="E", mode="gravon", omit=(), cool=False, integrator="euler"): the values in any
 letter case, omit also as a comma list; the defaults are the window's start-up
 state. Read-only; equal when every setting is.
 )doc");
   cls.attr("__module__") = "orbenza";
-  cls.def(py::init([](py::handle formula, py::handle mode, py::handle omit, py::handle cool) {
+  cls.def(py::init([](py::handle formula, py::handle mode, py::handle omit, py::handle cool,
+                      py::handle integrator) {
             StepSettings settings;
-            const py::handle values[] = {formula, mode, omit, cool};
+            const py::handle values[] = {formula, mode, omit, cool, integrator};
             for (RunSetting setting : exchange::AllRunSettings())
               ReadSettingFrom(setting, values[Index(setting)], settings);
             return settings;
           }),
           py::kw_only(), py::arg("formula") = "E", py::arg("mode") = "gravon",
-          py::arg("omit") = py::tuple(), py::arg("cool") = false);
+          py::arg("omit") = py::tuple(), py::arg("cool") = false, py::arg("integrator") = "euler");
   for (RunSetting setting : exchange::AllRunSettings()) {
     cls.def_property_readonly(
         std::string(exchange::RunSettingName(setting)).c_str(),
@@ -120,10 +122,11 @@ state. Read-only; equal when every setting is.
             return state;
           },
           [](const py::tuple& state) {
-            StepSettings s;
+            StepSettings s;  // a pickle of fewer settings leaves the later ones at their defaults
             for (RunSetting setting : exchange::AllRunSettings())
-              exchange::ReadRunSetting(setting, state[Index(setting)].cast<std::string>(), s,
-                                       exchange::RunSettingName(setting));
+              if (Index(setting) < state.size())
+                exchange::ReadRunSetting(setting, state[Index(setting)].cast<std::string>(), s,
+                                         exchange::RunSettingName(setting));
             return s;
           }));
 
@@ -141,7 +144,8 @@ state. Read-only; equal when every setting is.
         return exchange::WriteRunSetting(*setting, s);
       },
       py::arg("name"), py::arg("value"),
-      "The one spelling of run setting `name` (formula, mode, omit, cool) for `value`; "
+      "The one spelling of run setting `name` (formula, mode, omit, cool, integrator) for "
+      "`value`; "
       "ValueError when it is not one of its values.");
 }
 

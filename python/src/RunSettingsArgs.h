@@ -1,6 +1,6 @@
 #pragma once
 // The run settings as Python gives and reads them: arguments formula, mode,
-// omit and cool (None: not given) read by the one text form of
+// omit, cool and integrator (None: not given) read by the one text form of
 // exchange/RunSettingsText.h, the chosen settings' sources, and the value
 // type orbenza.RunSettings.
 
@@ -19,7 +19,7 @@ std::string RunSettingTextOf(exchange::RunSetting setting, py::handle value);
 // The arguments given (not None), as text. A value that is not valid raises
 // ValueError ("formula must be E, PE or PES, not 'Q'").
 exchange::GivenRunSettings GivenFrom(py::handle formula, py::handle mode, py::handle omit,
-                                     py::handle cool);
+                                     py::handle cool, py::handle integrator);
 
 // The settings of the rule: the arguments, then `kept` (a config's
 // run_settings), then the defaults. A malformed kept file raises ValueError

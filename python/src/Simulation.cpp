@@ -143,11 +143,13 @@ void BindSimulation(py::module_& module) {
   py::class_<Simulation> cls(module, "Simulation", R"doc(
 A configuration stepped by the engine of the window and of orbenza-cli.
 
-Simulation(config, formula=None, mode=None, omit=None, cool=None, threads=None)
+Simulation(config, formula=None, mode=None, omit=None, cool=None, threads=None,
+           integrator=None)
 
 formula: "E", "PE" or "PES"; mode: "taon" or "gravon" (both in any case); omit:
 PES groups switched off, any of "1+6", "2", "3-5" (an iterable, or a comma list
-as orbenza-cli's --omit); cool: damping, velocities times 0.99 each step. Each
+as orbenza-cli's --omit); cool: damping, velocities times 0.99 each step; integrator:
+"euler" (the default), "leapfrog" or "yoshida4". Each
 setting not given (None) is taken from config.run_settings (the NAME..run beside
 the file loaded), else from the window's start-up state (E, gravon, no group
 omitted, no Cool), as orbenza-cli run takes them; settings_sources says which.
@@ -166,15 +168,16 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
 )doc");
   cls.attr("__module__") = "orbenza";
   cls.def(py::init([](const Configuration& config, py::handle formula, py::handle mode,
-                      py::handle omit, py::handle cool, py::handle threads) {
+                      py::handle omit, py::handle cool, py::handle threads,
+                      py::handle integrator) {
             const int count = ThreadsFrom(threads);
             const exchange::ChosenRunSettings chosen =
-                ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept);
+                ChooseFrom(GivenFrom(formula, mode, omit, cool, integrator), config.Kept);
             return std::make_unique<Simulation>(config, chosen, count);
           }),
           py::arg("config"), py::arg("formula") = py::none(), py::arg("mode") = py::none(),
           py::arg("omit") = py::none(), py::arg("cool") = py::none(),
-          py::arg("threads") = py::none())
+          py::arg("threads") = py::none(), py::arg("integrator") = py::none())
       .def("step", &Simulation::Step, py::arg("n") = 1,
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
@@ -203,7 +206,8 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
       .def_property_readonly(
           "settings_sources",
           [](const Simulation& sim) { return SourcesDict(sim.Chosen()); },
-          "Where each setting came from, a dict over formula, mode, omit and cool: "
+          "Where each setting came from, a dict over formula, mode, omit, cool and "
+          "integrator: "
           "\"argument\", the settings file's name (\"square..run\"), \"run_settings\" "
           "(assigned to the configuration) or \"default\".")
       .def_property_readonly(
@@ -246,7 +250,20 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
             sim.Settings().Cool = cool;
             sim.SetSource(exchange::RunSetting::Cool);
           },
-          "Damping: velocities times 0.99 each step.");
+          "Damping: velocities times 0.99 each step.")
+      .def_property(
+          "integrator",
+          [](Simulation& sim) {
+            return exchange::WriteRunSetting(exchange::RunSetting::Integrator, sim.Settings());
+          },
+          [](Simulation& sim, py::handle text) {
+            sim.CheckIdle();
+            ReadSettingFrom(exchange::RunSetting::Integrator, text, sim.Settings());
+            sim.SetSource(exchange::RunSetting::Integrator);
+          },
+          "The integration scheme: \"euler\" (the default: velocity first, then position "
+          "with the new velocity, first order), \"leapfrog\" (kick-drift-kick, second "
+          "order) or \"yoshida4\" (fourth order, three evaluations of the law per step).");
 }
 
 }  // namespace orbenza::python

@@ -43,11 +43,12 @@ py::dict RowDict(const exchange::SummaryRow& row) {
 }
 
 py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, py::handle formula,
-                      py::handle mode, py::handle omit, py::handle cool, bool keep) {
+                      py::handle mode, py::handle omit, py::handle cool, bool keep,
+                      py::handle integrator) {
   if (steps < 0 || steps > std::numeric_limits<std::int32_t>::max())
     throw py::value_error("steps must be 0..2147483647");
   const exchange::ChosenRunSettings chosen =
-      ChooseFrom(GivenFrom(formula, mode, omit, cool), config.Kept);
+      ChooseFrom(GivenFrom(formula, mode, omit, cool, integrator), config.Kept);
   const StepSettings settings = chosen.Settings;
 
   // The state of a run of the configuration's file: as Simulation starts one.
@@ -88,7 +89,7 @@ void BindSummary(py::module_& module) {
   module.def("run_summary", &RunSummaryOf, py::arg("config"), py::arg("steps"), py::kw_only(),
              py::arg("formula") = py::none(), py::arg("mode") = py::none(),
              py::arg("omit") = py::none(), py::arg("cool") = py::none(),
-             py::arg("keep_configuration") = false,
+             py::arg("keep_configuration") = false, py::arg("integrator") = py::none(),
              R"doc(Runs `steps` steps of `config` on one thread, as `orbenza-cli run -j 1
 --summary` does with the same settings (each setting not given from
 config.run_settings, else E, gravon, no group omitted, no Cool, as orbenza-cli

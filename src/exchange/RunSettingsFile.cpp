@@ -63,7 +63,7 @@ class Reader {
   // The name of the first key not given, or empty.
   std::string Missing() const {
     for (std::size_t n = 0; n < keys_.size(); ++n)
-      if (!seen_[n]) return std::string(keys_[n].Key);
+      if (!seen_[n] && !keys_[n].Optional) return std::string(keys_[n].Key);
     return {};
   }
 
@@ -87,8 +87,10 @@ std::string RunSettingsFileName(const std::string& configurationName) {
 
 std::string FormatRunSettings(const StepSettings& settings) {
   std::string text = "; Orbenza run settings\n[Run]\n";
-  for (const RunSettingsFileKey& key : FileKeys())
-    text += std::string(key.Key) + "=" + key.Write(settings) + "\n";
+  for (const RunSettingsFileKey& key : FileKeys()) {
+    const std::string value = key.Write(settings);
+    if (!value.empty()) text += std::string(key.Key) + "=" + value + "\n";
+  }
   return text;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The run settings kept beside a configuration: the formula, the mode, the
-// three PES group switches and Cool, which the configuration file itself does
+// three PES group switches, Cool and the integration scheme, which the configuration file itself does
 // not hold. A small INI text file named like the commentary file with "run" in
 // place of "txt" ("ring.orbz" has "ring..run"):
 //
@@ -12,11 +12,13 @@
 //   Omit2=false          "(2)'" ticked
 //   Omit35=false         "(3-:-5)'" ticked
 //   Cool=false           "Cool" ticked
+//   Integrator=leapfrog  leapfrog or yoshida4; only when the scheme is not euler
 //
 // Reading is lenient about case, blanks, CR LF line ends, a UTF-8 byte order
 // mark, comment lines (";" or "#"), other sections and unknown keys; every one
-// of the six keys must be given once in [Run] with a valid value, otherwise the
-// file is malformed and none of it is used. The keys and their values are those
+// of the six keys above Integrator must be given once in [Run] with a valid
+// value, and Integrator at most once (euler when absent), otherwise the file is
+// malformed and none of it is used. The keys and their values are those
 // of the run settings' table (RunSettingsText.h).
 
 #include <optional>

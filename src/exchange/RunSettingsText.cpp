@@ -136,6 +136,25 @@ bool ReadFileCool(std::string_view text, StepSettings& s) {
 }
 std::string WriteFileCool(const StepSettings& s) { return s.Cool ? "true" : "false"; }
 
+// --- integrator ----------------------------------------------------------------
+
+constexpr Integrator kIntegrators[] = {Integrator::Euler, Integrator::Leapfrog,
+                                       Integrator::Yoshida4};
+
+bool ReadIntegrator(std::string_view text, StepSettings& s) {
+  for (Integrator scheme : kIntegrators) {
+    if (SameText(text, IntegratorName(scheme))) {
+      s.Scheme = scheme;
+      return true;
+    }
+  }
+  return false;
+}
+std::string WriteIntegrator(const StepSettings& s) { return IntegratorName(s.Scheme); }
+std::string WriteIntegratorInFile(const StepSettings& s) {
+  return s.Scheme == Integrator::Euler ? std::string() : WriteIntegrator(s);
+}
+
 // --- the table -------------------------------------------------------------------
 
 constexpr RunSettingsFileKey kFormulaKeys[] = {
@@ -150,6 +169,8 @@ constexpr RunSettingsFileKey kOmitKeys[] = {
     {"Omit35", "true or false", ReadFileFlag<&FormulaSettings::Omit35>,
      WriteFileFlag<&FormulaSettings::Omit35>}};
 constexpr RunSettingsFileKey kCoolKeys[] = {{"Cool", "true or false", ReadFileCool, WriteFileCool}};
+constexpr RunSettingsFileKey kIntegratorKeys[] = {
+    {"Integrator", "euler, leapfrog or yoshida4", ReadIntegrator, WriteIntegratorInFile, true}};
 
 struct Row {
   std::string_view Name;
@@ -177,6 +198,9 @@ const Row kRows[kRunSettingCount] = {
      "groups", ShowGroups, kOmitKeys},
     {"cool", "on or off", ReadCool, WriteCool,
      [](const StepSettings& a, StepSettings& b) { b.Cool = a.Cool; }, "cool", WriteCool, kCoolKeys},
+    {"integrator", "euler, leapfrog or yoshida4", ReadIntegrator, WriteIntegrator,
+     [](const StepSettings& a, StepSettings& b) { b.Scheme = a.Scheme; }, "integrator",
+     WriteIntegrator, kIntegratorKeys},
 };
 
 const Row& RowOf(RunSetting setting) { return kRows[static_cast<std::size_t>(setting)]; }

@@ -9,6 +9,7 @@
 //   omit     a comma list of the PES groups switched off, in the order 1+6, 2, 3-5;
 //            "" for none
 //   cool     on | off                 (true | false are read too)
+//   integrator euler | leapfrog | yoshida4
 //
 // Every setting is a row of one table (RunSettingsText.cpp); a new setting is
 // a new row there, with its key in the settings file beside it.
@@ -34,10 +35,11 @@ class RunSettingError : public std::invalid_argument {
 };
 
 // The settings by their index in the table, in the order of the settings line.
-enum class RunSetting { Formula, Mode, Omit, Cool };
-inline constexpr std::size_t kRunSettingCount = 4;
+enum class RunSetting { Formula, Mode, Omit, Cool, Integrator };
+inline constexpr std::size_t kRunSettingCount = 5;
 
-// "formula", "mode", "omit", "cool": the option, the argument, the sweep key.
+// "formula", "mode", "omit", "cool", "integrator": the option, the argument,
+// the sweep key.
 std::string_view RunSettingName(RunSetting setting);
 // The setting of that name (exact, lower case), if any.
 std::optional<RunSetting> FindRunSetting(std::string_view name);
@@ -61,19 +63,24 @@ std::string ShowRunSetting(RunSetting setting, const StepSettings& settings);
 using GivenRunSettings = std::array<std::optional<std::string>, kRunSettingCount>;
 
 // A key of the settings file (NAME..run) and its values there: Formula (E, PE,
-// PES), Mode (Taoscope, Gravoscope), Omit16, Omit2, Omit35 and Cool (true, false).
+// PES), Mode (Taoscope, Gravoscope), Omit16, Omit2, Omit35 and Cool (true,
+// false), each required; Integrator (euler, leapfrog, yoshida4) is optional:
+// written only when it is not euler, so a file of the default settings keeps
+// its bytes, and euler when it is absent.
 struct RunSettingsFileKey {
   std::string_view Key;
   std::string_view Choices;                                     // "true or false", for the error
   bool (*Read)(std::string_view text, StepSettings& settings);  // false: not a value
-  std::string (*Write)(const StepSettings& settings);
+  std::string (*Write)(const StepSettings& settings);           // "": the line is left out
+  bool Optional = false;                                        // may be missing
 };
 // The file's keys for `setting`, in the file's order.
 std::span<const RunSettingsFileKey> RunSettingFileKeys(RunSetting setting);
 
 // Every setting in table order: for (RunSetting s : AllRunSettings()).
 constexpr std::array<RunSetting, kRunSettingCount> AllRunSettings() {
-  return {RunSetting::Formula, RunSetting::Mode, RunSetting::Omit, RunSetting::Cool};
+  return {RunSetting::Formula, RunSetting::Mode, RunSetting::Omit, RunSetting::Cool,
+          RunSetting::Integrator};
 }
 
 }  // namespace orbenza::exchange

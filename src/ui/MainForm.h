@@ -268,6 +268,9 @@ class MainForm : public QMainWindow {
   // loads (Open, start-up, Revert to Saved) set the controls from it.
   bool KeepsRunSettings() const;
   void KeepRunSettings1Click(bool on);
+  // Run > Integrator: the scheme ticked (Euler until another is chosen).
+  Integrator ChosenIntegrator() const;
+  void ChooseIntegrator(Integrator scheme);
   void RecallKeepRunSettings();
   // When kept: NAME..run read and, when loaded, applied to the controls.
   exchange::RunSettingsLoad TakeRunSettingsOf(const std::string& fileName);

@@ -47,6 +47,7 @@ StepSettings MainForm::ReadStepSettings() const {
   settings.Formula.Omit2 = omit2Box_->isChecked();
   settings.Formula.Omit35 = omit35Box_->isChecked();
   settings.Cool = cool_->isChecked();
+  settings.Scheme = ChosenIntegrator();
   return settings;
 }
 

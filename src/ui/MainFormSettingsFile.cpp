@@ -21,6 +21,7 @@ void MainForm::ApplyRunSettings(const StepSettings& step) {
   omit2Box_->setChecked(step.Formula.Omit2);
   omit35Box_->setChecked(step.Formula.Omit35);
   cool_->setChecked(step.Cool);
+  ChooseIntegrator(step.Scheme);
 }
 
 void MainForm::ReportRunSettings(const exchange::RunSettingsLoad& load) {

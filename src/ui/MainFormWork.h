@@ -49,6 +49,8 @@ struct MainForm::Work {
   QAction* FitAll = nullptr;
   // Run > Keep Run Settings with Files: off by default, remembered in orbenza.conf.
   QAction* KeepRunSettings = nullptr;
+  // Run > Integrator: one checked entry per scheme, in Integrator order.
+  QAction* Integrators[3] = {};
 };
 
 // Takes the state when made; when it ends, the change since then (if any)

@@ -2,6 +2,7 @@
 // placed among the window's own menus, and their enabled states.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,13 +86,29 @@ void MainForm::BuildWorkMenus() {
   bar->insertMenu(helpMenu->menuAction(), run);
   w.Step = MenuAction(run, "Step1", "Step", QKeySequence(Qt::Key_F9));
   w.RunSteps = MenuAction(run, "RunSteps1", QString::fromUtf8("Run Steps\u2026"),
-                         QKeySequence(Qt::CTRL | Qt::Key_F9));
+                          QKeySequence(Qt::CTRL | Qt::Key_F9));
   w.StopAt = MenuAction(run, "StopAtStep1", QString::fromUtf8("Stop at Step\u2026"),
-                       QKeySequence(Qt::SHIFT | Qt::Key_F9));
+                        QKeySequence(Qt::SHIFT | Qt::Key_F9));
   connect(w.Step, &QAction::triggered, this, [this] { Step1Click(); });
   connect(w.RunSteps, &QAction::triggered, this, [this] { RunSteps1Click(); });
   connect(w.StopAt, &QAction::triggered, this, [this] { StopAtStep1Click(); });
   run->addSeparator();
+  // The integration scheme; the step of the window's formula controls is the default.
+  auto* integrator = new QMenu("Integrator", run);
+  integrator->setObjectName("Integrator1");
+  run->addMenu(integrator);
+  auto* schemes = new QActionGroup(integrator);
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } entries[] = {{"IntegratorEuler1", "Euler (first order)"},
+                 {"IntegratorLeapfrog1", "Leapfrog (second order)"},
+                 {"IntegratorYoshida41", "Yoshida 4 (fourth order)"}};
+  for (int k = 0; k < 3; ++k) {
+    w.Integrators[k] = AddTick(integrator, entries[k].Name, entries[k].Caption);
+    schemes->addAction(w.Integrators[k]);
+  }
+  w.Integrators[0]->setChecked(true);
   w.KeepRunSettings = AddTick(run, "KeepRunSettings1", "Keep Run Settings with Files");
   connect(w.KeepRunSettings, &QAction::triggered, this,
           [this](bool on) { KeepRunSettings1Click(on); });
@@ -112,9 +129,18 @@ void MainForm::RecallKeepRunSettings() {
   work_->KeepRunSettings->setChecked(settings.value(kKeepRunSettingsKey, false).toBool());
 }
 
-bool MainForm::KeepsRunSettings() const {
-  return work_ && work_->KeepRunSettings->isChecked();
+Integrator MainForm::ChosenIntegrator() const {
+  if (!work_) return Integrator::Euler;
+  for (int k = 0; k < 3; ++k)
+    if (work_->Integrators[k]->isChecked()) return static_cast<Integrator>(k);
+  return Integrator::Euler;
 }
+
+void MainForm::ChooseIntegrator(Integrator scheme) {
+  if (work_) work_->Integrators[static_cast<int>(scheme)]->setChecked(true);
+}
+
+bool MainForm::KeepsRunSettings() const { return work_ && work_->KeepRunSettings->isChecked(); }
 
 void MainForm::UpdateWorkCommands() {
   if (!work_) return;

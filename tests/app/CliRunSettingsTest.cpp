@@ -64,42 +64,53 @@ TEST(CliRunSettings, EachSettingFromItsOptionElseTheKeptFileElseTheDefault) {
        0,
        Kept(),
        "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
-       "cool=on (pair..run)\n"},
+       "cool=on (pair..run), integrator=euler (pair..run)\n"},
       {"-f keeps the kept mode",
        "",
        {"-f", "pe"},
        0,
        With(FormulaKind::PE, true, false, true, true),
        "settings: formula=PE (option), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
-       "cool=on (pair..run)\n"},
+       "cool=on (pair..run), integrator=euler (pair..run)\n"},
       {"--omit and --no-cool",
        "",
        {"--omit", "1+6", "--no-cool"},
        0,
        With(FormulaKind::PES, true, true, false, false),
        "settings: formula=PES (pair..run), mode=taon (pair..run), groups=2,3-5 (option), "
-       "cool=off (option)\n"},
+       "cool=off (option), integrator=euler (pair..run)\n"},
+      {"--integrator over the kept scheme",
+       "",
+       {"--integrator", "Yoshida4"},
+       0,
+       [] {
+         StepSettings s = Kept();
+         s.Scheme = Integrator::Yoshida4;
+         return s;
+       }(),
+       "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
+       "cool=on (pair..run), integrator=yoshida4 (option)\n"},
       {"--omit \"\" puts every group in",
        "",
        {"--omit", "", "-m", "gravon"},
        0,
        With(FormulaKind::PES, false, false, false, true),
        "settings: formula=PES (pair..run), mode=gravon (option), groups=all (option), "
-       "cool=on (pair..run)\n"},
+       "cool=on (pair..run), integrator=euler (pair..run)\n"},
       {"ignored on request",
        "",
        {"--ignore-run-settings", "--cool"},
        0,
        With(FormulaKind::E, false, false, false, true),
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
-       "cool=on (option)\n"},
+       "cool=on (option), integrator=euler (default)\n"},
       {"none beside the file",
        nullptr,
        {"-m", "taon"},
        0,
        With(FormulaKind::E, true, false, false, false),
        "settings: formula=E (default), mode=taon (option), groups=all (default), "
-       "cool=off (default)\n"},
+       "cool=off (default), integrator=euler (default)\n"},
       {"malformed",
        malformed.c_str(),
        {"-f", "PES", "-m", "taon"},
@@ -108,18 +119,18 @@ TEST(CliRunSettings, EachSettingFromItsOptionElseTheKeptFileElseTheDefault) {
        "orbenza-cli: RUN: line 4: Cool must be true or false, not 'inf'\n"},
       {"malformed, every setting given",
        malformed.c_str(),
-       {"-f", "PES", "-m", "taon", "--omit", "2", "--cool"},
+       {"-f", "PES", "-m", "taon", "--omit", "2", "--cool", "--integrator", "euler"},
        0,
        With(FormulaKind::PES, true, false, true, true),
        "settings: formula=PES (option), mode=taon (option), groups=1+6,3-5 (option), "
-       "cool=on (option)\n"},
+       "cool=on (option), integrator=euler (option)\n"},
       {"malformed, ignored",
        malformed.c_str(),
        {"--ignore-run-settings"},
        0,
        StepSettings{},
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
-       "cool=off (default)\n"},
+       "cool=off (default), integrator=euler (default)\n"},
       {"truncated",
        "[Run]\nFormula=PES\nMo",
        {},
@@ -162,7 +173,7 @@ TEST(CliRunSettings, ShowAndRenderTakeTheKeptSettingsToo) {
   EXPECT_EQ(kept.Out, given.Out);
   EXPECT_EQ(kept.SettingsLine,
             "settings: formula=PES (pair..run), mode=taon (pair..run), groups=1+6,3-5 (pair..run), "
-            "cool=on (pair..run)\n");
+            "cool=on (pair..run), integrator=euler (pair..run)\n");
   const CliResult render = RunCli({"render", input, "-o", folder.Path("p.png")});
   ASSERT_EQ(render.ExitCode, 0) << render.Err;
   EXPECT_EQ(render.SettingsLine, "settings: mode=taon (pair..run)\n");

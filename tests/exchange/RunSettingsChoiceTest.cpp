@@ -21,8 +21,8 @@ RunSettingsLoad Kept(const StepSettings& settings) {
 }
 
 using Text = std::optional<std::string>;
-GivenRunSettings Given(Text formula, Text mode, Text omit, Text cool) {
-  return {formula, mode, omit, cool};
+GivenRunSettings Given(Text formula, Text mode, Text omit, Text cool, Text integrator = {}) {
+  return {formula, mode, omit, cool, integrator};
 }
 
 TEST(RunSettingsText, ReadsAnyCaseAndWritesOneSpelling) {
@@ -37,6 +37,9 @@ TEST(RunSettingsText, ReadsAnyCaseAndWritesOneSpelling) {
       {RunSetting::Omit, "3-5,1+6", "1+6,3-5"}, {RunSetting::Omit, "", ""},
       {RunSetting::Omit, "2, 3-5", "2,3-5"},    {RunSetting::Cool, "ON", "on"},
       {RunSetting::Cool, "false", "off"},       {RunSetting::Cool, "true", "on"},
+      {RunSetting::Integrator, "Leapfrog", "leapfrog"},
+      {RunSetting::Integrator, "YOSHIDA4", "yoshida4"},
+      {RunSetting::Integrator, "euler", "euler"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -62,6 +65,8 @@ TEST(RunSettingsText, ValuesThatAreNoneOfItsValuesAreRefusedInOneWording) {
       {RunSetting::Omit, "1+6,4", "omit must be a comma list of 1+6, 2 and 3-5, not '1+6,4'"},
       {RunSetting::Omit, "2,", "omit must be a comma list of 1+6, 2 and 3-5, not '2,'"},
       {RunSetting::Cool, "inf", "cool must be on or off, not 'inf'"},
+      {RunSetting::Integrator, "rk4",
+       "integrator must be euler, leapfrog or yoshida4, not 'rk4'"},
       {RunSetting::Formula, std::string("PES\0", 4), ""},
   };
   for (const auto& c : cases) {
@@ -81,7 +86,8 @@ TEST(RunSettingsText, ValuesThatAreNoneOfItsValuesAreRefusedInOneWording) {
 }
 
 TEST(RunSettingsChoice, EachSettingFromItsOwnSource) {
-  const StepSettings kept = Settings(FormulaKind::PES, true, false, true, false, true);
+  StepSettings kept = Settings(FormulaKind::PES, true, false, true, false, true);
+  kept.Scheme = Integrator::Leapfrog;
   const struct {
     const char* Name;
     GivenRunSettings Given;
@@ -94,27 +100,45 @@ TEST(RunSettingsChoice, EachSettingFromItsOwnSource) {
        {},
        StepSettings{},
        "settings: formula=E (default), mode=gravon (default), groups=all (default), "
-       "cool=off (default)"},
+       "cool=off (default), integrator=euler (default)"},
       {"all kept",
        {},
        Kept(kept),
        kept,
        "settings: formula=PES (k..run), mode=taon (k..run), groups=1+6,3-5 (k..run), "
-       "cool=on (k..run)"},
+       "cool=on (k..run), integrator=leapfrog (k..run)"},
       {"-f E keeps the kept mode", Given("E", {}, {}, {}), Kept(kept),
-       Settings(FormulaKind::E, true, false, true, false, true),
+       [&] {
+         StepSettings s = Settings(FormulaKind::E, true, false, true, false, true);
+         s.Scheme = Integrator::Leapfrog;
+         return s;
+       }(),
        "settings: formula=E (option), mode=taon (k..run), groups=1+6,3-5 (k..run), "
-       "cool=on (k..run)"},
+       "cool=on (k..run), integrator=leapfrog (k..run)"},
       {"given omit and cool over the kept ones", Given({}, {}, "1+6,2,3-5", "off"), Kept(kept),
-       Settings(FormulaKind::PES, true, true, true, true, false),
+       [&] {
+         StepSettings s = Settings(FormulaKind::PES, true, true, true, true, false);
+         s.Scheme = Integrator::Leapfrog;
+         return s;
+       }(),
        "settings: formula=PES (k..run), mode=taon (k..run), groups=none (option), "
-       "cool=off (option)"},
+       "cool=off (option), integrator=leapfrog (k..run)"},
       {"given without a kept file",
        Given({}, "taon", {}, {}),
        {},
        Settings(FormulaKind::E, true, false, false, false, false),
        "settings: formula=E (default), mode=taon (option), groups=all (default), "
-       "cool=off (default)"},
+       "cool=off (default), integrator=euler (default)"},
+      {"an integrator given over the kept one",
+       Given({}, {}, {}, {}, "yoshida4"),
+       Kept(kept),
+       [&] {
+         StepSettings s = kept;
+         s.Scheme = Integrator::Yoshida4;
+         return s;
+       }(),
+       "settings: formula=PES (k..run), mode=taon (k..run), groups=1+6,3-5 (k..run), "
+       "cool=on (k..run), integrator=yoshida4 (option)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -135,12 +159,15 @@ TEST(RunSettingsChoice, AMalformedFileStopsTheRunUnlessEverySettingIsGiven) {
   } catch (const RunSettingsFileError& error) {
     EXPECT_STREQ(error.what(), "/data/k..run: line 7: Cool must be true or false, not 'inf'");
   }
+  // The integrator too: the file may have held one.
+  EXPECT_THROW(ChooseRunSettings(Given("PE", "taon", "2", "on"), bad, "argument"),
+               RunSettingsFileError);
   const ChosenRunSettings given =
-      ChooseRunSettings(Given("PE", "taon", "2", "on"), bad, "argument");
+      ChooseRunSettings(Given("PE", "taon", "2", "on", "euler"), bad, "argument");
   EXPECT_EQ(given.Settings, Settings(FormulaKind::PE, true, false, true, false, true));
   EXPECT_EQ(SettingsLine(given),
             "settings: formula=PE (argument), mode=taon (argument), groups=1+6,3-5 (argument), "
-            "cool=on (argument)");
+            "cool=on (argument), integrator=euler (argument)");
 }
 
 TEST(RunSettingsChoice, GivenValuesAreNamedAsTheDoorNamesThem) {

@@ -47,6 +47,11 @@ TEST(RunSettingsText, IsTheDocumentedLayout) {
   EXPECT_EQ(FormatRunSettings(StepSettings{}),
             "; Orbenza run settings\n[Run]\nFormula=E\nMode=Gravoscope\nOmit16=false\n"
             "Omit2=false\nOmit35=false\nCool=false\n");
+  // A scheme other than euler adds its line; euler writes none, so files of
+  // the default scheme keep their bytes.
+  StepSettings leapfrog = Pes();
+  leapfrog.Scheme = Integrator::Leapfrog;
+  EXPECT_EQ(FormatRunSettings(leapfrog), FormatRunSettings(Pes()) + "Integrator=leapfrog\n");
 }
 
 TEST(RunSettingsText, EveryCombinationReadsBack) {
@@ -59,9 +64,12 @@ TEST(RunSettingsText, EveryCombinationReadsBack) {
       s.Formula.Omit2 = bits & 4;
       s.Formula.Omit35 = bits & 8;
       s.Cool = bits & 16;
-      const RunSettingsParse parsed = ParseRunSettings(FormatRunSettings(s));
-      ASSERT_TRUE(parsed.Settings) << parsed.Problem;
-      EXPECT_EQ(*parsed.Settings, s) << bits;
+      for (Integrator scheme : {Integrator::Euler, Integrator::Leapfrog, Integrator::Yoshida4}) {
+        s.Scheme = scheme;
+        const RunSettingsParse parsed = ParseRunSettings(FormatRunSettings(s));
+        ASSERT_TRUE(parsed.Settings) << parsed.Problem;
+        EXPECT_EQ(*parsed.Settings, s) << bits;
+      }
     }
   }
 }
@@ -84,6 +92,9 @@ TEST(RunSettingsText, ReadingIsLenientAboutTheLayout) {
     ASSERT_TRUE(parsed.Settings) << parsed.Problem;
     EXPECT_EQ(*parsed.Settings, Pes());
   }
+  const RunSettingsParse yoshida = ParseRunSettings(std::string(kFull) + "integrator = Yoshida4\n");
+  ASSERT_TRUE(yoshida.Settings) << yoshida.Problem;
+  EXPECT_EQ(yoshida.Settings->Scheme, Integrator::Yoshida4);
 }
 
 TEST(RunSettingsText, MalformedTextsSayWhatIsWrong) {
@@ -103,6 +114,10 @@ TEST(RunSettingsText, MalformedTextsSayWhatIsWrong) {
       {"[Run]\nCool=1\n", "line 2: Cool must be true or false, not '1'"},
       {"[Run]\nOmit2=\n", "line 2: Omit2 must be true or false, not ''"},
       {"[Run]\nFormula=E\nformula=PE\n", "line 3: formula is given twice"},
+      {std::string(kFull) + "Integrator=rk4\n",
+       "line 8: Integrator must be euler, leapfrog or yoshida4, not 'rk4'"},
+      {std::string(kFull) + "Integrator=euler\nIntegrator=leapfrog\n",
+       "line 9: Integrator is given twice"},
       {"[Run]\nFormula PES\n", "line 2: neither a section, a comment nor a key=value line"},
       {"[Run\n", "line 1: a section name must end with ']'"},
       {std::string(kFull) + "[Run]\n", "line 8: [Run] is given twice"},

@@ -84,7 +84,7 @@ def test_every_door_gives_the_same_run(example, steps, given, folder, scheduler)
     # Simulation(config).step(n)
     config = orbenza.Configuration.load(path)
     sim = orbenza.Simulation(config, threads=1, **arguments)
-    for name in ("formula", "mode", "omit", "cool"):
+    for name in orbenza._core.run_setting_names:
         source = "argument" if name in given else f"{example}..run"
         assert sim.settings_sources[name] == source
         shown = "groups" if name == "omit" else name
@@ -137,7 +137,7 @@ def test_a_malformed_settings_file_stops_every_door_unless_every_setting_is_give
         sweeping.load_sweep(folder / "bad.toml")
 
     # Every setting given: the file is not needed; or it is ignored on request.
-    every = {"formula": "PES", "mode": "taon", "omit": "", "cool": False}
+    every = {"formula": "PES", "mode": "taon", "omit": "", "cool": False, "integrator": "euler"}
     assert orbenza.Simulation(config, **every).settings_sources == {
         name: "argument" for name in every}
     # Copies and pickles keep the problem.
@@ -154,7 +154,8 @@ def test_run_settings_load_copy_pickle_and_assign():
     config = orbenza.Configuration.load(EXAMPLES / "settle.orbz")
     kept = orbenza.RunSettings(formula="pes", mode="Gravon", cool=True)
     assert config.run_settings == kept
-    assert repr(kept) == "orbenza.RunSettings(formula='PES', mode='gravon', omit=(), cool=True)"
+    assert repr(kept) == ("orbenza.RunSettings(formula='PES', mode='gravon', omit=(), cool=True, "
+                          "integrator='euler')")
     for other in (config.copy(), copy.deepcopy(config), pickle.loads(pickle.dumps(config))):
         assert other.run_settings == kept
     assert orbenza.Configuration().run_settings is None
@@ -163,7 +164,12 @@ def test_run_settings_load_copy_pickle_and_assign():
     sim = orbenza.Simulation(config, mode="taon")
     assert (sim.formula, sim.mode, sim.omit, sim.cool) == ("E", "taon", ("1+6", "2"), False)
     assert sim.settings_sources == {"formula": "run_settings", "mode": "argument",
-                                    "omit": "run_settings", "cool": "run_settings"}
+                                    "omit": "run_settings", "cool": "run_settings",
+                                    "integrator": "run_settings"}
+    sim.integrator = "Leapfrog"
+    assert (sim.integrator, sim.settings_sources["integrator"]) == ("leapfrog", "argument")
+    with pytest.raises(ValueError, match="integrator must be euler, leapfrog or yoshida4"):
+        sim.integrator = "rk4"
     sim.cool = True
     assert sim.settings_sources["cool"] == "argument"
     with pytest.raises(ValueError, match="formula must be E, PE or PES, not 'Q'"):

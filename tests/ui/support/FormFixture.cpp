@@ -69,6 +69,9 @@ void FormFixture::SetRunControls(const StepSettings& s) const {
   Child<QCheckBox>("CheckBox2")->setChecked(s.Formula.Omit2);
   Child<QCheckBox>("CheckBox3")->setChecked(s.Formula.Omit35);
   Child<QCheckBox>("Cool")->setChecked(s.Cool);
+  static const char* const kIntegrators[] = {"IntegratorEuler1", "IntegratorLeapfrog1",
+                                             "IntegratorYoshida41"};
+  Action(kIntegrators[static_cast<int>(s.Scheme)])->trigger();
 }
 
 StepSettings FormFixture::RunControls() const {
@@ -81,6 +84,8 @@ StepSettings FormFixture::RunControls() const {
   s.Formula.Omit2 = Child<QCheckBox>("CheckBox2")->isChecked();
   s.Formula.Omit35 = Child<QCheckBox>("CheckBox3")->isChecked();
   s.Cool = Child<QCheckBox>("Cool")->isChecked();
+  if (Action("IntegratorLeapfrog1")->isChecked()) s.Scheme = Integrator::Leapfrog;
+  if (Action("IntegratorYoshida41")->isChecked()) s.Scheme = Integrator::Yoshida4;
   return s;
 }
 
