@@ -27,9 +27,11 @@ std::vector<Field> Fields(const OutputOrigin& origin) {
   StepSettings settings;
   settings.Formula = origin.Formula;
   settings.Cool = origin.Cool.value_or(false);
+  settings.Scheme = origin.Scheme.value_or(Integrator::Euler);
   std::vector<Field> fields;
   for (RunSetting setting : AllRunSettings()) {
     if (setting == RunSetting::Cool && !origin.Cool) continue;
+    if (setting == RunSetting::Integrator && !origin.Scheme) continue;
     std::string value = WriteRunSetting(setting, settings);
     if (setting == RunSetting::Omit && value.empty()) value = "none";
     const std::string_view name = RunSettingName(setting);
@@ -69,7 +71,8 @@ void AppendKeys(std::string& out, const std::vector<Field>& fields) {
 
 OutputOrigin RunOrigin(const StepSettings& settings, Extended dt, std::int64_t steps,
                        std::optional<SourceFile> source) {
-  return OutputOrigin{settings.Formula, settings.Cool, dt, steps, std::move(source)};
+  return OutputOrigin{settings.Formula, settings.Cool, settings.Scheme, dt, steps,
+                      std::move(source)};
 }
 
 OutputOrigin LawOrigin(const FormulaSettings& settings) {
@@ -81,7 +84,7 @@ OutputOrigin LawOrigin(const FormulaSettings& settings) {
 OutputOrigin TableOrigin(const SimulationState& state, const RunSettingsLoad& kept) {
   const StepSettings settings =
       kept.Status == RunSettingsStatus::Loaded ? kept.Settings : StepSettings{};
-  return OutputOrigin{settings.Formula, settings.Cool, state.Dt, std::nullopt,
+  return OutputOrigin{settings.Formula, settings.Cool, settings.Scheme, state.Dt, std::nullopt,
                       SourceOf(state, state.CurrentFileName)};
 }
 

@@ -4,7 +4,8 @@
 //     source=square.orbz sha256=…   (one line)
 // and as the same keys in the comment line of an XYZ frame and in the fields
 // of a run summary. Only the keys that apply are there: a law table has
-// formula, mode and omit; a slot table everything but steps; a run all.
+// formula, mode and omit; a slot table everything but steps; a run all
+// (cool and integrator after omit, in the run settings' order).
 // The settings are in their one spelling (RunSettingsText.h: formula E|PE|PES,
 // mode gravon|taon, cool on|off), except that `omit` is "none" rather than
 // empty when every group is on ("1+6,2" lists those switched off); `dt` exact text; `steps` the steps asked for;
@@ -32,6 +33,7 @@ struct SourceFile {
 struct OutputOrigin {
   FormulaSettings Formula;             // formula, mode and the groups switched off
   std::optional<bool> Cool;            // nothing where Cool does not act (a law table)
+  std::optional<Integrator> Scheme;    // likewise for the integration scheme
   std::optional<Extended> Dt;          // the time step the run used, or the file's
   std::optional<std::int64_t> Steps;   // the steps of the run
   std::optional<SourceFile> Source;

@@ -47,7 +47,7 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
   const auto lines = Lines(ReadBytes(folder.Path("d.csv")));
   ASSERT_EQ(lines.size(), 7u);
   const std::string input = ReadBytes(folder.Path("in.orbz"));
-  EXPECT_EQ(lines[0], "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=none cool=off "
+  EXPECT_EQ(lines[0], "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=none cool=off integrator=euler "
                       "dt=0.001 steps=30 source=" + folder.Path("in.orbz") + " sha256=" +
                       exchange::Sha256Hex(input.data(), input.size()));
   EXPECT_EQ(lines[1], "# energy conserved: yes");

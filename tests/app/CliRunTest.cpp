@@ -247,7 +247,7 @@ TEST(CliRun, TrajectoryHoldsEveryKthStateAndAnnihilationsAreCounted) {
   std::string origin, header;
   std::vector<TrajectoryRow> rows = ParseTrajectory(ReadBytes(trajectory), origin, header);
   EXPECT_THAT(origin, MatchesRegex("# orbenza " ORBENZA_VERSION
-                                   ": formula=E mode=gravon omit=none cool=off dt=0.01 "
+                                   ": formula=E mode=gravon omit=none cool=off integrator=euler dt=0.01 "
                                    "steps=2999 source=.*in.orbz sha256=[0-9a-f]{64}"));
   EXPECT_EQ(header, "step,slot,x,y,z,ux,uy,uz");
   ExpectSameRows(rows, expected);

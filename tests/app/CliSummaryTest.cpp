@@ -96,12 +96,12 @@ TEST(CliSummary, NamesTheRunsOriginWithTheKeysOfTheCsvFirstLine) {
   const std::string sha = exchange::Sha256Hex(bytes.data(), bytes.size());
   const std::pair<const char*, std::string> fields[] = {
       {"orbenza", ORBENZA_VERSION}, {"formula", "PES"}, {"mode", "taon"},
-      {"omit", "2"},                {"cool", "on"},   {"dt", "5e-04"},
+      {"omit", "2"},                {"cool", "on"},   {"integrator", "euler"}, {"dt", "5e-04"},
       {"steps", "12"},              {"source", input},  {"source_sha256", sha}};
   for (const auto& [key, value] : fields) EXPECT_EQ(Field(json, key), value) << key;
   const std::string diagnostics = ReadBytes(folder.Path("d.csv"));
   EXPECT_EQ(diagnostics.substr(0, diagnostics.find('\n')),
-            "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=2 cool=on dt=5e-04 "
+            "# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=2 cool=on integrator=euler dt=5e-04 "
             "steps=12 source=\"" + input + "\" sha256=" + sha);
 }
 

@@ -63,7 +63,7 @@ TEST(CliTable, ExportThenImportReproducesTheFileByteForByte) {
   // import takes the line for a comment.
   const std::string bytes = ReadBytes(config);
   EXPECT_EQ(table.substr(0, table.find('\n') + 1),
-            "# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none cool=off dt=" +
+            "# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none cool=off integrator=euler dt=" +
                 exchange::FormatExact(1.0L / 7) + " source=" + config +
                 " sha256=" + exchange::Sha256Hex(bytes.data(), bytes.size()) + "\n");
   EXPECT_THAT(table, HasSubstr("# AnnEnabled=1\n" + kHeader));

@@ -47,7 +47,7 @@ TEST_P(CliXyz, WritesCountCommentAndOneLinePerPresentSlot) {
   const std::string properties = "Properties=type:S:1:pos:R:3:momenta:R:3:id:I:1";
   const std::string bytes = ReadBytes(input);
   const std::string keys = " orbenza=" ORBENZA_VERSION " formula=PE mode=" + GetParam().Mode +
-                           " omit=2 cool=off dt=0.002 steps=5 source=" + input + " sha256=" +
+                           " omit=2 cool=off integrator=euler dt=0.002 steps=5 source=" + input + " sha256=" +
                            exchange::Sha256Hex(bytes.data(), bytes.size());
   EXPECT_EQ(lines[0], "4");
   EXPECT_EQ(lines[1], properties + " Time=0 step=0" + keys);

@@ -28,7 +28,7 @@ orbenza-cli run ring.orbz -n 20000 -m taon -o ring-20000.orbz \
 grep -Eq '^20000 steps in .* 12 slots present, 0 annihilations$' summary.txt
 [ "$(wc -l < ring-path.csv)" -eq $((2 + 12 * 201)) ]
 version=$(orbenza-cli --version | cut -d ' ' -f 2)
-[ "$(head -n 1 ring-path.csv)" = "# orbenza $version: formula=E mode=taon omit=none cool=off dt=0.001 steps=20000 source=ring.orbz sha256=$(sha256sum < ring.orbz | cut -d ' ' -f 1)" ]
+[ "$(head -n 1 ring-path.csv)" = "# orbenza $version: formula=E mode=taon omit=none cool=off integrator=euler dt=0.001 steps=20000 source=ring.orbz sha256=$(sha256sum < ring.orbz | cut -d ' ' -f 1)" ]
 [ "$(sed -n 2p ring-path.csv)" = "step,slot,x,y,z,ux,uy,uz" ]
 # pandas reads it, the first line being a comment.
 if /usr/bin/python3 -c "import pandas" 2> /dev/null; then

@@ -41,21 +41,21 @@ TEST(OutputHeader, NamesTheKeysThatApplyInOrder) {
        exchange::LawOrigin(Formula(FormulaKind::PES, true, true, true, true)),
        "formula=PES mode=taon omit=1+6,2,3-5"},
       {"run", exchange::RunOrigin(cool, 0.001L, 105, exchange::SourceFile{"square.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=on dt=0.001 steps=105 source=square.orbz sha256=" +
+       "formula=E mode=gravon omit=none cool=on integrator=euler dt=0.001 steps=105 source=square.orbz sha256=" +
            kSha},
       {"run without a file", exchange::RunOrigin(pes, 0.1L, 0, std::nullopt),
-       "formula=PES mode=taon omit=1+6,3-5 cool=off dt=0.1 steps=0"},
+       "formula=PES mode=taon omit=1+6,3-5 cool=off integrator=euler dt=0.1 steps=0"},
       {"blanks", exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"my runs/a b.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 "
+       "formula=E mode=gravon omit=none cool=on integrator=euler dt=1 steps=7 "
        "source=\"my runs/a b.orbz\" sha256=" +
            kSha},
       {"quote, backslash, line end, tab",
        exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"a\"b\\c\nd\te", kSha}),
-       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 "
+       "formula=E mode=gravon omit=none cool=on integrator=euler dt=1 steps=7 "
        "source=\"a\\\"b\\\\c\\u000ad\\u0009e\" sha256=" + kSha},
       {"no blank but an equals sign and UTF-8",
        exchange::RunOrigin(cool, 1, 7, exchange::SourceFile{"x=1/Ämne.orbz", kSha}),
-       "formula=E mode=gravon omit=none cool=on dt=1 steps=7 source=x=1/Ämne.orbz sha256=" +
+       "formula=E mode=gravon omit=none cool=on integrator=euler dt=1 steps=7 source=x=1/Ämne.orbz sha256=" +
            kSha},
   };
   for (const auto& c : cases) {
@@ -73,7 +73,7 @@ TEST(OutputHeader, GivesTheSameKeysAsJsonMembers) {
   exchange::AppendOriginJson(
       json, exchange::RunOrigin(settings, 0.002L, 20000, exchange::SourceFile{"a b.orbz", kSha}));
   EXPECT_EQ(json, "{\"present\": 4, \"orbenza\": \"" ORBENZA_VERSION
-                  "\", \"formula\": \"PES\", \"mode\": \"taon\", \"omit\": \"2\", \"cool\": \"on\", "
+                  "\", \"formula\": \"PES\", \"mode\": \"taon\", \"omit\": \"2\", \"cool\": \"on\", \"integrator\": \"euler\", "
                   "\"dt\": \"0.002\", \"steps\": 20000, \"source\": \"a b.orbz\", "
                   "\"source_sha256\": \"" + kSha + "\"");
 }
@@ -85,7 +85,7 @@ TEST(OutputHeader, ATableNamesTheRunSettingsKeptWithIt) {
   const std::string sha = exchange::Sha256Hex(state.Record.Bytes.data(), state.Record.Bytes.size());
   exchange::RunSettingsLoad absent;
   EXPECT_EQ(exchange::OriginKeys(exchange::TableOrigin(state, absent)),
-            "formula=E mode=gravon omit=none cool=off dt=0.25");
+            "formula=E mode=gravon omit=none cool=off integrator=euler dt=0.25");
 
   state.CurrentFileName = "/data/ring.orbz";
   const std::string file = " source=/data/ring.orbz sha256=" + sha;
@@ -100,10 +100,10 @@ TEST(OutputHeader, ATableNamesTheRunSettingsKeptWithIt) {
     exchange::RunSettingsLoad Kept;
     std::string Keys;
   } cases[] = {
-      {"none kept", absent, "formula=E mode=gravon omit=none cool=off dt=0.25" + file},
-      {"kept", loaded, "formula=PES mode=taon omit=3-5 cool=on dt=0.25" + file},
+      {"none kept", absent, "formula=E mode=gravon omit=none cool=off integrator=euler dt=0.25" + file},
+      {"kept", loaded, "formula=PES mode=taon omit=3-5 cool=on integrator=euler dt=0.25" + file},
       {"malformed: the defaults", malformed,
-       "formula=E mode=gravon omit=none cool=off dt=0.25" + file},
+       "formula=E mode=gravon omit=none cool=off integrator=euler dt=0.25" + file},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -47,7 +47,8 @@ def square(folder):
 
 def test_every_csv_names_its_origin_and_reads_in_pandas(square, folder):
     source = {"source": str(square), "sha256": hashlib.sha256(square.read_bytes()).hexdigest()}
-    settings = {"formula": "PES", "mode": "taon", "omit": "none", "cool": "off", "dt": "0.001"}
+    settings = {"formula": "PES", "mode": "taon", "omit": "none", "cool": "off",
+                "integrator": "euler", "dt": "0.001"}
     run_cli("run", square, "-n", 25, "--every", 10, "--trajectory", folder / "t.csv",
             "--diagnostics", folder / "d.csv")
     law = ["law", "-f", "PE", "-m", "gravon", "--parity", "same", "--omit", "2,1+6",
@@ -68,7 +69,7 @@ def test_every_csv_names_its_origin_and_reads_in_pandas(square, folder):
         ("export.csv", {**settings, **source}, TABLE, 60),
         ("py.csv", {**settings, **source}, TABLE, 60),
         ("built.csv", {"formula": "E", "mode": "gravon", "omit": "none", "cool": "off",
-                       "dt": "0.001"}, TABLE, 60),
+                       "integrator": "euler", "dt": "0.001"}, TABLE, 60),
     ]
     for name, keys, columns, rows in cases:
         version, found = first_line_keys(folder / name)

@@ -120,7 +120,7 @@ TEST_F(DiagnosticsWindowTest, SaysWhetherTheLawConservesEnergyForTheseSettings) 
     // After the line of the settings: "# energy conserved: ...".
     const std::string csv = window->SeriesCsv();
     EXPECT_TRUE(csv.rfind("# orbenza " ORBENZA_VERSION ": formula=PES mode=taon omit=none cool=" +
-                              std::string(c.cool ? "on" : "off") + " dt=",
+                              std::string(c.cool ? "on" : "off") + " integrator=euler dt=",
                           0) == 0)
         << csv.substr(0, 80);
     const std::string second = csv.substr(csv.find('\n') + 1);
