@@ -78,8 +78,8 @@ struct Accuracy {
   double Seconds = 0;
 };
 
-// One timed run of the bound pair over t = 10.
-Accuracy BoundPairRun(Integrator scheme, Extended dt) {
+// The eccentric bound pair at Dt `dt`.
+SimulationState BoundPair(Extended dt) {
   SimulationState state;
   state.SlotCount = kSlotCount;
   state.Dt = dt;
@@ -90,6 +90,12 @@ Accuracy BoundPairRun(Integrator scheme, Extended dt) {
     t.X[i] = t.NextX[i] = i == 1 ? -0.5L : 0.5L;
     t.Uy[i] = t.NextUy[i] = i == 1 ? -0.3L : 0.3L;
   }
+  return state;
+}
+
+// One timed run of the bound pair over t = 10.
+Accuracy BoundPairRun(Integrator scheme, Extended dt) {
+  SimulationState state = BoundPair(dt);
   const StepSettings settings = SchemeSettings(FormulaKind::E, scheme, false);
   Accuracy a;
   a.Dt = dt;
@@ -104,16 +110,7 @@ Accuracy BoundPairRun(Integrator scheme, Extended dt) {
 
 // The largest |relative energy error| of the bound pair over t = 10, every step.
 Extended LargestError(Integrator scheme, Extended dt) {
-  SimulationState state;
-  state.SlotCount = kSlotCount;
-  state.Dt = dt;
-  ParticleTable& t = state.Table;
-  for (int i : {1, 2}) {
-    t.Present[i] = 1;
-    t.A[i] = 1, t.B[i] = 1, t.C[i] = 5, t.D[i] = 10, t.F[i] = 15;
-    t.X[i] = t.NextX[i] = i == 1 ? -0.5L : 0.5L;
-    t.Uy[i] = t.NextUy[i] = i == 1 ? -0.3L : 0.3L;
-  }
+  SimulationState state = BoundPair(dt);
   const StepSettings settings = SchemeSettings(FormulaKind::E, scheme, false);
   analysis::EnergyLedger ledger(state, settings.Formula);
   analysis::Diagnoser diagnose;
