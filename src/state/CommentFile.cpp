@@ -1,8 +1,6 @@
 // The commentary file beside a configuration: lines ended by CR LF, bytes kept
 // as they are.
 
-#include <limits>
-
 #include "state/CommentFile.h"
 #include "state/FileIo.h"
 
@@ -31,7 +29,7 @@ std::optional<std::vector<std::string>> LoadComment(const std::string& currentFi
   const std::string name = CommentFileName(currentFileName);
   int openError = 0;
   const std::optional<std::string> content =
-      file_io::ReadPrefix(name, std::numeric_limits<std::size_t>::max(), openError);
+      file_io::ReadBounded(name, kCommentMaxBytes, openError);
   if (!content) return std::nullopt;
   std::vector<std::string> lines;
   const std::string& text = *content;

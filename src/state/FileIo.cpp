@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 #include <system_error>
 
@@ -130,7 +131,8 @@ std::string ErrorMessage(int error, const std::string& path) {
 void Fail(int error, const std::string& path) { throw IoError(ErrorMessage(error, path)); }
 
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit, int& openError) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO without a writer is refused rather than waited for.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     openError = errno;
     return std::nullopt;
@@ -140,6 +142,10 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
     openError = S_ISDIR(info.st_mode) ? EISDIR : errno;
     close(fd);
     return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    throw IoError("Not a regular file: " + path);
   }
   std::string content;
   char chunk[65536];
@@ -159,6 +165,26 @@ std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit
   return content;
 }
 
+std::optional<std::string> ReadBounded(const std::string& path, std::size_t cap, int& openError) {
+  std::optional<std::string> content = ReadPrefix(path, cap + 1, openError);
+  if (content && content->size() > cap)
+    throw IoError("File too large (over " + std::to_string(cap) + " bytes): " + path);
+  return content;
+}
+
+void CheckBoundedRegular(const std::string& path, std::size_t cap) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+  if (!S_ISREG(info.st_mode)) throw IoError("Not a regular file: " + path);
+  if (static_cast<std::uintmax_t>(info.st_size) > cap)
+    throw IoError("File too large (over " + std::to_string(cap) + " bytes): " + path);
+}
+
+bool IsSpecialFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 namespace {
 
 // Whether the file a replacement of `path` changes, `target`, exists (its
@@ -174,8 +200,17 @@ bool InspectTarget(const std::string& target, const std::string& path, struct st
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate)
-    : path_(path), target_(ResolveLinks(path)) {
+ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate) : path_(path) {
+  if (IsSpecialFile(path_)) {
+    // Opened by the name given, which the system follows to the node (also
+    // through /proc's links such as /dev/stdout); a FIFO waits for its reader.
+    fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) Fail(errno, path_);
+    target_ = path_;
+    exists_ = special_ = true;
+    return;
+  }
+  target_ = ResolveLinks(path_);
   struct stat existing {};
   exists_ = InspectTarget(target_, path_, existing);
 
@@ -221,6 +256,12 @@ void ReplacementFile::Append(std::string_view chunk) {
 
 void ReplacementFile::Commit() {
   if (fd_ < 0) Fail(EBADF, path_);
+  if (special_) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Fail(errno, path_);
+    return;
+  }
   if (fsync(fd_) != 0) Abandon(errno);
   const int fd = fd_;
   fd_ = -1;
@@ -243,6 +284,10 @@ void ReplaceFile(const std::string& path, std::string_view content) {
 }
 
 void CheckReplaceable(const std::string& path) {
+  if (IsSpecialFile(path)) {
+    if (access(path.c_str(), W_OK) != 0) Fail(errno, path);
+    return;
+  }
   const std::string target = ResolveLinks(path);
   struct stat existing {};
   const bool exists = InspectTarget(target, path, existing);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <limits>
 
 #include "state/StartFile.h"
 #include "state/FileIo.h"
@@ -33,7 +32,7 @@ std::string DefaultStartFilePath() {
 bool ReadStartFile(SimulationState& state) {
   int openError = 0;
   const std::optional<std::string> content =
-      file_io::ReadPrefix(state.StartFilePath, std::numeric_limits<std::size_t>::max(), openError);
+      file_io::ReadBounded(state.StartFilePath, kStartFileMaxBytes, openError);
   if (!content) return false;
   state.StartEntry = content->substr(0, content->find_first_of("\r\n"));
   return true;

@@ -26,7 +26,10 @@ QString ToQt(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 void MainForm::LoadCommentIntoMemo() {
-  const auto lines = LoadComment(state_.CurrentFileName);
+  // A commentary file that is refused (a FIFO, a device, too large) is shown
+  // and leaves the memo as it was; the rest of the load goes on.
+  std::optional<std::vector<std::string>> lines;
+  Guard([&] { lines = LoadComment(state_.CurrentFileName); });
   if (!lines) return;
   const QString text = DecodeCommentLines(*lines);
   // Setting the same text again is no change of the memo.

@@ -3,9 +3,11 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSaveFile>
+#include <QBuffer>
 #include <stdexcept>
 
+#include "state/FileIo.h"
+#include "ui/EditText.h"
 #include "ui/MainForm.h"
 #include "ui/QtOutputPrompts.h"
 #include "ui/RecordProgress.h"
@@ -28,10 +30,15 @@ QAction* AddCommand(QMenu* menu, QAction* before, const char* name, const QStrin
   return action;
 }
 
+// Through the programs' one file writer: replaced atomically, or written in
+// place when the name is a device or a FIFO.
 void SavePng(const QImage& picture, const QString& name) {
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
     throw std::runtime_error(("The picture could not be written: " + name).toStdString());
+  file_io::ReplaceFile(edit_text::FileNameText(name),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace

@@ -186,7 +186,9 @@ void MainForm::ShowRecentFiles() {
     action->setEnabled(QFileInfo(entry).isFile());
     connect(action, &QAction::triggered, this, [this, entry] { OpenRecentClick(entry); });
   }
-  menu->menuAction()->setEnabled(!entries.isEmpty());
+  const QString problem = recent.Problem();
+  if (!problem.isEmpty()) menu->addAction(problem)->setEnabled(false);
+  menu->menuAction()->setEnabled(!entries.isEmpty() || !problem.isEmpty());
 }
 
 }  // namespace orbenza

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "state/FileIo.h"
+#include "ui/EditText.h"
+
 namespace orbenza {
 namespace {
 
@@ -13,7 +16,17 @@ constexpr const char* kKey = "RecentFiles/Configurations";
 
 RecentFiles::RecentFiles(QString settingsPath) : settingsPath_(std::move(settingsPath)) {}
 
+QString RecentFiles::Problem() const {
+  try {
+    file_io::CheckBoundedRegular(edit_text::FileNameText(settingsPath_), kMaxBytes);
+  } catch (const std::exception& error) {
+    return QString::fromStdString(error.what());
+  }
+  return {};
+}
+
 void RecentFiles::Add(const QString& fileName) {
+  if (!Problem().isEmpty()) return;
   const QString absolute = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
   QStringList entries = Entries();
   entries.removeAll(absolute);
@@ -25,6 +38,7 @@ void RecentFiles::Add(const QString& fileName) {
 }
 
 QStringList RecentFiles::Entries() const {
+  if (!Problem().isEmpty()) return {};
   QSettings settings(settingsPath_, QSettings::IniFormat);
   QStringList entries = settings.value(kKey).toStringList();
   entries.removeAll(QString());

@@ -5,12 +5,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 namespace orbenza {
 
 class RecentFiles {
  public:
   static constexpr int kCapacity = 10;
+  // A list file larger than this, or one that is not a regular file (a FIFO,
+  // a device), is neither read nor written.
+  static constexpr std::size_t kMaxBytes = 65536;
 
   // The list lives in the INI file at `settingsPath` (created when first written).
   explicit RecentFiles(QString settingsPath);
@@ -19,6 +23,9 @@ class RecentFiles {
   // entries beyond the capacity.
   void Add(const QString& fileName);
   QStringList Entries() const;
+  // Why the list file is left alone, naming it ("Not a regular file: <path>"),
+  // or empty when it is usable (also when it does not exist yet).
+  QString Problem() const;
 
  private:
   QString settingsPath_;

@@ -1,10 +1,14 @@
 #include "ui/Recorder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QStandardPaths>
 #include <stdexcept>
+
+#include "state/FileIo.h"
+#include "ui/EditText.h"
 
 namespace orbenza {
 namespace {
@@ -77,7 +81,12 @@ void Recorder::AddFrame(const QImage& picture) {
   if (request_.Format == RecordRequest::Kind::PngFrames) {
     const QString name =
         QDir(request_.Target).filePath(QString("frame-%1.png").arg(frames_, 6, 10, QChar('0')));
-    if (!frame.save(name, "PNG")) Fail("The frame could not be written: " + name);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "PNG"))
+      Fail("The frame could not be written: " + name);
+    file_io::ReplaceFile(edit_text::FileNameText(name),
+                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     ++frames_;
     return;
   }
