@@ -62,7 +62,7 @@ LawRequest ParseRequest(const ParsedArgs& args) {
   if (auto v = args.Value("omit")) ParseOmit(*v, f);
   analysis::PairParameters& p = request.Setup.Acting;
   for (auto [name, field] : kParameters)
-    if (auto v = args.Value(name)) p.*field = ParseValueOption(*v, std::string("--") + name);
+    if (auto v = args.Value(name)) p.*field = ParseFiniteOption(*v, std::string("--") + name);
   const Extended from = ParseValueOption(Required(args, "from"), "--from");
   const Extended to = ParseValueOption(Required(args, "to"), "--to");
   const int points = static_cast<int>(ParseCount(Required(args, "points"), 1, kMaxPoints, "--points"));

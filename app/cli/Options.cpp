@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "exchange/ExactNumber.h"
 
@@ -93,6 +94,13 @@ std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t 
 Extended ParseValueOption(const std::string& text, const std::string& what) {
   if (auto value = exchange::ParseExact(text)) return *value;
   throw UsageError(what + ": '" + text + "' is not a valid floating point value");
+}
+
+Extended ParseFiniteOption(const std::string& text, const std::string& what) {
+  const Extended value = ParseValueOption(text, what);
+  if (!std::isfinite(value))
+    throw UsageError(what + " must be a finite number, not '" + text + "'");
+  return value;
 }
 
 }  // namespace orbenza::cli

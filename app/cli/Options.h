@@ -52,5 +52,8 @@ std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t 
                         const std::string& what);
 // A number in the exact text of ExactNumber.h; throws UsageError naming `what`.
 Extended ParseValueOption(const std::string& text, const std::string& what);
+// The same for a value that must be finite: "nan", "inf" and a value beyond
+// the range throw UsageError "<what> must be a finite number, not '<text>'".
+Extended ParseFiniteOption(const std::string& text, const std::string& what);
 
 }  // namespace orbenza::cli

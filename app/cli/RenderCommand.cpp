@@ -5,9 +5,11 @@
 
 #include "Command.h"
 #include "FormulaOptions.h"
+#include "OutputTargets.h"
 #include "PngFile.h"
 #include "RenderOptions.h"
 #include "exchange/OpenConfiguration.h"
+#include "state/FileIo.h"
 #include "views/Render.h"
 
 namespace orbenza::cli {
@@ -19,6 +21,7 @@ int ExecuteRender(const ParsedArgs& args) {
   const auto output = args.Value("output");
   if (!output) throw UsageError("missing -o OUT.png");
   RequirePngFileName(*output, "-o");
+  CheckOutputTargets(args, {{"output"}}, input);
   const RenderOptions options = ParseRenderOptions(args);
   if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");
   // The picture needs the mode alone: from -m, else from NAME..run, else gravon.
@@ -37,6 +40,7 @@ int ExecuteRender(const ParsedArgs& args) {
   std::cerr << "settings: mode="
             << exchange::WriteRunSetting(exchange::RunSetting::Mode, chosen.Settings) << " ("
             << chosen.Sources[mode] << ")" << std::endl;
+  file_io::CheckReplaceable(*output);  // before the picture is drawn
   ApplyRenderView(state, options);
   WritePng(*output, RenderPicture(state, options.Width, options.Height, taonMode));
   return kExitSuccess;

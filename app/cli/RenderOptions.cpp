@@ -20,9 +20,7 @@ void ParseSize(const std::string& text, RenderOptions& options) {
 }
 
 Extended FiniteValue(const std::string& text, const std::string& what) {
-  const Extended v = ParseValueOption(text, what);
-  if (!std::isfinite(v)) throw UsageError(what + " must be a finite number, not '" + text + "'");
-  return v;
+  return ParseFiniteOption(text, what);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "Command.h"
 #include "FormulaOptions.h"
 #include "InterruptCatcher.h"
+#include "OutputTargets.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/OutputHeader.h"
 #include "Progress.h"
 #include "RunOutput.h"
 #include "SlotOverrides.h"
+#include "dynamics/NotANumber.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
 #include "state/SlotRange.h"
@@ -28,6 +30,10 @@ namespace {
 
 constexpr std::int64_t kDefaultSteps = 1000;
 constexpr std::int64_t kMaxThreads = 256;
+
+// The options that name a file the run writes; -o and --checkpoint a configuration.
+const std::vector<OutputOption> kFileOutputs{
+    {"output", true}, {"checkpoint", true}, {"trajectory"}, {"diagnostics"}, {"summary"}};
 
 struct RunRequest {
   std::string Input;
@@ -42,10 +48,11 @@ struct RunRequest {
 
 void ParseRequest(const ParsedArgs& args, RunRequest& request) {
   request.Input = OnlyPositional(args, "CONFIG.orbz");
+  CheckOutputTargets(args, kFileOutputs, request.Input);
   if (auto v = args.Value("steps"))
     request.Steps = ParseCount(*v, 0, std::numeric_limits<std::int32_t>::max(), "--steps");
   GivenRunSettingsOf(args);  // a bad value is said before any file is read
-  if (auto v = args.Value("dt")) request.Dt = ParseValueOption(*v, "--dt");
+  if (auto v = args.Value("dt")) request.Dt = ParseFiniteOption(*v, "--dt");
   for (const std::string& text : args.Values("set")) request.Overrides.push_back(ParseSlotOverride(text));
   request.Output = args.Value("output");
   request.Outputs.AddFrom(args);
@@ -72,7 +79,7 @@ int ExecuteRun(const ParsedArgs& args) {
   std::optional<exchange::SourceFile> source = exchange::SourceOf(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
-  if (request.Output) file_io::CheckReplaceable(*request.Output);  // fails before a long run
+  CheckOutputsWritable(args, kFileOutputs);  // fails before a long run
   request.Outputs.OnStart(state, request.Settings,
                           exchange::RunOrigin(request.Settings, state.Dt, request.Steps,
                                               std::move(source)));
@@ -83,6 +90,7 @@ int ExecuteRun(const ParsedArgs& args) {
   std::int64_t done = 0;
   std::optional<std::string> fault;
   std::string faultName;
+  std::int64_t faultStep = 0;  // the step the fault names, 0 while none
   auto start = std::chrono::steady_clock::now();
   {
     ProgressBar progress(request.Steps);
@@ -92,16 +100,23 @@ int ExecuteRun(const ParsedArgs& args) {
         ++done;
         request.Outputs.AfterStep(state, done);
         progress.Update(done);
+        if (HoldsNotANumber(state)) {
+          faultName = kNotANumberFault;
+          faultStep = done;
+          break;
+        }
       }
     } catch (const FloatingPointError& error) {
       faultName = error.what();
-      fault = "step " + std::to_string(done + 1) + ": " + faultName;
+      faultStep = done + 1;
     }
+    if (faultStep != 0) fault = "step " + std::to_string(faultStep) + ": " + faultName;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int signal = fault ? 0 : interrupt.Caught();
 
-  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal, faultName});
+  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal, faultName,
+                                      faultStep});
   if (request.Output) WriteConfiguration(state, *request.Output);
   const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
@@ -180,7 +195,14 @@ const Command& RunCommand() {
       "  -j, --threads N         worker threads of the engine (0: as many as useful)\n\n"
       "A floating-point fault ends the run with exit code 3 and the message\n"
       "'step S: <fault>'; the output and the trajectory then hold the state after\n"
-      "the last complete step. Output files are replaced atomically.\n\n"
+      "the last complete step. A step after which a present slot's position or\n"
+      "velocity is not-a-number ends it the same way, with the fault\n"
+      "'Values became not-a-number' and that step, whose state the outputs hold.\n\n"
+      "Output files are replaced atomically; a device or a FIFO (/dev/null,\n"
+      "/dev/stdout on a pipe) is written in place. Every output is checked before\n"
+      "the first step: a folder that is missing or may not be written exits with 2;\n"
+      "two outputs naming one file, or an output other than -o and --checkpoint\n"
+      "naming CONFIG.orbz, with 1. Options that take a number refuse nan and inf.\n\n"
       "SIGINT (Ctrl+C), SIGTERM or SIGHUP ends the run after the step in progress:\n"
       "the outputs are written as after a fault, 'interrupted after step N' goes to\n"
       "standard error, and the exit code is 128 + the signal number (130, 143, 129).\n"

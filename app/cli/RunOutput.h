@@ -30,6 +30,9 @@ struct RunEnd {
   bool Faulted = false;     // a floating-point fault ended the run early
   int Signal = 0;           // the signal that ended the run early, or 0
   std::string Fault{};      // the fault's message when Faulted ("Floating point overflow", ...)
+  // The step the fault names when Faulted: Done + 1 for a floating-point fault
+  // (that step was not committed), Done for values that became not-a-number.
+  std::int64_t FaultStep = 0;
 };
 
 class RunOutput {

@@ -61,7 +61,7 @@ SlotOverride ParseSlotOverride(const std::string& text) {
   for (const auto& [name, field] : kParameters)
     if (key == name) result.Field = field;
   if (result.Field == nullptr) Reject(text, "unknown key '" + key + "' (A, B, C, D or F)");
-  result.Value = ParseValueOption(assignment.substr(eq + 1), "--set '" + text + "'");
+  result.Value = ParseFiniteOption(assignment.substr(eq + 1), "--set '" + text + "'");
   return result;
 }
 

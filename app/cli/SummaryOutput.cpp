@@ -24,7 +24,7 @@ class SummaryOutput : public RunOutput {
 
   void Commit(const SimulationState& state, const RunEnd& end) override {
     const exchange::SummaryRow row = summary_->Finish(state, end.Faulted ? end.Fault : std::string(),
-                                            end.Done + 1, end.Seconds);
+                                            end.FaultStep, end.Seconds);
     file_io::ReplaceFile(target_, exchange::SummaryJson(row, origin_));
   }
 

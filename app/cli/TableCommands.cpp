@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Command.h"
+#include "OutputTargets.h"
 #include "exchange/CsvTable.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/OutputHeader.h"
@@ -16,6 +17,7 @@ namespace {
 
 int ExecuteExport(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "CONFIG.orbz");
+  CheckOutputTargets(args, {{"output"}}, name);
   SimulationState state;
   exchange::OpenConfiguration(state, name);
   const std::string table =
@@ -33,11 +35,12 @@ int ExecuteImport(const ParsedArgs& args) {
   const std::string& name = OnlyPositional(args, "FILE.csv");
   auto output = args.Value("output");
   if (!output) throw UsageError("missing -o CONFIG.orbz");
+  CheckOutputTargets(args, {{"output"}}, name);
   if (args.Has("annihilation") && args.Has("no-annihilation"))
     throw UsageError("--annihilation and --no-annihilation exclude each other");
   std::optional<Extended> dt, ann;
-  if (auto text = args.Value("dt")) dt = ParseValueOption(*text, "--dt");
-  if (auto text = args.Value("ann")) ann = ParseValueOption(*text, "--ann");
+  if (auto text = args.Value("dt")) dt = ParseFiniteOption(*text, "--dt");
+  if (auto text = args.Value("ann")) ann = ParseFiniteOption(*text, "--ann");
 
   SimulationState state;
   state.SlotCount = kSlotCount;

@@ -51,13 +51,17 @@ void RunSummary::Observe(const SimulationState& state) {
   if (!error.Ok()) {
     if (errorFault_.empty()) errorFault_ = error.Fault;
   } else {
+    // A NaN seen once is the extreme for good: no later number hides it.
     const Extended size = std::fabs(*error.Value);
-    if (!maxError_ || size > *maxError_) maxError_ = size;
+    if (!maxError_ || std::isnan(size) || size > *maxError_)
+      if (!maxError_ || !std::isnan(*maxError_)) maxError_ = size;
   }
   if (!d.MinDistance.Ok()) {
     if (distanceFault_.empty()) distanceFault_ = d.MinDistance.Fault;
-  } else if (!minDistance_ || *d.MinDistance.Value < *minDistance_) {
-    minDistance_ = *d.MinDistance.Value;
+  } else {
+    const Extended distance = *d.MinDistance.Value;
+    if (!minDistance_ || std::isnan(distance) || distance < *minDistance_)
+      if (!minDistance_ || !std::isnan(*minDistance_)) minDistance_ = distance;
   }
 }
 

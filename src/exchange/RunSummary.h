@@ -21,7 +21,8 @@ struct SummaryRow {
   std::string FinalKinetic;      // kinetic energy after the last complete step
   std::string FinalTotal;        // total energy after the last complete step
   std::string MaxRelativeError;  // largest |(E - E0) / |E0|| over the run, step 0 included
-  std::string MinDistance;       // smallest pair distance seen, step 0 included
+                                 // ("NAN" once one was not-a-number)
+  std::string MinDistance;       // smallest pair distance seen, step 0 included (or "NAN")
   int Present = 0;               // present slots at the end
   int Annihilations = 0;         // pairs removed during the run
   std::string Fault;             // the fault that ended the run, empty when none
