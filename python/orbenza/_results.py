@@ -41,7 +41,8 @@ class RunResult:
     and after the last complete step (also when a fault or an interruption
     ended the run early), as ``orbenza-cli run --every`` records them.
 
-    steps        int64 array (frames,): the simulation's step count at each frame
+    steps        int64 array (frames,): the simulation's step count at each frame;
+                 empty when neither trajectory nor diagnostics is kept
     positions    np.longdouble array (frames, 60, 3): x, y, z of slots 1..60, or None
     velocities   np.longdouble array (frames, 60, 3): ux, uy, uz, or None
     present      bool array (frames, 60), or None (all three with trajectory=False)

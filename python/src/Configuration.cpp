@@ -134,7 +134,19 @@ void SetCommentText(Configuration& config, py::object text) {
     config.Comment.reset();
     return;
   }
-  std::string plain = text.cast<std::string>();
+  if (!py::isinstance<py::str>(text))
+    throw py::type_error("comment takes a str or None, not " +
+                         py::str(py::type::handle_of(text).attr("__name__")).cast<std::string>());
+  // Encoded strictly: a lone surrogate (from os.fsdecode, say) has no UTF-8.
+  std::string plain;
+  try {
+    plain = py::bytes(text.attr("encode")("utf-8")).cast<std::string>();
+  } catch (py::error_already_set& error) {
+    if (!error.matches(PyExc_UnicodeEncodeError)) throw;
+    const auto at = error.value().attr("start").cast<py::ssize_t>();
+    throw py::value_error("comment holds a lone surrogate at character " + std::to_string(at) +
+                          ", which UTF-8 cannot encode");
+  }
   std::erase(plain, '\r');
   std::vector<std::string> lines;
   if (!plain.empty()) {
@@ -239,14 +251,20 @@ type: they copy in and out without rounding.
            "commentary.")
       .def_static(
           "from_bytes",
-          [](const std::string& bytes) {
+          [](py::handle data) {
+            // Text is no record: "…".encode() would guess an encoding.
+            if (py::isinstance<py::str>(data))
+              throw py::type_error("from_bytes takes bytes (or a bytes-like object), not str");
+            PyObject* bytes = PyBytes_FromObject(data.ptr());
+            if (bytes == nullptr) throw py::error_already_set();
             Configuration config;
-            SetRecordBytes(config, bytes);
+            SetRecordBytes(config, py::reinterpret_steal<py::bytes>(bytes).cast<std::string>());
             return config;
           },
           py::arg("data"),
           "A configuration from the 6688 bytes of a configuration file, as load() reads "
-          "them. Raises ValueError for another length.")
+          "them (bytes, bytearray, memoryview). Raises TypeError for str, ValueError for "
+          "another length.")
       .def("copy", [](const Configuration& config) { return Configuration(config); },
            "An independent copy.")
       .def("__copy__", [](const Configuration& config) { return Configuration(config); })

@@ -109,10 +109,13 @@ std::array<std::uint8_t, kSlotCount> FlagsFrom(py::handle values, const char* wh
   py::list items = np.attr("broadcast_to")(array, py::make_tuple(kSlotCount)).attr("tolist")();
   std::array<std::uint8_t, kSlotCount> flags{};
   for (int k = 0; k < kSlotCount; ++k) {
-    const long long flag = items[k].cast<long long>();
-    if (flag < 0 || flag > 255)
+    // Any width of integer: a uint64 beyond the range of long long is out of range too.
+    int overflow = 0;
+    const long long flag = PyLong_AsLongLongAndOverflow(items[k].ptr(), &overflow);
+    if (flag == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || flag < 0 || flag > 255)
       throw py::value_error(std::string(what) + " flag of slot " + std::to_string(k + 1) +
-                            " is " + std::to_string(flag) + ", not 0..255");
+                            " is " + py::str(items[k]).cast<std::string>() + ", not 0..255");
     flags[k] = static_cast<std::uint8_t>(flag);
   }
   return flags;

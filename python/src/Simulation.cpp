@@ -67,13 +67,17 @@ void Simulation::CheckIdle() const {
   if (busy_) throw std::runtime_error("the simulation is running in another thread");
 }
 
-SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
-                                    RunObserver* observer) {
+void Simulation::CheckRequest(std::int64_t steps, std::int64_t every) const {
   CheckIdle();
   if (steps < 0) throw py::value_error("the number of steps must be 0 or more");
   if (every < 1) throw py::value_error("every must be 1 or more");
   if (steps > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(state_.TimeCounter))
     throw py::value_error("the step count would pass 2147483647");
+}
+
+SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
+                                    RunObserver* observer) {
+  CheckRequest(steps, every);
   const bool mainThread = CallerRunsSignalHandlers();
   BusyScope busy(busy_);
   py::gil_scoped_release release;
@@ -89,9 +93,11 @@ void Simulation::Step(std::int64_t steps) {
 
 py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
                            bool diagnostics) {
-  if (every < 1) throw py::value_error("every must be 1 or more");
-  // Step 0, every `every`-th step and the last one.
-  const std::int64_t capacity = (steps > 0 ? steps : 0) / every + 2;
+  CheckRequest(steps, every);  // before anything is allocated for the frames
+  // Step 0, every `every`-th step and the last one. Without a trajectory and
+  // diagnostics no frame is kept, and nothing is allocated for the steps.
+  const bool keepFrames = trajectory || diagnostics;
+  const std::int64_t capacity = keepFrames ? steps / every + 2 : 0;
   const py::ssize_t frames = static_cast<py::ssize_t>(capacity);
   py::array_t<std::int64_t> stepNumbers(frames);
   py::object positions = py::none(), velocities = py::none(), present = py::none();
@@ -112,7 +118,8 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
   std::optional<DiagnosticsTable> table;
   if (diagnostics) table.emplace(state_, settings_, capacity);
   const std::size_t firstEvent = events_.size();
-  SteppingOutcome outcome = Perform(steps, every, &buffers, table ? &*table : nullptr);
+  SteppingOutcome outcome =
+      Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr);
 
   py::dict fields;
   fields["steps"] = Head(stepNumbers, buffers.Count);

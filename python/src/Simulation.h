@@ -41,6 +41,9 @@ class Simulation {
   }
   // Raises RuntimeError while another thread is stepping this simulation.
   void CheckIdle() const;
+  // Throws ValueError for a number of steps or an interval that the run would
+  // refuse, and RuntimeError while another thread steps.
+  void CheckRequest(std::int64_t steps, std::int64_t every) const;
 
  private:
   SteppingOutcome Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
