@@ -85,7 +85,8 @@ def _check_value(key, value, where):
     if key in EXTENDED_KEYS or key == "jitter":
         if not isinstance(value, str):
             raise SweepError(f"{where}: write numbers as strings (\"0.001\"), not {value!r}")
-        _extended(value, where)
+        if not np.isfinite(_extended(value, where)):
+            raise SweepError(f"{where}: {value!r} is not a finite number")
     elif key in RUN_SETTING_KEYS:
         _run_setting(key, value, where)
     elif key == "seed":
@@ -122,6 +123,8 @@ def _extended(text, where):
 def load_sweep(path):
     """Reads and checks a sweep file; raises SweepError before anything runs."""
     path = pathlib.Path(path)
+    if path.exists() and not path.is_file():
+        raise SweepError(f"{path}: not a regular file")  # a FIFO would be waited on
     try:
         data = tomllib.loads(path.read_text(encoding="utf-8"))
     except OSError as error:
@@ -221,7 +224,9 @@ def cell(value):
         return "true" if value else "false"
     if isinstance(value, float):
         return f"{value:.6f}"
-    return str(value)
+    # A lone CR (in a failed run's message) would end the row for a reader:
+    # the writer quotes only LF, its line end.
+    return str(value).replace("\r\n", "\n").replace("\r", "\n")
 
 
 def header(sweep):
@@ -230,15 +235,28 @@ def header(sweep):
 
 def done_runs(output, expected_header):
     """The run indexes already in `output`; raises SweepError for another header."""
-    with open(output, newline="", encoding="utf-8") as rows:
-        reader = csv.reader(rows)
-        first = next(reader, None)
-        if first is None:
-            return set()
-        if first != expected_header:
-            raise SweepError(f"{output}: its columns are not those of this sweep; "
-                             "cannot resume")
-        return {int(row[0]) for row in reader if row}
+    if not pathlib.Path(output).is_file():
+        raise SweepError(f"{output}: not a regular file; cannot resume")
+    try:
+        with open(output, newline="", encoding="utf-8") as rows:
+            reader = csv.reader(rows)
+            first = next(reader, None)
+            if first is None:
+                return set()
+            if first != expected_header:
+                raise SweepError(f"{output}: its columns are not those of this sweep; "
+                                 "cannot resume")
+            done = set()
+            for row in reader:
+                if not row:
+                    continue
+                if not row[0].isascii() or not row[0].isdigit():
+                    raise SweepError(f"{output}: line {reader.line_num}: {row[0]!r} is not a "
+                                     "run number; cannot resume")
+                done.add(int(row[0]))
+            return done
+    except (UnicodeDecodeError, csv.Error) as error:
+        raise SweepError(f"{output}: not a rows file ({error}); cannot resume") from None
 
 
 class Progress:

@@ -85,11 +85,19 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
       engine.Step(state, settings, count);
     } catch (const FloatingPointError& error) {
       outcome.Fault = error.what();
+      outcome.FaultStep = outcome.Done + 1;
       break;
     }
     ++outcome.Done;
     if (annihilation && !(state.Table.Present == before)) NoteAnnihilations(state, before, events);
-    if (observer != nullptr) observer->AfterStep(state);
+    if (observer != nullptr) {
+      observer->AfterStep(state);
+      if (auto reason = observer->StopReason()) {
+        outcome.Fault = std::move(reason);
+        outcome.FaultStep = outcome.Done;
+        break;
+      }
+    }
     if (outcome.Done % every == 0) record();
     if (signals && pacer.Due()) {
       py::gil_scoped_acquire gil;

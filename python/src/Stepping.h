@@ -46,11 +46,15 @@ class RunObserver {
   virtual ~RunObserver() = default;
   virtual void AfterStep(const SimulationState& state) = 0;
   virtual void AtFrame(const SimulationState& state) = 0;
+  // Asked after AfterStep: a reason ends the run at that step, as a fault.
+  virtual std::optional<std::string> StopReason() const { return std::nullopt; }
 };
 
 struct SteppingOutcome {
   std::int64_t Done = 0;                         // complete steps performed
   std::optional<std::string> Fault;              // the fault that ended the run
+  std::int64_t FaultStep = 0;                    // the step it names (Done + 1 for a
+                                                 // floating-point fault, Done for a stop)
   std::optional<py::error_already_set> Interrupt;  // raised by a signal handler
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Configuration.h"
+#include "dynamics/NotANumber.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/RunSummary.h"
 #include "Simulation.h"
@@ -16,11 +17,20 @@ namespace {
 class SummaryObserver : public RunObserver {
  public:
   explicit SummaryObserver(exchange::RunSummary& summary) : summary_(summary) {}
-  void AfterStep(const SimulationState& state) override { summary_.AfterStep(state); }
+  void AfterStep(const SimulationState& state) override {
+    summary_.AfterStep(state);
+    notANumber_ = HoldsNotANumber(state);
+  }
   void AtFrame(const SimulationState&) override {}
+  // As orbenza-cli run: values that became not-a-number end the run at that step.
+  std::optional<std::string> StopReason() const override {
+    if (notANumber_) return std::string(kNotANumberFault);
+    return std::nullopt;
+  }
 
  private:
   exchange::RunSummary& summary_;
+  bool notANumber_ = false;
 };
 
 py::dict RowDict(const exchange::SummaryRow& row) {
@@ -68,7 +78,7 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, py::handl
     outcome = PerformSteps(state, engine, settings, steps, 1, nullptr, &observer, events, signals);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    row = summary.Finish(state, outcome.Fault.value_or(""), outcome.Done + 1, seconds);
+    row = summary.Finish(state, outcome.Fault.value_or(""), outcome.FaultStep, seconds);
   }
   if (outcome.Interrupt) throw *outcome.Interrupt;
   py::dict out = RowDict(*row);
@@ -99,8 +109,9 @@ max_relative_error, min_distance (exact text, or a fault's name, or None when
 not applicable), present, annihilations, fault (None or its name), fault_step,
 seconds, sha256 (of the final configuration file), settings_sources (as
 Simulation's), and with
-keep_configuration=True the final Configuration as "configuration". A floating-point fault
-ends the run and is reported in the dict, not raised. The GIL is released
+keep_configuration=True the final Configuration as "configuration". A floating-point fault,
+or a step after which a present slot's position or velocity is NaN ("Values became
+not-a-number", that step), ends the run and is reported in the dict, not raised. The GIL is released
 during the run; Ctrl+C raises KeyboardInterrupt.)doc");
 }
 
