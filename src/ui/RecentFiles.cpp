@@ -1,11 +1,11 @@
 #include "ui/RecentFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include "state/FileIo.h"
-#include "ui/EditText.h"
 
 namespace orbenza {
 namespace {
@@ -18,7 +18,7 @@ RecentFiles::RecentFiles(QString settingsPath) : settingsPath_(std::move(setting
 
 QString RecentFiles::Problem() const {
   try {
-    file_io::CheckBoundedRegular(edit_text::FileNameText(settingsPath_), kMaxBytes);
+    file_io::CheckBoundedRegular(QFile::encodeName(settingsPath_).toStdString(), kMaxBytes);
   } catch (const std::exception& error) {
     return QString::fromStdString(error.what());
   }
