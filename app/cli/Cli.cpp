@@ -28,8 +28,9 @@ void PrintProgramHelp() {
   for (const Command* command : Commands()) std::cout << "  " << command->Usage << "\n";
   std::cout << "\n'orbenza-cli COMMAND --help' describes a command's options.\n"
             << "  --version    print the version and exit\n"
-            << "Exit codes: 0 done, 1 usage error, 2 a file cannot be read or written,\n"
-            << "3 a floating-point fault during a run.\n";
+            << "Exit codes: 0 done, 1 usage error (also nan or inf as a value, colliding\n"
+            << "outputs), 2 a file cannot be read or written, 3 a floating-point fault\n"
+            << "or values that became not-a-number during a run.\n";
 }
 
 int UsageFailure(const std::string& message, const std::string& usage) {
