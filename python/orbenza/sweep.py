@@ -22,7 +22,8 @@ reads them, orbenza.run_setting_text), dt, A, B, C, D, F (that parameter of ever
 velocity_scale (every present slot's velocity times the value) and seed (each
 present slot's position moved by a uniform random amount of up to ±jitter per
 coordinate, numpy's default_rng(seed)). Numbers that become extended values are
-written as strings, which reach the engine exactly as orbenza-cli reads them.
+written as strings, which reach the engine exactly as orbenza-cli reads them;
+not-a-number and infinities are refused, as orbenza-cli refuses them.
 
 Each run's row: run (its index in the product), one column per axis, then the
 fields of `orbenza-cli run --summary`. Rows are written and flushed as runs end,
