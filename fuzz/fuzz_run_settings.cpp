@@ -7,10 +7,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "state/RunSettingsFile.h"
+#include "exchange/RunSettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orbenza;
+  using namespace orbenza::exchange;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const RunSettingsParse parsed = ParseRunSettings(text);
   FUZZ_CHECK(parsed.Settings.has_value() == parsed.Problem.empty(), parsed.Problem);

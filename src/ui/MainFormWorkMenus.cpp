@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <stdexcept>
 #include <QUndoStack>
 
 #include "ui/MainFormWork.h"
@@ -116,16 +117,24 @@ void MainForm::BuildWorkMenus() {
 
 void MainForm::KeepRunSettings1Click(bool on) {
   Guard([&] {
-    QSettings settings(RecentFilesPath(QString::fromStdString(state_.StartFilePath)),
-                       QSettings::IniFormat);
+    const QString path = RecentFilesPath(QString::fromStdString(state_.StartFilePath));
+    // A list file that is a FIFO, a device or too large is not touched.
+    const QString problem = RecentFiles(path).Problem();
+    if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
+    QSettings settings(path, QSettings::IniFormat);
     settings.setValue(kKeepRunSettingsKey, on);
     settings.sync();
   });
 }
 
 void MainForm::RecallKeepRunSettings() {
-  const QSettings settings(RecentFilesPath(QString::fromStdString(state_.StartFilePath)),
-                           QSettings::IniFormat);
+  const QString path = RecentFilesPath(QString::fromStdString(state_.StartFilePath));
+  // Unread when refused (Open Recent shows why): the setting stays off.
+  if (!RecentFiles(path).Problem().isEmpty()) {
+    work_->KeepRunSettings->setChecked(false);
+    return;
+  }
+  const QSettings settings(path, QSettings::IniFormat);
   work_->KeepRunSettings->setChecked(settings.value(kKeepRunSettingsKey, false).toBool());
 }
 

@@ -76,9 +76,8 @@ def test_a_valid_sweep_file_gives_the_product_of_its_axes_in_order(axes, steps):
     for run in runs:
         for key, values in axes.items():
             assert run[key] in values
-        for key, default in sweeping.DEFAULTS.items():
-            if key not in axes:
-                assert run[key] == default
+        # Nothing else is fixed: settings not given come from the base's run settings.
+        assert set(run) == set(axes) | {"jitter"}
     if runs:  # the first run takes every axis's first value, the last every last value
         assert all(runs[0][key] == values[0] for key, values in axes.items())
         assert all(runs[-1][key] == values[-1] for key, values in axes.items())

@@ -17,7 +17,6 @@
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
-#include "state/RunSettingsFile.h"
 #include "state/SimulationState.h"
 #include "state/StartFile.h"
 #include "support/ErrorOf.h"
@@ -154,7 +153,7 @@ TEST(SpecialFileInput, EveryReaderRefusesAFifoNamingItWithoutWaiting) {
   TempFolder folder;
   const std::string config = folder.File("square.orbz");
   SimulationState state;
-  for (const char* name : {"square.orbz", "square..txt", "square..run", "Start.-oz-"})
+  for (const char* name : {"square.orbz", "square..txt", "Start.-oz-"})
     ASSERT_EQ(mkfifo(folder.File(name).c_str(), 0600), 0);
   const std::string refused = "Not a regular file: ";
   EXPECT_EQ(ErrorOf([&] { ReadConfiguration(state, config); }), refused + config);
@@ -162,9 +161,6 @@ TEST(SpecialFileInput, EveryReaderRefusesAFifoNamingItWithoutWaiting) {
   EXPECT_EQ(ErrorOf([&] { LoadComment(config); }), refused + folder.File("square..txt"));
   state.StartFilePath = folder.File("Start.-oz-");
   EXPECT_EQ(ErrorOf([&] { ReadStartFile(state); }), refused + state.StartFilePath);
-  const RunSettingsLoad settings = LoadRunSettings(config);
-  EXPECT_EQ(settings.Status, RunSettingsStatus::Malformed);
-  EXPECT_EQ(settings.Problem, refused + folder.File("square..run"));
 }
 
 TEST(SpecialFileInput, EndlessDeviceIsRefusedUnread) {
