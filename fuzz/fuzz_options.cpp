@@ -39,8 +39,8 @@ void CheckCount(const std::string& text) {
         (value < 0 ? "-" : "") + (first == std::string::npos ? "0" : digits.substr(first));
     FUZZ_CHECK(std::to_string(value) == plain, text);
   } catch (const cli::UsageError& error) {
-    FUZZ_CHECK(std::string(error.what()).rfind("--n must be a whole number from -5 to 1000", 0) == 0,
-               error.what());
+    const std::string message = error.what();
+    FUZZ_CHECK(message.rfind("--n must be a whole number from -5 to 1000", 0) == 0, message);
   }
 }
 
@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(options.Width >= 1 && options.Width <= cli::kMaxPictureSide, "width in bounds");
     FUZZ_CHECK(options.Height >= 1 && options.Height <= cli::kMaxPictureSide, "height in bounds");
     if (auto size = parsed.Value("size")) {
-      const std::string shown = std::to_string(options.Width) + "x" + std::to_string(options.Height);
+      const std::string shown =
+          std::to_string(options.Width) + "x" + std::to_string(options.Height);
       cli::ParsedArgs again;
       again.Set("size", shown);
       const cli::RenderOptions back = cli::ParseRenderOptions(again);

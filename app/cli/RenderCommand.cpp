@@ -20,7 +20,8 @@ int ExecuteRender(const ParsedArgs& args) {
   const std::string& input = OnlyPositional(args, "CONFIG.orbz");
   const auto output = args.Value("output");
   if (!output) throw UsageError("missing -o OUT.png");
-  RequirePngFileName(*output, "-o");
+  // A device or a FIFO (/dev/stdout on a pipe) takes the PNG bytes whatever its name.
+  if (!file_io::IsSpecialFile(*output)) RequirePngFileName(*output, "-o");
   CheckOutputTargets(args, {{"output"}}, input);
   const RenderOptions options = ParseRenderOptions(args);
   if (options.Trail) throw UsageError("--trails needs a run: use 'run --frames'");

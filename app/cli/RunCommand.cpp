@@ -115,8 +115,8 @@ int ExecuteRun(const ParsedArgs& args) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int signal = fault ? 0 : interrupt.Caught();
 
-  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal, faultName,
-                                      faultStep});
+  request.Outputs.Commit(state, RunEnd{done, seconds, presentAtStart, fault.has_value(), signal,
+                                      faultName, faultStep});
   if (request.Output) WriteConfiguration(state, *request.Output);
   const int present = PresentSlots(state);
   std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;

@@ -71,7 +71,8 @@ void Simulation::CheckRequest(std::int64_t steps, std::int64_t every) const {
   CheckIdle();
   if (steps < 0) throw py::value_error("the number of steps must be 0 or more");
   if (every < 1) throw py::value_error("every must be 1 or more");
-  if (steps > std::numeric_limits<std::int32_t>::max() - static_cast<std::int64_t>(state_.TimeCounter))
+  const std::int64_t counted = state_.TimeCounter;
+  if (steps > std::numeric_limits<std::int32_t>::max() - counted)
     throw py::value_error("the step count would pass 2147483647");
 }
 

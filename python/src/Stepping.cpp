@@ -90,15 +90,15 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
     }
     ++outcome.Done;
     if (annihilation && !(state.Table.Present == before)) NoteAnnihilations(state, before, events);
+    if (observer != nullptr) observer->AfterStep(state);
+    if (outcome.Done % every == 0) record();
     if (observer != nullptr) {
-      observer->AfterStep(state);
-      if (auto reason = observer->StopReason()) {
+      if (auto reason = observer->StopReason()) {  // the step is complete and recorded
         outcome.Fault = std::move(reason);
         outcome.FaultStep = outcome.Done;
         break;
       }
     }
-    if (outcome.Done % every == 0) record();
     if (signals && pacer.Due()) {
       py::gil_scoped_acquire gil;
       if (PyErr_CheckSignals() != 0) {

@@ -85,8 +85,8 @@ void Recorder::AddFrame(const QImage& picture) {
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "PNG"))
       Fail("The frame could not be written: " + name);
-    file_io::ReplaceFile(edit_text::FileNameText(name),
-                         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto size = static_cast<std::size_t>(bytes.size());
+    file_io::ReplaceFile(edit_text::FileNameText(name), std::string_view(bytes.constData(), size));
     ++frames_;
     return;
   }

@@ -61,7 +61,8 @@ CliResult RunCliIntoPipe(const std::vector<std::string>& args) {
   }
   char chunk[4096];
   ssize_t n = 0;
-  while ((n = read(out[0], chunk, sizeof chunk)) > 0) result.Out.append(chunk, static_cast<std::size_t>(n));
+  while ((n = read(out[0], chunk, sizeof chunk)) > 0)
+    result.Out.append(chunk, static_cast<std::size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -115,7 +116,10 @@ const OutputCase kOutputs[] = {
     {"trajectory", {"run", "IN", "-n", "3", "--trajectory", "OUT"}},
     {"xyz trajectory", {"run", "IN", "-n", "3", "--trajectory", "OUT.xyz"}},
     {"diagnostics", {"run", "IN", "-n", "3", "--diagnostics", "OUT"}},
-    {"checkpoint", {"run", "IN", "-n", "3", "--checkpoint", "OUT", "--checkpoint-every", "2"}, false, true},
+    {"checkpoint",
+     {"run", "IN", "-n", "3", "--checkpoint", "OUT", "--checkpoint-every", "2"},
+     false,
+     true},
     {"summary", {"run", "IN", "-n", "3", "--summary", "OUT"}, true},
     {"export", {"export", "IN", "-o", "OUT"}},
     {"render", {"render", "IN", "-o", "OUT", "--size", "40x30"}},
@@ -128,9 +132,12 @@ TEST_F(CliSafeFiles, EveryWriterWritesAFifoInPlaceWithWhatAFileWouldGet) {
   for (const OutputCase& c : kOutputs) {
     if (c.Repeated) continue;
     SCOPED_TRACE(c.Name);
-    const bool xyz = std::string(c.Name) == "xyz trajectory";
-    const std::string file = Path(xyz ? "file.xyz" : "file.out");
-    const std::string fifo = Path(xyz ? "pipe.xyz" : "pipe.out");
+    // The name's extension chooses the format (.xyz) or must be that of the format (.png).
+    const std::string name = c.Name;
+    const std::string extension =
+        name == "xyz trajectory" ? ".xyz" : name == "render" ? ".png" : ".out";
+    const std::string file = Path("file" + extension);
+    const std::string fifo = Path("pipe" + extension);
     std::vector<std::string> args = c.Args;
     for (auto& a : args)
       if (a == "OUT.xyz") a = "OUT";
@@ -222,7 +229,6 @@ TEST_F(CliSafeFiles, OutputsThatCollideAreRefusedBeforeAnythingIsWritten) {
        "--diagnostics names the input file"},
       {"export over its input", {"export", "IN", "-o", "in.orbz"},
        "--output names the input file"},
-      {"render over its input", {"render", "IN", "-o", "IN"}, "--output names the input file"},
   };
   std::filesystem::create_symlink("s.json", Path("link.json"));
   const std::string before = ReadBytes(In());

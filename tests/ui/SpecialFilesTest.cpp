@@ -39,7 +39,8 @@ TEST_F(SpecialFilesTest, AFifoCommentaryIsReportedAndTheStartUpGoesOn) {
   WriteStart(config);
   Create();
   ASSERT_EQ(prompts.Errors.size(), 1);
-  EXPECT_EQ(prompts.Errors.front(), QString::fromStdString("Not a regular file: " + File("ring..txt")));
+  EXPECT_EQ(prompts.Errors.front(),
+            QString::fromStdString("Not a regular file: " + File("ring..txt")));
   EXPECT_EQ(Child<QPlainTextEdit>("Comment")->toPlainText(), "No Comment");
   EXPECT_TRUE(state.IsPresent(1));
   EXPECT_EQ(Child<QLineEdit>("EditDT")->text(), "0.005");
