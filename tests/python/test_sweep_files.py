@@ -57,10 +57,13 @@ AXIS_VALUES = {
     "mode": st.sampled_from(["taon", "gravon", "Taon"]),
     "omit": st.sampled_from(["", "1+6", "2", "3-5", "1+6,3-5"]),
     "cool": st.booleans(),
+    "integrator": st.sampled_from(["euler", "leapfrog", "yoshida4"]),
     "seed": st.integers(0, 2**32),
     **{key: NUMBER_TEXT for key in sweeping.EXTENDED_KEYS},
 }
-AXES = st.dictionaries(st.sampled_from(sweeping.AXIS_KEYS), st.just(None), max_size=4).flatmap(
+# Axes with a strategy of values here (an axis added later is left out until it has one).
+KNOWN_AXES = [key for key in sweeping.AXIS_KEYS if key in AXIS_VALUES]
+AXES = st.dictionaries(st.sampled_from(KNOWN_AXES), st.just(None), max_size=4).flatmap(
     lambda keys: st.fixed_dictionaries(
         {key: st.lists(AXIS_VALUES[key], min_size=1, max_size=3) for key in keys}))
 
