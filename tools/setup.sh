@@ -21,6 +21,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev libpng-dev ffmpeg man-db groff-base
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest
   python3-matplotlib python3-pandas python3-distributed python3-ase python3-hypothesis
+  # The comma-decimal locale that the number tests run the doors under.
+  locales
 )
 
 missing=()
@@ -33,6 +35,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale that writes decimals with ',', for the tests that check that no door
+# reads the process locale (they are skipped where none can be made).
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "no de_DE.UTF-8 locale made"
 fi
 
 jobs=$(nproc)

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "Command.h"
-#include "exchange/ExactNumber.h"
 #include "FormulaOptions.h"
+#include "analysis/Equilibria.h"
 #include "exchange/LawText.h"
 #include "exchange/OutputHeader.h"
 #include "exchange/TextFiles.h"
-#include "analysis/Equilibria.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "exchange/ExactNumber.h"
+#include "state/NumberText.h"
 
 namespace orbenza::cli {
 
@@ -92,7 +92,7 @@ std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t 
 }
 
 Extended ParseValueOption(const std::string& text, const std::string& what) {
-  if (auto value = exchange::ParseExact(text)) return *value;
+  if (auto value = ParseExact(text, '.')) return *value;
   throw UsageError(what + ": '" + text + "' is not a valid floating point value");
 }
 

@@ -50,7 +50,8 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args, const std::vector<
 // A whole decimal number in [low, high]; `what` names the option in the message.
 std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t high,
                         const std::string& what);
-// A number in the exact text of ExactNumber.h; throws UsageError naming `what`.
+// A number in exact text with '.' (ParseExact, state/NumberText.h); throws
+// UsageError naming `what`.
 Extended ParseValueOption(const std::string& text, const std::string& what);
 // The same for a value that must be finite: "nan", "inf" and a value beyond
 // the range throw UsageError "<what> must be a finite number, not '<text>'".

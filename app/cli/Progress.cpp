@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "state/NumberText.h"
+
 namespace orbenza::cli {
 
 namespace {
@@ -55,7 +57,7 @@ void ProgressBar::Draw(std::int64_t done) {
                static_cast<long long>(total_));
   if (seconds > 0 && done > 0) {
     const double rate = static_cast<double>(done) / seconds;
-    std::fprintf(stderr, "  %.0f steps/s  %s left", rate,
+    std::fprintf(stderr, "  %s steps/s  %s left", FormatFixed(rate, 0, '.').c_str(),
                  TimeText(static_cast<double>(total_ - done) / rate).c_str());
   }
   std::fputs("\x1b[K", stderr);

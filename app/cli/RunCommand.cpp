@@ -23,6 +23,7 @@
 #include "state/SlotRange.h"
 #include "state/Errors.h"
 #include "state/FileIo.h"
+#include "state/NumberText.h"
 
 namespace orbenza::cli {
 
@@ -61,12 +62,11 @@ void ParseRequest(const ParsedArgs& args, RunRequest& request) {
 }
 
 std::string Summary(std::int64_t steps, double seconds, int present, int annihilations) {
-  char text[200];
-  double rate = seconds > 0 ? static_cast<double>(steps) / seconds : 0;
-  std::snprintf(text, sizeof text, "%lld steps in %.3f s, %.0f steps/s, %d slots present, %d %s",
-                static_cast<long long>(steps), seconds, rate, present, annihilations,
-                annihilations == 1 ? "annihilation" : "annihilations");
-  return text;
+  const double rate = seconds > 0 ? static_cast<double>(steps) / seconds : 0;
+  return std::to_string(steps) + " steps in " + FormatFixed(seconds, 3, '.') + " s, " +
+         FormatFixed(rate, 0, '.') + " steps/s, " + std::to_string(present) +
+         " slots present, " + std::to_string(annihilations) +
+         (annihilations == 1 ? " annihilation" : " annihilations");
 }
 
 int ExecuteRun(const ParsedArgs& args) {

@@ -3,9 +3,9 @@
 #include <limits>
 #include <optional>
 
-#include "exchange/ExactNumber.h"
 #include "TextTrajectory.h"
 #include "XyzTrajectory.h"
+#include "state/NumberText.h"
 
 namespace orbenza::cli {
 
@@ -20,7 +20,7 @@ void AppendCsvRecord(std::string& rows, const SimulationState& state, std::int64
     rows += std::to_string(step) + ',' + std::to_string(slot);
     for (Extended v : {t.X[slot], t.Y[slot], t.Z[slot], t.Ux[slot], t.Uy[slot], t.Uz[slot]}) {
       rows += ',';
-      rows += exchange::FormatExact(v);
+      rows += FormatExact(v, '.');
     }
     rows += '\n';
   }

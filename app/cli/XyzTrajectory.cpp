@@ -1,8 +1,7 @@
 #include "XyzTrajectory.h"
 
-#include <cstdio>
-
 #include "TextTrajectory.h"
+#include "state/NumberText.h"
 #include "views/SlotColours.h"
 
 namespace orbenza::cli {
@@ -10,11 +9,7 @@ namespace orbenza::cli {
 namespace {
 
 // 21 significant digits, the shortest of plain and scientific notation.
-std::string Number(Extended v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.21Lg", v);
-  return text;
-}
+std::string Number(Extended v) { return FormatSignificant(v, 21, '.'); }
 
 // A frame: the count of present slots, the comment line, a line per present slot.
 void AppendXyzFrame(std::string& text, const SimulationState& state, std::int64_t step,

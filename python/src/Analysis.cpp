@@ -8,11 +8,11 @@
 #include "Configuration.h"
 #include "DiagnosticsTable.h"
 #include "Errors.h"
-#include "exchange/ExactNumber.h"
 #include "Numbers.h"
 #include "RunSettingsArgs.h"
 #include "Simulation.h"
 #include "analysis/Equilibria.h"
+#include "state/NumberText.h"
 
 namespace orbenza::python {
 
@@ -114,7 +114,7 @@ py::object Equilibria(py::handle distances, const analysis::LawSetup& setup) {
   py::object found = Tables().attr("structured")(columns);
   if (search.FaultAt)
     RaiseFault(search.Fault, std::nullopt, found,
-               "r=" + exchange::FormatExact(*search.FaultAt) + ": " + search.Fault);
+               "r=" + FormatExact(*search.FaultAt, '.') + ": " + search.Fault);
   return found;
 }
 

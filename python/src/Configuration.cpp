@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "exchange/CsvTable.h"
-#include "exchange/ExactNumber.h"
 #include "Numbers.h"
 #include "RunSettingsArgs.h"
+#include "exchange/CsvTable.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/OutputHeader.h"
 #include "exchange/TextFiles.h"
 #include "state/CommentFile.h"
 #include "state/ConfigFile.h"
 #include "state/FileIo.h"
+#include "state/NumberText.h"
 
 namespace orbenza::python {
 
@@ -180,7 +180,7 @@ std::string Describe(const Configuration& config) {
   int present = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) present += config.State.IsPresent(slot) ? 1 : 0;
   return "<orbenza.Configuration: " + std::to_string(present) + " of 60 slots present, dt " +
-         exchange::FormatExact(config.State.Dt) + ">";
+         FormatExact(config.State.Dt, '.') + ">";
 }
 
 void BindValueArray(py::class_<Configuration>& cls, const NamedValues& field) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "exchange/ExactNumber.h"
 #include "state/Errors.h"
+#include "state/NumberText.h"
 
 namespace orbenza::python {
 
@@ -19,7 +19,7 @@ std::string RefusedType(py::handle value, const char* what) {
 }
 
 Extended FromText(const std::string& text) {
-  if (auto value = exchange::ParseExact(text)) return *value;
+  if (auto value = ParseExact(text, '.')) return *value;
   throw ConversionError("'" + text + "' is not a valid floating point value");
 }
 

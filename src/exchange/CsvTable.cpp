@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ExactNumber.h"
+#include "state/NumberText.h"
 
 namespace orbenza::exchange {
 
@@ -73,7 +73,7 @@ class TableReader {
   }
 
   Extended Number(std::string_view field, std::size_t column) const {
-    if (auto value = ParseExact(field)) return *value;
+    if (auto value = ParseExact(field, '.')) return *value;
     Fail(column, Quoted(field) + " is not a valid floating point value");
   }
 
@@ -134,8 +134,8 @@ class TableReader {
 
 std::string FormatTable(const SimulationState& state) {
   std::string text;
-  for (auto [key, value] : {std::pair{"Dt", FormatExact(state.Dt)},
-                            std::pair{"AnnDistance", FormatExact(state.AnnDistance)},
+  for (auto [key, value] : {std::pair{"Dt", FormatExact(state.Dt, '.')},
+                            std::pair{"AnnDistance", FormatExact(state.AnnDistance, '.')},
                             std::pair{"AnnEnabled", std::to_string(state.AnnEnabled)}}) {
     text.append("# ").append(key).append("=").append(value).append("\n");
   }
@@ -147,7 +147,7 @@ std::string FormatTable(const SimulationState& state) {
     text += std::to_string(state.Table.Present[slot]);
     for (const auto column : kValueColumns) {
       text += ',';
-      text += FormatExact((state.Table.*column)[slot]);
+      text += FormatExact((state.Table.*column)[slot], '.');
     }
     text += '\n';
   }

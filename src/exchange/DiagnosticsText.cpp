@@ -1,6 +1,5 @@
 #include "exchange/DiagnosticsText.h"
 
-#include "exchange/ExactNumber.h"
 #include "analysis/Conservation.h"
 #include "analysis/Diagnostics.h"
 #include "state/NumberText.h"
@@ -23,19 +22,20 @@ std::string Components(const analysis::Outcome<analysis::Vector3>& v, Format for
 }
 
 std::string Listing(Extended v) { return FormatNumber(v, '.'); }
+std::string Exact(Extended v) { return FormatExact(v, '.'); }
 
 }  // namespace
 
 void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
                           const analysis::Diagnostics& d,
                           const analysis::Outcome<Extended>& relativeError) {
-  rows += std::to_string(step) + ',' + FormatExact(time);
+  rows += std::to_string(step) + ',' + FormatExact(time, '.');
   for (const analysis::Outcome<Extended>* v : {&d.Kinetic, &d.Potential, &d.Total, &relativeError})
-    rows += ',' + Text(*v, FormatExact);
+    rows += ',' + Text(*v, Exact);
   for (const analysis::Outcome<analysis::Vector3>* v :
        {&d.Momentum, &d.AngularMomentum, &d.CentreOfMass})
-    rows += ',' + Components(*v, FormatExact, ",");
-  rows += ',' + Text(d.MinDistance, FormatExact) + ',' + std::to_string(d.Present) + '\n';
+    rows += ',' + Components(*v, Exact, ",");
+  rows += ',' + Text(d.MinDistance, Exact) + ',' + std::to_string(d.Present) + '\n';
 }
 
 std::string ConfigurationDiagnostics(const SimulationState& state, const StepSettings& settings) {

@@ -1,7 +1,8 @@
 #pragma once
 // The diagnostics of a configuration as text: the run's CSV rows and the
-// lines of `show`. Numbers are exact (ExactNumber.h); a quantity that a fault
-// stopped is written as the fault's name, one that does not apply as nothing.
+// lines of `show`. Numbers are exact with '.' (FormatExact, state/NumberText.h);
+// a quantity that a fault stopped is written as the fault's name, one that does
+// not apply as nothing.
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
 #include "exchange/LawText.h"
 
 #include "analysis/Equilibria.h"
-#include "exchange/ExactNumber.h"
+#include "state/NumberText.h"
 
 namespace orbenza::exchange {
 
 namespace {
 
 std::string Cell(const analysis::Outcome<Extended>& v) {
-  return v.Ok() ? FormatExact(*v.Value) : v.Fault;
+  return v.Ok() ? FormatExact(*v.Value, '.') : v.Fault;
 }
 
 }  // namespace
@@ -19,8 +19,8 @@ std::string LawTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
   for (Extended r : grid) {
     const analysis::Outcome<Extended> f = law.Interaction(r);
     const analysis::Outcome<Extended> u = law.Potential(r);
-    if (!fault && !(f.Ok() && u.Ok())) fault = "r=" + FormatExact(r) + ": " + (f.Ok() ? u : f).Fault;
-    text += FormatExact(r) + ',' + Cell(f) + ',' + Cell(u) + '\n';
+    if (!fault && !(f.Ok() && u.Ok())) fault = "r=" + FormatExact(r, '.') + ": " + (f.Ok() ? u : f).Fault;
+    text += FormatExact(r, '.') + ',' + Cell(f) + ',' + Cell(u) + '\n';
   }
   return text;
 }
@@ -28,10 +28,10 @@ std::string LawTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
 std::string ZerosTable(analysis::PairLaw& law, const std::vector<Extended>& grid,
                        std::optional<std::string>& fault) {
   const analysis::EquilibriumSearch search = analysis::FindEquilibria(law, grid);
-  if (search.FaultAt) fault = "r=" + FormatExact(*search.FaultAt) + ": " + search.Fault;
+  if (search.FaultAt) fault = "r=" + FormatExact(*search.FaultAt, '.') + ": " + search.Fault;
   std::string text = "r,kind\n";
   for (const analysis::Equilibrium& e : search.Found)
-    text += FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
+    text += FormatExact(e.R, '.') + ',' + analysis::KindName(e.Kind) + '\n';
   return text;
 }
 

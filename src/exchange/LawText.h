@@ -1,7 +1,7 @@
 #pragma once
 // The law between two slots as CSV text, as `orbenza-cli law` writes it and
-// the law window exports it. Numbers are in exact text (ExactNumber.h); a cell
-// that a fault stopped holds the fault's name.
+// the law window exports it. Numbers are in exact text with '.' (FormatExact,
+// state/NumberText.h); a cell that a fault stopped holds the fault's name.
 
 #include <optional>
 #include <string>

@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ExactNumber.h"
 #include "exchange/JsonText.h"
 #include "exchange/RunSettingsText.h"
 #include "exchange/Sha256.h"
+#include "state/NumberText.h"
 
 namespace orbenza::exchange {
 
@@ -37,7 +37,7 @@ std::vector<Field> Fields(const OutputOrigin& origin) {
     const std::string_view name = RunSettingName(setting);
     fields.push_back({std::string(name), std::string(name), std::move(value), false});
   }
-  if (origin.Dt) fields.push_back({"dt", "dt", FormatExact(*origin.Dt), false});
+  if (origin.Dt) fields.push_back({"dt", "dt", FormatExact(*origin.Dt, '.'), false});
   if (origin.Steps) fields.push_back({"steps", "steps", std::to_string(*origin.Steps), true});
   if (origin.Source) {
     fields.push_back({"source", "source", origin.Source->Name, false});

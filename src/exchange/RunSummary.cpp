@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "exchange/ExactNumber.h"
+#include "analysis/Diagnostics.h"
 #include "exchange/JsonText.h"
 #include "exchange/Sha256.h"
-#include "analysis/Diagnostics.h"
 #include "state/ConfigFile.h"
+#include "state/NumberText.h"
 #include "state/SlotRange.h"
 
 namespace orbenza::exchange {
@@ -15,13 +15,13 @@ namespace orbenza::exchange {
 namespace {
 
 std::string Text(const analysis::Outcome<Extended>& outcome) {
-  if (outcome.Ok()) return FormatExact(*outcome.Value);
+  if (outcome.Ok()) return FormatExact(*outcome.Value, '.');
   return outcome.Fault;
 }
 
 std::string Text(const std::optional<Extended>& value, const std::string& fault) {
   if (!fault.empty()) return fault;
-  return value ? FormatExact(*value) : std::string();
+  return value ? FormatExact(*value, '.') : std::string();
 }
 
 // A JSON string, or null for an empty text.
@@ -90,7 +90,6 @@ std::string SummaryJson(const SummaryRow& row, const std::optional<OutputOrigin>
     out += name;
     out += "\": ";
   };
-  char number[64];
   key("final_kinetic");
   AppendStringOrNull(out, row.FinalKinetic);
   key("final_total");
@@ -108,8 +107,7 @@ std::string SummaryJson(const SummaryRow& row, const std::optional<OutputOrigin>
   key("fault_step");
   out += row.Fault.empty() ? "null" : std::to_string(row.FaultStep);
   key("seconds");
-  std::snprintf(number, sizeof number, "%.6f", row.Seconds);
-  out += number;
+  out += FormatFixed(row.Seconds, 6, '.');
   key("sha256");
   AppendStringOrNull(out, row.Sha256);
   if (origin) AppendOriginJson(out, *origin);

@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "state/Errors.h"
@@ -22,8 +22,7 @@ locale_t CLocale() {
 }
 
 // Decimal digits d1..d15 and the exponent x of |value| = d1.d2...d15 x 10^x, rounded
-// to 15 significant digits. The digits are taken from printf's output by their
-// character class, so whatever decimal point the process locale gives is skipped.
+// to 15 significant digits (to_chars writes as printf's "%.14Le" in the C locale).
 struct Decimal {
   std::string digits;
   int exponent = 0;
@@ -31,19 +30,86 @@ struct Decimal {
 
 Decimal RoundTo15Digits(Extended magnitude) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                     std::chars_format::scientific, kSignificantDigits - 1);
   Decimal d;
   const char* p = buffer;
-  for (; *p != '\0' && *p != 'e' && *p != 'E'; ++p) {
+  for (; p != written.ptr && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
   }
-  if (*p != '\0') d.exponent = std::atoi(p + 1);
+  if (p != written.ptr) std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, d.exponent);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
+// The text of to_chars (which writes '.'), with `separator`.
+std::string WithSeparator(const char* first, const char* last, char separator) {
+  std::string text(first, last);
+  if (separator != '.') {
+    for (char& c : text) {
+      if (c == '.') c = separator;
+    }
+  }
+  return text;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+enum class Blanks { Refused, Allowed };
+
+// The one reader: the decimal number of the shape ParseNumber and ParseExact
+// share, with blanks around where `blanks` allows them; nothing for any other
+// text and for a finite value beyond the extended range.
+std::optional<Extended> ReadDecimal(std::string_view text, char separator, Blanks blanks) {
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  if (blanks == Blanks::Allowed) {
+    while (i < size && IsBlank(text[i])) ++i;
+  }
+  std::string plain;  // the number with '.' as separator, for strtold_l
+  if (i < size && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+  int mantissaDigits = 0;
+  while (i < size && IsDigit(text[i])) plain += text[i++], ++mantissaDigits;
+  if (i < size && text[i] == separator) {
+    plain += '.';
+    ++i;
+    while (i < size && IsDigit(text[i])) plain += text[i++], ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+    plain += 'e';
+    ++i;
+    if (i < size && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    int exponentDigits = 0;
+    while (i < size && IsDigit(text[i])) plain += text[i++], ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (blanks == Blanks::Allowed) {
+    while (i < size && IsBlank(text[i])) ++i;
+  }
+  if (i != size) return std::nullopt;
+
+  // strtold_l in the C locale rounds correctly, subnormal results included
+  // (which it reports with ERANGE, like a result that overflows).
+  errno = 0;
+  char* end = nullptr;
+  const Extended value = strtold_l(plain.c_str(), &end, CLocale());
+  if (end != plain.c_str() + plain.size()) return std::nullopt;
+  // Overflow fails; underflow quietly gives the subnormal or zero.
+  if (errno == ERANGE && std::isinf(value)) return std::nullopt;
+  return value;
+}
 
 [[noreturn]] void NotAFloat(const std::string& text) {
   throw ConversionError("'" + text + "' is not a valid floating point value");
@@ -90,40 +156,49 @@ std::string FormatNumber(Extended value, char separator) {
   return text;
 }
 
-Extended ParseNumber(const std::string& text, char separator) {
-  // blanks, sign, digits with at most one separator (at least one digit),
-  // exponent E/e with optional sign and digits, blanks.
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size && IsBlank(text[i])) ++i;
-  std::string plain;  // the number with '.' as separator, for strtold_l
-  if (i < size && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-  int mantissaDigits = 0;
-  while (i < size && IsDigit(text[i])) plain += text[i++], ++mantissaDigits;
-  if (i < size && text[i] == separator) {
-    plain += '.';
-    ++i;
-    while (i < size && IsDigit(text[i])) plain += text[i++], ++mantissaDigits;
-  }
-  if (mantissaDigits == 0) NotAFloat(text);
-  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-    plain += 'e';
-    ++i;
-    if (i < size && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-    int exponentDigits = 0;
-    while (i < size && IsDigit(text[i])) plain += text[i++], ++exponentDigits;
-    if (exponentDigits == 0) NotAFloat(text);
-  }
-  while (i < size && IsBlank(text[i])) ++i;
-  if (i != size) NotAFloat(text);
+std::string FormatExact(Extended value, char separator) {
+  if (std::isnan(value)) return std::signbit(value) ? "-NAN" : "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return WithSeparator(buffer, written.ptr, separator);
+}
 
-  errno = 0;
-  char* end = nullptr;
-  const Extended value = strtold_l(plain.c_str(), &end, CLocale());
-  if (end != plain.c_str() + plain.size()) NotAFloat(text);
-  // Overflow fails; underflow quietly gives the subnormal or zero.
-  if (errno == ERANGE && std::isinf(value)) NotAFloat(text);
-  return value;
+std::string FormatFixed(double value, int decimals, char separator) {
+  char buffer[400];  // the largest double has 309 digits before the point
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     std::chars_format::fixed, decimals);
+  return WithSeparator(buffer, written.ptr, separator);
+}
+
+std::string FormatSignificant(Extended value, int digits, char separator) {
+  char buffer[128];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     std::chars_format::general, digits);
+  return WithSeparator(buffer, written.ptr, separator);
+}
+
+Extended ParseNumber(const std::string& text, char separator) {
+  if (auto value = ReadDecimal(text, separator, Blanks::Allowed)) return *value;
+  NotAFloat(text);
+}
+
+std::optional<Extended> ParseExact(std::string_view text, char separator) {
+  std::string_view body = text;
+  bool negative = false;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+    negative = body[0] == '-';
+    body.remove_prefix(1);
+  }
+  if (EqualsIgnoringCase(body, "INF")) {
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    return negative ? -inf : inf;
+  }
+  if (EqualsIgnoringCase(body, "NAN")) {
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    return std::copysign(nan, negative ? Extended(-1) : Extended(1));
+  }
+  return ReadDecimal(text, separator, Blanks::Refused);
 }
 
 std::int32_t ParseInteger(const std::string& text) {

@@ -1,7 +1,9 @@
 #include "views/SymLogScale.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
+
+#include "state/NumberText.h"
 
 namespace orbenza {
 namespace {
@@ -22,10 +24,11 @@ std::string DecadeLabel(int exponent, bool negative) {
   return text;
 }
 
-// 10^exponent rounded to the nearest extended value, as the literal 1eN reads.
+// 10^exponent rounded to the nearest extended value, as the literal 1eN reads;
+// INF beyond the extended range.
 Extended PowerOfTen(int exponent) {
-  const std::string text = "1e" + std::to_string(exponent);
-  return std::strtold(text.c_str(), nullptr);
+  return ParseExact("1e" + std::to_string(exponent), '.')
+      .value_or(std::numeric_limits<Extended>::infinity());
 }
 
 // The largest decade exponent e with 10^e <= magnitude (> 0, finite); the

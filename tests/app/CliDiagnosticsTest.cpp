@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "exchange/ExactNumber.h"
-#include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
+#include "exchange/Sha256.h"
 #include "state/ConfigFile.h"
+#include "state/NumberText.h"
 
 namespace orbenza::testing {
 namespace {
@@ -62,22 +62,22 @@ TEST(CliDiagnostics, RowsAreTheLibrarysQuantitiesOfTheRunsStates) {
     const auto cells = Cells(check.Line);
     ASSERT_EQ(cells.size(), 17u) << check.Line;
     const analysis::Diagnostics d = analysis::Diagnose(check.State, pesTaon);
-    EXPECT_EQ(cells[2], exchange::FormatExact(*d.Kinetic.Value));
-    EXPECT_EQ(cells[3], exchange::FormatExact(*d.Potential.Value));
-    EXPECT_EQ(cells[4], exchange::FormatExact(*d.Total.Value));
-    EXPECT_EQ(cells[7], exchange::FormatExact(d.Momentum.Value->Y));
-    EXPECT_EQ(cells[11], exchange::FormatExact(d.AngularMomentum.Value->Z));
-    EXPECT_EQ(cells[13], exchange::FormatExact(d.CentreOfMass.Value->Y));
-    EXPECT_EQ(cells[15], exchange::FormatExact(*d.MinDistance.Value));
+    EXPECT_EQ(cells[2], FormatExact(*d.Kinetic.Value, '.'));
+    EXPECT_EQ(cells[3], FormatExact(*d.Potential.Value, '.'));
+    EXPECT_EQ(cells[4], FormatExact(*d.Total.Value, '.'));
+    EXPECT_EQ(cells[7], FormatExact(d.Momentum.Value->Y, '.'));
+    EXPECT_EQ(cells[11], FormatExact(d.AngularMomentum.Value->Z, '.'));
+    EXPECT_EQ(cells[13], FormatExact(d.CentreOfMass.Value->Y, '.'));
+    EXPECT_EQ(cells[15], FormatExact(*d.MinDistance.Value, '.'));
     EXPECT_EQ(cells[16], "3");
   }
   EXPECT_EQ(Cells(lines[3])[0], "0");
   EXPECT_EQ(Cells(lines[3])[5], "0");
   EXPECT_EQ(Cells(lines[6])[0], "30");
-  EXPECT_EQ(Cells(lines[6])[1], exchange::FormatExact(30 * 0.001L));
+  EXPECT_EQ(Cells(lines[6])[1], FormatExact(30 * 0.001L, '.'));
   const Extended e0 = *analysis::Diagnose(checks[0].State, pesTaon).Total.Value;
   const Extended e30 = *analysis::Diagnose(checks[1].State, pesTaon).Total.Value;
-  EXPECT_EQ(Cells(lines[6])[5], exchange::FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0)));
+  EXPECT_EQ(Cells(lines[6])[5], FormatExact((e30 + 0 - e0) / (e0 < 0 ? -e0 : e0), '.'));
 }
 
 // Step 0, every K-th step and the last one, 25, whose row is the diagnosis of
@@ -96,7 +96,7 @@ TEST(CliDiagnostics, TheLastStepHasARowThoughNoMultipleOfEvery) {
   EXPECT_EQ(steps, (std::vector<std::string>{"0", "10", "20", "25"}));
   const analysis::Diagnostics last =
       analysis::Diagnose(LoadState(folder.Path("out.orbz")), FormulaSettings{FormulaKind::PE});
-  EXPECT_EQ(Cells(lines.back())[4], exchange::FormatExact(*last.Total.Value));
+  EXPECT_EQ(Cells(lines.back())[4], FormatExact(*last.Total.Value, '.'));
 }
 
 TEST(CliDiagnostics, TheFirstLineSaysWhyEnergyIsNotConserved) {
@@ -166,7 +166,7 @@ TEST(CliDiagnostics, AnAnnihilationKeepsTheRelativeErrorSmall) {
   EXPECT_EQ(Cells(lines[3])[16], "3");
   EXPECT_EQ(Cells(lines.back())[16], "1");
   for (std::size_t k = 3; k < lines.size(); ++k) {
-    const Extended error = *exchange::ParseExact(Cells(lines[k])[5]);
+    const Extended error = *ParseExact(Cells(lines[k])[5], '.');
     EXPECT_LT(error < 0 ? -error : error, 1e-2L) << lines[k];
   }
 }

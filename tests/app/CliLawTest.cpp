@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "exchange/ExactNumber.h"
 #include "analysis/PairLaw.h"
 #include "dynamics/Slots.h"
+#include "state/NumberText.h"
 
 namespace orbenza::testing {
 namespace {
@@ -33,7 +33,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
 }
 
 Extended Exact(const std::string& text) {
-  auto v = exchange::ParseExact(text);
+  auto v = ParseExact(text, '.');
   EXPECT_TRUE(v) << text;
   return v.value_or(0);
 }
@@ -104,8 +104,8 @@ TEST(CliLaw, RowsFollowTheSpacingAndThePotentialIsTheLibrarys) {
   analysis::PairLaw law(analysis::LawSetup{{FormulaKind::PES}, analysis::Parity::Opposite, {}});
   const auto grid = analysis::DistanceGrid(0.01L, 100, 5, analysis::Spacing::Log);
   for (std::size_t k = 0; k < grid.size(); ++k) {
-    EXPECT_EQ(rows[k + 1][0], exchange::FormatExact(grid[k]));
-    EXPECT_EQ(rows[k + 1][2], exchange::FormatExact(*law.Potential(grid[k]).Value));
+    EXPECT_EQ(rows[k + 1][0], FormatExact(grid[k], '.'));
+    EXPECT_EQ(rows[k + 1][2], FormatExact(*law.Potential(grid[k]).Value, '.'));
   }
   EXPECT_EQ(rows[1][0], "0.01");
   EXPECT_EQ(rows[5][0], "100");

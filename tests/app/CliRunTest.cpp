@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "exchange/ExactNumber.h"
 #include "dynamics/StepEngine.h"
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
+#include "state/NumberText.h"
 
 namespace orbenza::testing {
 namespace {
@@ -193,7 +193,7 @@ std::vector<TrajectoryRow> ParseTrajectory(const std::string& text, std::string&
     row.Slot = std::stoi(field);
     for (Extended& v : row.Values) {
       std::getline(fields, field, ',');
-      auto value = exchange::ParseExact(field);
+      auto value = ParseExact(field, '.');
       EXPECT_TRUE(value) << field;
       v = value.value_or(0);
     }

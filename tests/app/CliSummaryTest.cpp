@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "CliRunner.h"
-#include "exchange/ExactNumber.h"
-#include "exchange/Sha256.h"
 #include "analysis/Diagnostics.h"
 #include "analysis/StepError.h"
+#include "exchange/Sha256.h"
 #include "state/ConfigFile.h"
+#include "state/NumberText.h"
 
 namespace orbenza::testing {
 namespace {
@@ -61,8 +61,8 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   pes.Formula = FormulaKind::PES;
   pes.TaonMode = true;
   const analysis::Diagnostics final = analysis::Diagnose(LoadState(folder.Path("out.orbz")), pes);
-  EXPECT_EQ(Field(json, "final_kinetic"), exchange::FormatExact(*final.Kinetic.Value));
-  EXPECT_EQ(Field(json, "final_total"), exchange::FormatExact(*final.Total.Value));
+  EXPECT_EQ(Field(json, "final_kinetic"), FormatExact(*final.Kinetic.Value, '.'));
+  EXPECT_EQ(Field(json, "final_total"), FormatExact(*final.Total.Value, '.'));
   EXPECT_EQ(Field(json, "present"), "3");
   EXPECT_EQ(Field(json, "annihilations"), "0");
   EXPECT_EQ(Field(json, "fault"), "null");
@@ -73,10 +73,10 @@ TEST(CliSummary, AgreesWithTheFinalFileAndTheDiagnosticsOfEveryStep) {
   const std::vector<std::string> errors = Column(diagnostics, 5), distances = Column(diagnostics, 15);
   ASSERT_EQ(errors.size(), 201u);
   Extended maxError = 0, minDistance = INFINITY;
-  for (const std::string& e : errors) maxError = std::fmax(maxError, std::fabs(*exchange::ParseExact(e)));
-  for (const std::string& d : distances) minDistance = std::fmin(minDistance, *exchange::ParseExact(d));
-  EXPECT_EQ(Field(json, "max_relative_error"), exchange::FormatExact(maxError));
-  EXPECT_EQ(Field(json, "min_distance"), exchange::FormatExact(minDistance));
+  for (const std::string& e : errors) maxError = std::fmax(maxError, std::fabs(*ParseExact(e, '.')));
+  for (const std::string& d : distances) minDistance = std::fmin(minDistance, *ParseExact(d, '.'));
+  EXPECT_EQ(Field(json, "max_relative_error"), FormatExact(maxError, '.'));
+  EXPECT_EQ(Field(json, "min_distance"), FormatExact(minDistance, '.'));
   EXPECT_GT(maxError, 0);
 }
 
@@ -117,7 +117,7 @@ TEST(CliSummary, TheEccentricPairsErrorIsTheLibrarys) {
       analysis::MaxRelativeEnergyError(analysis::EccentricPair(0.02L), StepSettings{}, 500);
   ASSERT_TRUE(error.Ok());
   EXPECT_EQ(Field(ReadBytes(folder.Path("s.json")), "max_relative_error"),
-            exchange::FormatExact(*error.Value));
+            FormatExact(*error.Value, '.'));
 }
 
 TEST(CliSummary, AFaultAndAnAnnihilationAreReported) {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "CliRunner.h"
-#include "exchange/ExactNumber.h"
 #include "exchange/Sha256.h"
+#include "state/NumberText.h"
 
 namespace orbenza::testing {
 namespace {
@@ -64,7 +64,7 @@ TEST(CliTable, ExportThenImportReproducesTheFileByteForByte) {
   const std::string bytes = ReadBytes(config);
   EXPECT_EQ(table.substr(0, table.find('\n') + 1),
             "# orbenza " ORBENZA_VERSION ": formula=E mode=gravon omit=none cool=off integrator=euler dt=" +
-                exchange::FormatExact(1.0L / 7) + " source=" + config +
+                FormatExact(1.0L / 7, '.') + " source=" + config +
                 " sha256=" + exchange::Sha256Hex(bytes.data(), bytes.size()) + "\n");
   EXPECT_THAT(table, HasSubstr("# AnnEnabled=1\n" + kHeader));
   EXPECT_THAT(table, HasSubstr("\n1,1,0.33333333333333333334,"));

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "exchange/ExactNumber.h"
+#include "state/NumberText.h"
 
 #include "support/PlotFixture.h"
 #include "ui/PlotView.h"
@@ -273,12 +273,12 @@ TEST_F(LawWindowTest, TheCurveIsWhatOrbenzaCliLawWrites) {
     std::getline(lines, line);
     for (const LawCurveRow& row : law->Curve()) {
       ASSERT_TRUE(std::getline(lines, line));
-      EXPECT_EQ(line, exchange::FormatExact(row.R) + ',' + exchange::FormatExact(*row.Interaction.Value) +
-                          ',' + exchange::FormatExact(*row.Potential.Value));
+      EXPECT_EQ(line, FormatExact(row.R, '.') + ',' + FormatExact(*row.Interaction.Value, '.') +
+                          ',' + FormatExact(*row.Potential.Value, '.'));
     }
     std::string zeros = origin + "\nr,kind\n";
     for (const analysis::Equilibrium& e : law->Equilibria().Found)
-      zeros += exchange::FormatExact(e.R) + ',' + analysis::KindName(e.Kind) + '\n';
+      zeros += FormatExact(e.R, '.') + ',' + analysis::KindName(e.Kind) + '\n';
     EXPECT_EQ(zeros, RunCli(QStringList{"law", "--zeros"} + c.options + range));
     form.reset();
   }

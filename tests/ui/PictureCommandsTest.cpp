@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "exchange/ExactNumber.h"
+#include "state/NumberText.h"
 #include "support/FormFixture.h"
 #include "ui/RecordProgress.h"
 
@@ -148,10 +148,10 @@ TEST_F(PictureCommandsTest, RenderOfTheBatchProgramEqualsTheWindowsPicture) {
     cli.start(ORBENZA_CLI_PATH,
               {"render", QString::fromStdString(File("movers.orbz")), "-o", png, "--size",
                QString("%1x%2").arg(window.width()).arg(window.height()), "--teta",
-               QString::fromStdString(exchange::FormatExact(v.Orientation.Teta)), "--psi",
-               QString::fromStdString(exchange::FormatExact(v.Orientation.Psi)), "--phi",
-               QString::fromStdString(exchange::FormatExact(v.Orientation.Phi)), "--scale",
-               QString::fromStdString(exchange::FormatExact(v.Scale)), "--mode",
+               QString::fromStdString(FormatExact(v.Orientation.Teta, '.')), "--psi",
+               QString::fromStdString(FormatExact(v.Orientation.Psi, '.')), "--phi",
+               QString::fromStdString(FormatExact(v.Orientation.Phi, '.')), "--scale",
+               QString::fromStdString(FormatExact(v.Scale, '.')), "--mode",
                taon ? "taon" : "gravon"});
     ASSERT_TRUE(cli.waitForFinished(30000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();

@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "exchange/ExactNumber.h"
 #include "state/ExtendedCodec.h"
+#include "state/NumberText.h"
 
-namespace orbenza::exchange {
+namespace orbenza {
 namespace {
 
 TEST(ExactNumber, EveryEncodedValueReadsBackBitForBit) {
@@ -32,8 +32,8 @@ TEST(ExactNumber, EveryEncodedValueReadsBackBitForBit) {
     bytes[9] = static_cast<std::uint8_t>(top >> 8);
 
     const Extended value = DecodeExtended(bytes);
-    const std::string text = FormatExact(value);
-    auto back = ParseExact(text);
+    const std::string text = FormatExact(value, '.');
+    auto back = ParseExact(text, '.');
     ASSERT_TRUE(back) << text;
     std::uint8_t again[10];
     EncodeExtended(*back, again);
@@ -45,16 +45,16 @@ TEST(ExactNumber, NonFiniteValuesHaveNamesThatReadBack) {
   using Limits = std::numeric_limits<Extended>;
   const Extended nan = Limits::quiet_NaN();
   for (Extended value : {nan, -nan, Limits::infinity(), -Limits::infinity()}) {
-    auto back = ParseExact(FormatExact(value));
+    auto back = ParseExact(FormatExact(value, '.'), '.');
     ASSERT_TRUE(back);
     EXPECT_EQ(std::isnan(*back), std::isnan(value));
     EXPECT_EQ(std::signbit(*back), std::signbit(value));
     EXPECT_EQ(std::isinf(*back), std::isinf(value));
   }
-  EXPECT_EQ(FormatExact(-nan), "-NAN");
-  EXPECT_EQ(FormatExact(-Limits::infinity()), "-INF");
-  EXPECT_EQ(FormatExact(0.001L), "0.001");
-  EXPECT_EQ(FormatExact(-0.0L), "-0");
+  EXPECT_EQ(FormatExact(-nan, '.'), "-NAN");
+  EXPECT_EQ(FormatExact(-Limits::infinity(), '.'), "-INF");
+  EXPECT_EQ(FormatExact(0.001L, '.'), "0.001");
+  EXPECT_EQ(FormatExact(-0.0L, '.'), "-0");
 }
 
 TEST(ExactNumber, ReadsOnlyPlainDecimalsAndTheNames) {
@@ -63,20 +63,20 @@ TEST(ExactNumber, ReadsOnlyPlainDecimalsAndTheNames) {
       {"-2.5e+3", -2500}, {"1e-5000", 0}, {"007", 7}};
   for (const auto& [text, value] : accepted) {
     SCOPED_TRACE(text);
-    auto read = ParseExact(text);
+    auto read = ParseExact(text, '.');
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, value);
   }
   for (const char* text : {"", " 1", "1 ", "1,5", "0x1p3", "1e", "e5", ".", "-", "nan(1)",
                            "infinity", "1e5000", "--1", "1.2.3"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(ParseExact(text));
+    EXPECT_FALSE(ParseExact(text, '.'));
   }
   for (const char* text : {"inf", "-Inf", "+INF", "nan", "-NaN"}) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(ParseExact(text));
+    EXPECT_TRUE(ParseExact(text, '.'));
   }
 }
 
 }  // namespace
-}  // namespace orbenza::exchange
+}  // namespace orbenza
