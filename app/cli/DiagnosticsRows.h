@@ -1,27 +1,19 @@
 #pragma once
-// The rows of `run --diagnostics`, computed beside the run. Push copies what
-// the diagnosis reads of a state into a queue (a few microseconds on the
-// run's thread); worker threads diagnose the queued copies side by side, and
-// whichever thread completes the oldest ones books them with the energy
-// ledger and writes their rows, strictly in step order: the text is byte for
-// byte that of diagnosing every queued state in turn on one thread. The
-// workers are woken once a batch of copies waits (a wake-up per step would
-// cost a small system more than its diagnosis); when every place in the queue
-// is taken, the pushing thread works on the queue rather than wait, so no
-// step is left out and the queue never grows. Standard C++ only.
+// The rows of `run --diagnostics`, computed beside the run by the diagnostics
+// pipeline (analysis/DiagnosticsPipeline.h): Push copies what the diagnosis
+// reads of a state into its queue (a few microseconds on the run's thread),
+// its worker threads diagnose the copies side by side, and the states come
+// back strictly in step order to this sink, which books them with the energy
+// ledger and writes their rows: the text is byte for byte that of diagnosing
+// every queued state in turn on one thread. When the queue is full the
+// pushing thread diagnoses too, so no step is left out. Standard C++ only.
 
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "analysis/DiagnosedCopy.h"
-#include "analysis/Diagnostics.h"
+#include "analysis/DiagnosticsPipeline.h"
 #include "analysis/EnergyError.h"
-#include "analysis/WorkQueue.h"
 
 namespace orbenza::cli {
 
@@ -32,9 +24,6 @@ class DiagnosticsRows {
   // least 2).
   DiagnosticsRows(const SimulationState& start, const FormulaSettings& formula, int workers,
                   std::size_t depth);
-  // Stops the workers once their current copy is done; what is still queued
-  // is dropped.
-  ~DiagnosticsRows();
   DiagnosticsRows(const DiagnosticsRows&) = delete;
   DiagnosticsRows& operator=(const DiagnosticsRows&) = delete;
 
@@ -44,46 +33,25 @@ class DiagnosticsRows {
   // pushed again unseen.
   void Push(const SimulationState& state, std::int64_t step, bool row);
   // Works off every queued state, helping the workers.
-  void Finish();
+  void Finish() { pipeline_.Drain(true); }
   // The rows completed so far, in step order, once they make more than
   // `over` bytes (0: whatever there is); otherwise nothing. Taken away.
   std::string Take(std::size_t over = 0);
 
-  int Workers() const { return threads_.Count(); }
+  int Workers() const { return pipeline_.Workers(); }
 
  private:
-  enum class Phase { Free, Waiting, Working, Done };
-  struct Place {
-    Phase State = Phase::Free;
-    analysis::PackedState Packed;  // written by the pushing thread
-    SimulationState Copy;          // Packed, unpacked by the diagnosing thread
-    std::int64_t Step = 0;
-    bool Row = false;
-    analysis::Diagnostics Values;  // when Row, once Done
-  };
-
-  void Work();
-  // Under the lock: claims the oldest waiting copy and diagnoses it with the
-  // calling thread's `diagnose` and the lock released meanwhile, then books
-  // what is complete; false when no copy waits.
-  bool DiagnoseOldest(std::unique_lock<std::mutex>& lock, analysis::Diagnoser& diagnose);
-  // Under the lock: books and writes the complete copies from the oldest on,
-  // unless another thread is doing so.
-  void BookComplete(std::unique_lock<std::mutex>& lock);
+  // The sink: one call at a time, in step order.
+  void Book(const analysis::DiagnosticsPipeline::Entry& entry);
 
   const FormulaSettings formula_;
-  analysis::EnergyLedger ledger_;      // used by the booking thread only
-  SlotArray<std::uint8_t> present_;    // of the state pushed last
-  analysis::Diagnoser ownDiagnose_;    // of the thread that calls Push and Finish
-  analysis::PlaceRing<Place> ring_;  // guarded by mutex_
-
-  std::mutex mutex_;
-  std::condition_variable work_;   // workers: copies wait, or stop
-  std::condition_variable space_;  // the pushing thread: a place was freed
-  bool booking_ = false;     // a thread books; guarded by mutex_
-  bool stop_ = false;        // guarded by mutex_
-  std::string text_;         // rows not yet taken; guarded by mutex_
-  analysis::WorkerThreads threads_;
+  analysis::EnergyLedger ledger_;  // used by the sink only
+  std::string row_;                // the sink's row, kept for its capacity
+  std::mutex textMutex_;
+  std::string text_;  // rows not yet taken; guarded by textMutex_
+  // Last, so that its workers stop (once their current copy is done, the rest
+  // of the queue dropped) before what the sink uses goes.
+  analysis::DiagnosticsPipeline pipeline_;
 };
 
 }  // namespace orbenza::cli

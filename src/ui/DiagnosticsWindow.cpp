@@ -67,8 +67,9 @@ DiagnosticsWindow::DiagnosticsWindow(const SimulationState& state,
       state_(state),
       settings_(std::move(settings)),
       prompts_(prompts),
-      pipeline_(std::make_unique<DiagnosticsPipeline>(
-          workers, kPipelineDepth, [this](const DiagnosticsPipeline::Entry& e) { Take(e); })) {
+      pipeline_(std::make_unique<analysis::DiagnosticsPipeline>(
+          workers, kPipelineDepth,
+          [this](const analysis::DiagnosticsPipeline::Entry& e) { Take(e); })) {
   setObjectName("DiagnosticsWindow");
   setWindowTitle("Diagnostics");
   BuildControls();
@@ -167,7 +168,7 @@ void DiagnosticsWindow::Record(std::int64_t step) {
   lastStep_ = step;
 }
 
-void DiagnosticsWindow::Take(const DiagnosticsPipeline::Entry& entry) {
+void DiagnosticsWindow::Take(const analysis::DiagnosticsPipeline::Entry& entry) {
   const std::lock_guard<std::mutex> lock(recordMutex_);
   if (!ledger_)
     ledger_ = std::make_unique<analysis::EnergyLedger>(entry.State, entry.Formula);

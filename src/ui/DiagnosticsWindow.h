@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DiagnosticsPipeline.h"
 #include "analysis/DiagnosticsRow.h"
 #include "analysis/EnergyError.h"
 #include "dynamics/StepSettings.h"
-#include "ui/DiagnosticsPipeline.h"
 #include "ui/PlotExport.h"
 #include "views/PlotEnvelope.h"
 #include "views/StridedRows.h"
@@ -85,7 +85,7 @@ class DiagnosticsWindow : public QWidget {
   void BuildControls();
   void Record(std::int64_t step);
   // A diagnosed step joins the record (on a worker thread).
-  void Take(const DiagnosticsPipeline::Entry& entry);
+  void Take(const analysis::DiagnosticsPipeline::Entry& entry);
   void ScheduleRefresh();
   void ShowLatest();
 
@@ -101,7 +101,7 @@ class DiagnosticsWindow : public QWidget {
   StridedRows<DiagnosticsRow> rows_{kRowCapacity};
   std::array<PlotEnvelope, kSeriesCount> envelopes_;
   std::unique_ptr<analysis::EnergyLedger> ledger_;
-  std::unique_ptr<DiagnosticsPipeline> pipeline_;
+  std::unique_ptr<analysis::DiagnosticsPipeline> pipeline_;
   std::optional<std::int64_t> lastStep_;
 
   QElapsedTimer clock_;

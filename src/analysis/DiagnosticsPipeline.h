@@ -1,12 +1,14 @@
 #pragma once
-// Diagnoses the steps of a run beside it: each step's particle table is packed
-// into a queue on the window's thread, worker threads unpack the copies and run
-// the analysis library's Diagnose on them and hand the results, in step order, to the
-// sink, with the copy they were taken from. The run only pays for the copy; the
-// workers are woken once a few steps wait (a wake-up per step would cost a small
-// system more than its diagnosis), and when every place in the queue is taken,
-// the window's thread diagnoses the oldest waiting copy itself, so no step is
-// ever left out and the queue never grows. Standard C++ only.
+// Diagnoses the steps of a run beside it, for the diagnostics window and for
+// `run --diagnostics` alike: each step's particle table is packed into a queue
+// on the run's thread, worker threads unpack the copies and run Diagnose on
+// them and hand the results, in step order, to the sink, with the copy they
+// were taken from. The run only pays for the copy; the workers are woken once
+// a few steps wait (a wake-up per step would cost a small system more than its
+// diagnosis), and when every place in the queue is taken, the run's thread
+// diagnoses the oldest waiting copy itself, so no step is ever left out and the
+// queue never grows. A fault of the sink comes back to the run's thread.
+// Standard C++ only.
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,18 +23,22 @@
 #include "analysis/Diagnostics.h"
 #include "analysis/WorkQueue.h"
 
-namespace orbenza {
+namespace orbenza::analysis {
 
 class DiagnosticsPipeline {
  public:
+  // What a step is submitted for: its diagnosis, or only its state (for an
+  // energy ledger that must see every step at which slots were removed).
+  enum class Wanted { Values, StateOnly };
   struct Entry {
     std::int64_t Step = 0;
     FormulaSettings Formula;
+    Wanted What = Wanted::Values;
     // Of the step's state: the slot count, Dt, the presence, and the
     // parameters, positions and velocities of the slots present at this step
     // or at the step submitted before; the rest unset or stale.
     SimulationState State;
-    analysis::Diagnostics Values;
+    Diagnostics Values;  // Diagnose(State, Formula) when What is Values, else stale
   };
   using Sink = std::function<void(const Entry&)>;
 
@@ -47,7 +53,8 @@ class DiagnosticsPipeline {
   DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
 
   // Queues the state after `step` (what Entry::State keeps of it).
-  void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step);
+  void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step,
+              Wanted what = Wanted::Values);
   // Wakes a worker for the steps that wait for a batch; with `all`, also waits
   // for (and helps with) every queued step, until the sink has returned for
   // the last of them.
@@ -68,7 +75,7 @@ class DiagnosticsPipeline {
   static constexpr std::size_t kHandBatch = 64;
   struct Place {
     Phase State = Phase::Free;
-    analysis::PackedState Packed;  // written by the submitting thread
+    PackedState Packed;  // written by the submitting thread
     Entry Data;                    // State unpacked by the diagnosing thread
   };
 
@@ -79,17 +86,17 @@ class DiagnosticsPipeline {
   // Under the lock: throws the sink's exception kept since the last call.
   void ThrowSinkFault(std::unique_lock<std::mutex>& lock);
   // Without the lock: unpacks and diagnoses a claimed place.
-  static void DiagnosePlace(Place& place, analysis::Diagnoser& diagnose);
+  static void DiagnosePlace(Place& place, Diagnoser& diagnose);
   // Under the lock: diagnoses the place here with the calling thread's
   // `diagnose`, with the lock released meanwhile.
-  void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, analysis::Diagnoser& diagnose);
+  void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, Diagnoser& diagnose);
   // Under the lock: the oldest step that nobody has taken up, claimed.
   Place* ClaimWaiting();
 
   Sink sink_;
-  analysis::PlaceRing<Place> ring_;  // guarded by mutex_
+  PlaceRing<Place> ring_;  // guarded by mutex_
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
-  analysis::Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
+  Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   bool handing_ = false;   // a thread is handing results to the sink
   bool clearing_ = false;  // Clear waits for the steps in work
@@ -97,7 +104,7 @@ class DiagnosticsPipeline {
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
-  analysis::WorkerThreads threads_;
+  WorkerThreads threads_;
 };
 
-}  // namespace orbenza
+}  // namespace orbenza::analysis

@@ -1,10 +1,9 @@
-#include "ui/DiagnosticsPipeline.h"
+#include "analysis/DiagnosticsPipeline.h"
 
 #include <algorithm>
 #include <utility>
 
-
-namespace orbenza {
+namespace orbenza::analysis {
 
 DiagnosticsPipeline::DiagnosticsPipeline(int workers, std::size_t depth, Sink sink)
     : sink_(std::move(sink)), ring_(depth) {
@@ -19,13 +18,14 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
   return place;
 }
 
-void DiagnosticsPipeline::DiagnosePlace(Place& place, analysis::Diagnoser& diagnose) {
-  analysis::Unpack(place.Packed, place.Data.State);
-  place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
+void DiagnosticsPipeline::DiagnosePlace(Place& place, Diagnoser& diagnose) {
+  Unpack(place.Packed, place.Data.State);
+  if (place.Data.What == Wanted::Values)
+    place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
 }
 
 void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place,
-                                   analysis::Diagnoser& diagnose) {
+                                   Diagnoser& diagnose) {
   lock.unlock();
   DiagnosePlace(place, diagnose);
   lock.lock();
@@ -34,7 +34,7 @@ void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& pl
 }
 
 void DiagnosticsPipeline::Work() {
-  analysis::Diagnoser diagnose;
+  Diagnoser diagnose;
   std::unique_lock<std::mutex> lock(mutex_);
   // The places taken up at once: one lock for several steps' hand-over.
   Place* claimed[kClaimBatch];
@@ -94,7 +94,7 @@ void DiagnosticsPipeline::ThrowSinkFault(std::unique_lock<std::mutex>& lock) {
 }
 
 void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSettings& formula,
-                                 std::int64_t step) {
+                                 std::int64_t step, Wanted what) {
   std::unique_lock<std::mutex> lock(mutex_);
   ThrowSinkFault(lock);
   while (ring_.Full()) {
@@ -107,7 +107,8 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   Place& place = ring_.Append();
   place.Data.Step = step;
   place.Data.Formula = formula;
-  analysis::Pack(state, present_, place.Packed);
+  place.Data.What = what;
+  Pack(state, present_, place.Packed);
   present_ = state.Table.Present;
   place.State = Phase::Waiting;
   const bool wake = ring_.Waiting() == ring_.WakeAt();
@@ -149,4 +150,4 @@ bool DiagnosticsPipeline::Idle() {
   return ring_.Count() == 0 && !handing_;
 }
 
-}  // namespace orbenza
+}  // namespace orbenza::analysis

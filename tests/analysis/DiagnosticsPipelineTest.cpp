@@ -2,7 +2,7 @@
 // call at a time, with the values Diagnose gives on the window's thread; a
 // fault of the sink comes back to the submitting thread.
 
-#include "ui/DiagnosticsPipeline.h"
+#include "analysis/DiagnosticsPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,19 @@
 #include <thread>
 #include <vector>
 
-#include "support/FormFixture.h"
+#include "support/Particles.h"
 
 namespace orbenza::testing {
 namespace {
+
+using analysis::DiagnosticsPipeline;
+
+// A slot with parameters 1 at (x, y, z) with velocity (ux, uy, uz).
+void PutParticle(SimulationState& state, int slot, Extended x, Extended y, Extended z,
+                 Extended ux = 0, Extended uy = 0, Extended uz = 0) {
+  PlaceParticle(state, slot, x, y, z, ux, uy, uz);
+  SetParameters(state, slot, 1, 1, 1, 1, 1);
+}
 
 // Three particles, slot 1 a little further out at every step.
 SimulationState StateOfStep(int step) {
@@ -55,6 +64,33 @@ TEST(DiagnosticsPipelineTest, ResultsComeBackInStepOrderWithTheDirectValues) {
       EXPECT_EQ(taken[static_cast<std::size_t>(step)].x1, state.Table.X[1]);
       EXPECT_EQ(taken[static_cast<std::size_t>(step)].total,
                 *analysis::Diagnose(state, formula).Total.Value);
+    }
+  }
+}
+
+// Steps queued for their state alone (the batch run's steps between two rows
+// at which slots were removed) come back in their place with their state.
+TEST(DiagnosticsPipelineTest, StepsWantedForTheirStateAloneKeepTheirPlace) {
+  using Wanted = DiagnosticsPipeline::Wanted;
+  std::vector<Taken> taken;
+  std::vector<Wanted> wanted;
+  DiagnosticsPipeline pipeline(2, 8, [&](const DiagnosticsPipeline::Entry& e) {
+    taken.push_back({e.Step, e.What == Wanted::Values ? *e.Values.Total.Value : 0,
+                     e.State.Table.X[1]});
+    wanted.push_back(e.What);
+  });
+  for (int step = 0; step < 60; ++step)
+    pipeline.Submit(StateOfStep(step), {}, step, step % 3 == 0 ? Wanted::Values : Wanted::StateOnly);
+  pipeline.Drain(true);
+  ASSERT_EQ(taken.size(), 60u);
+  for (int step = 0; step < 60; ++step) {
+    const std::size_t k = static_cast<std::size_t>(step);
+    const SimulationState state = StateOfStep(step);
+    EXPECT_EQ(taken[k].step, step);
+    EXPECT_EQ(taken[k].x1, state.Table.X[1]);
+    EXPECT_EQ(wanted[k], step % 3 == 0 ? Wanted::Values : Wanted::StateOnly);
+    if (step % 3 == 0) {
+      EXPECT_EQ(taken[k].total, *analysis::Diagnose(state, {}).Total.Value);
     }
   }
 }
