@@ -1,7 +1,6 @@
 #include "DiagnosticsOutput.h"
 
 #include <charconv>
-#include <limits>
 #include <optional>
 
 #include "DiagnosticsRows.h"
@@ -32,11 +31,8 @@ class DiagnosticsOutput : public RunOutput {
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin) override {
     file_.emplace(target_);
-    const std::string head = exchange::CsvHeaderLine(origin) + "# energy conserved: " +
-            analysis::ConservationText(
-                analysis::CheckConservation(state, settings.Formula, settings.Cool)) +
-            "\n" + exchange::kDiagnosticsHeader + "\n";
-    file_->Append(head);
+    file_->Append(exchange::DiagnosticsHead(
+        origin, analysis::CheckConservation(state, settings.Formula, settings.Cool)));
     rows_.emplace(state, settings.Formula, workers_, kQueue);
     present_ = state.Table.Present;
     rows_->Push(state, 0, true);
@@ -91,10 +87,7 @@ int EngineThreads(const ParsedArgs& args) {
 std::unique_ptr<RunOutput> MakeDiagnostics(const ParsedArgs& args) {
   auto target = args.Value("diagnostics");
   if (!target) return nullptr;
-  std::int64_t every = 1;
-  if (auto v = args.Value("every"))
-    every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
-  return std::make_unique<DiagnosticsOutput>(*target, every,
+  return std::make_unique<DiagnosticsOutput>(*target, EveryOption(args),
                                              analysis::DiagnosticsWorkers(EngineThreads(args)));
 }
 

@@ -13,8 +13,8 @@ DiagnosticsRows::DiagnosticsRows(const SimulationState& start, const FormulaSett
       pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }) {}
 
 void DiagnosticsRows::Push(const SimulationState& state, std::int64_t step, bool row) {
-  pipeline_.Submit(state, formula_, step,
-                   row ? DiagnosticsPipeline::Wanted::Values : DiagnosticsPipeline::Wanted::StateOnly);
+  using Wanted = DiagnosticsPipeline::Wanted;
+  pipeline_.Submit(state, formula_, step, row ? Wanted::Values : Wanted::StateOnly);
 }
 
 std::string DiagnosticsRows::Take(std::size_t over) {
@@ -28,8 +28,9 @@ void DiagnosticsRows::Book(const DiagnosticsPipeline::Entry& entry) {
   ledger_.AfterStep(entry.State, formula_);
   if (entry.What != DiagnosticsPipeline::Wanted::Values) return;
   row_.clear();
-  exchange::AppendDiagnosticsRow(row_, entry.Step, static_cast<Extended>(entry.Step) * entry.State.Dt,
-                                 entry.Values, ledger_.RelativeError(entry.Values.Total));
+  const Extended time = static_cast<Extended>(entry.Step) * entry.State.Dt;
+  exchange::AppendDiagnosticsRow(row_, entry.Step, time, entry.Values,
+                                 ledger_.RelativeError(entry.Values.Total));
   const std::lock_guard<std::mutex> lock(textMutex_);
   text_ += row_;
 }

@@ -1,7 +1,6 @@
 #include "FramesOutput.h"
 
 #include <cstdio>
-#include <limits>
 
 #include "PngFile.h"
 #include "RenderOptions.h"
@@ -72,10 +71,7 @@ std::unique_ptr<RunOutput> MakeFrames(const ParsedArgs& args) {
     return nullptr;
   }
   RequireFramesFolderName(*folder, "--frames");
-  std::int64_t every = 1;
-  if (auto v = args.Value("every"))
-    every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
-  return std::make_unique<FramesOutput>(*folder, every, ParseRenderOptions(args));
+  return std::make_unique<FramesOutput>(*folder, EveryOption(args), ParseRenderOptions(args));
 }
 
 std::vector<OptionDef> FramesOptions() {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "state/NumberText.h"
 
@@ -89,6 +90,11 @@ std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t 
     throw UsageError(what + " must be a whole number from " + std::to_string(low) + " to " +
                      std::to_string(high) + ", not '" + text + "'");
   return value;
+}
+
+std::int64_t EveryOption(const ParsedArgs& args) {
+  const auto v = args.Value("every");
+  return v ? ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every") : 1;
 }
 
 Extended ParseValueOption(const std::string& text, const std::string& what) {

@@ -50,6 +50,9 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args, const std::vector<
 // A whole decimal number in [low, high]; `what` names the option in the message.
 std::int64_t ParseCount(const std::string& text, std::int64_t low, std::int64_t high,
                         const std::string& what);
+// The interval of --every in steps (1 to 2^31 - 1), 1 without it; throws
+// UsageError for another value.
+std::int64_t EveryOption(const ParsedArgs& args);
 // A number in exact text with '.' (ParseExact, state/NumberText.h); throws
 // UsageError naming `what`.
 Extended ParseValueOption(const std::string& text, const std::string& what);

@@ -1,6 +1,5 @@
 #include "TrajectoryOutput.h"
 
-#include <limits>
 #include <optional>
 
 #include "TextTrajectory.h"
@@ -37,12 +36,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 std::unique_ptr<RunOutput> MakeTrajectory(const ParsedArgs& args) {
   auto target = args.Value("trajectory");
-  std::int64_t every = 1;
-  if (auto v = args.Value("every")) {
-    if (!target && !args.Has("frames") && !args.Has("diagnostics"))
-      throw UsageError("--every needs --trajectory, --frames or --diagnostics");
-    every = ParseCount(*v, 1, std::numeric_limits<std::int32_t>::max(), "--every");
-  }
+  if (args.Has("every") && !target && !args.Has("frames") && !args.Has("diagnostics"))
+    throw UsageError("--every needs --trajectory, --frames or --diagnostics");
+  const std::int64_t every = EveryOption(args);
   if (!target) return nullptr;
   if (EndsWith(*target, ".xyz")) return MakeXyzTrajectory(*target, every);
   return std::make_unique<TextTrajectory>(*target, every, CsvHeader, AppendCsvRecord);

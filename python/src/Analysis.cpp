@@ -118,6 +118,23 @@ py::object Equilibria(py::handle distances, const analysis::LawSetup& setup) {
   return found;
 }
 
+// Defines `name`(r, *, formula, mode, parity, omit, A..F), the arguments of
+// `orbenza-cli law`, as `compute`(r, the pair's setup).
+void DefineLawFunction(py::module_& module, const char* name,
+                       py::object (*compute)(py::handle, const analysis::LawSetup&),
+                       const char* doc) {
+  module.def(
+      name,
+      [compute](py::handle r, const std::string& formula, const std::string& mode,
+                const std::string& parity, py::handle omit, py::handle A, py::handle B,
+                py::handle C, py::handle D, py::handle F) {
+        return compute(r, SetupFrom(formula, mode, parity, omit, A, B, C, D, F));
+      },
+      py::arg("r"), py::kw_only(), py::arg("formula") = "PES", py::arg("mode") = "taon",
+      py::arg("parity") = "opposite", py::arg("omit") = py::tuple(), py::arg("A") = 1,
+      py::arg("B") = 1, py::arg("C") = 5, py::arg("D") = 10, py::arg("F") = 15, doc);
+}
+
 }  // namespace
 
 void BindAnalysis(py::module_& module) {
@@ -134,16 +151,7 @@ interaction (the x component of what j exerts on i, as the run computes it: posi
 pushes apart), potential (U = -k A phi(r), so that the interaction is -dU/dr), and
 interaction_fault, potential_fault: the fault that stopped the value ("" when none;
 the value is then NaN).)doc";
-  module.def(
-      "law",
-      [](py::handle r, const std::string& formula, const std::string& mode,
-         const std::string& parity, py::handle omit, py::handle A, py::handle B, py::handle C,
-         py::handle D, py::handle F) {
-        return Law(r, SetupFrom(formula, mode, parity, omit, A, B, C, D, F));
-      },
-      py::arg("r"), py::kw_only(), py::arg("formula") = "PES", py::arg("mode") = "taon",
-      py::arg("parity") = "opposite", py::arg("omit") = py::tuple(), py::arg("A") = 1,
-      py::arg("B") = 1, py::arg("C") = 5, py::arg("D") = 10, py::arg("F") = 15, lawDoc);
+  DefineLawFunction(module, "law", Law, lawDoc);
 
   const char* equilibriaDoc = R"doc(The equilibrium distances of the law (same arguments as law()) between the
 ascending distances `r`: every sign change of the interaction between two of them,
@@ -151,16 +159,7 @@ refined by bisection to adjacent extended values. A structured array: r (of belo
 and above the one nearer to zero interaction), below, above, kind ("stable": pushes
 apart below it and pulls together above it; or "unstable"). A fault at some r ends
 the search there: FloatingPointError "r=R: FAULT" with what was found as `result`.)doc";
-  module.def(
-      "equilibria",
-      [](py::handle r, const std::string& formula, const std::string& mode,
-         const std::string& parity, py::handle omit, py::handle A, py::handle B, py::handle C,
-         py::handle D, py::handle F) {
-        return Equilibria(r, SetupFrom(formula, mode, parity, omit, A, B, C, D, F));
-      },
-      py::arg("r"), py::kw_only(), py::arg("formula") = "PES", py::arg("mode") = "taon",
-      py::arg("parity") = "opposite", py::arg("omit") = py::tuple(), py::arg("A") = 1,
-      py::arg("B") = 1, py::arg("C") = 5, py::arg("D") = 10, py::arg("F") = 15, equilibriaDoc);
+  DefineLawFunction(module, "equilibria", Equilibria, equilibriaDoc);
 
   module.def(
       "diagnostics",

@@ -2,7 +2,8 @@
 // The slot table as CSV text. One header line
 //   slot,present,A,B,C,D,F,X,Y,Z,Ux,Uy,Uz
 // then one row per slot; numbers in exact text with '.' (FormatExact,
-// state/NumberText.h), `present` the flag byte 0..255 (0: no particle; the program itself writes 1 for a particle).
+// state/NumberText.h), `present` the flag byte 0..255 (0: no particle; the
+// program itself writes 1 for a particle).
 // Lines starting with '#' are comments; "# Dt=V", "# AnnDistance=V" and
 // "# AnnEnabled=B" carry the three global parameters. Empty lines are skipped,
 // CR LF line ends are accepted and spaces around a field are ignored.

@@ -2,6 +2,7 @@
 
 #include "analysis/Conservation.h"
 #include "analysis/Diagnostics.h"
+#include "exchange/OutputHeader.h"
 #include "state/NumberText.h"
 
 namespace orbenza::exchange {
@@ -25,6 +26,12 @@ std::string Listing(Extended v) { return FormatNumber(v, '.'); }
 std::string Exact(Extended v) { return FormatExact(v, '.'); }
 
 }  // namespace
+
+std::string DiagnosticsHead(const OutputOrigin& origin,
+                            const analysis::Conservation& conservation) {
+  return CsvHeaderLine(origin) + "# energy conserved: " + analysis::ConservationText(conservation) + '\n' +
+         kDiagnosticsHeader + '\n';
+}
 
 void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
                           const analysis::Diagnostics& d,

@@ -11,11 +11,24 @@
 #include "dynamics/StepSettings.h"
 #include "state/SimulationState.h"
 
+namespace orbenza::analysis {
+struct Conservation;
+}
+
 namespace orbenza::exchange {
+
+struct OutputOrigin;
 
 inline constexpr const char* kDiagnosticsHeader =
     "step,time,kinetic,potential,total,relative_error,px,py,pz,lx,ly,lz,cx,cy,cz,"
     "min_distance,present";
+
+// The lines before the rows of `run --diagnostics` and of the diagnostics
+// window's export: the line of the run's origin (CsvHeaderLine,
+// OutputHeader.h), "# energy conserved: yes" or "# energy conserved: no
+// (REASON)", then the header, each ending in a line feed.
+std::string DiagnosticsHead(const OutputOrigin& origin,
+                            const analysis::Conservation& conservation);
 
 void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
                           const analysis::Diagnostics& d,

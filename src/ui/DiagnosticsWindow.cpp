@@ -15,6 +15,7 @@
 
 #include "analysis/Conservation.h"
 #include "exchange/OutputHeader.h"
+#include "state/NumberText.h"
 #include "ui/DiagnosticsCsv.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
@@ -24,6 +25,7 @@
 namespace orbenza {
 
 using analysis::Outcome;
+using edit_text::LocaleSeparator;
 using edit_text::NumberText;
 
 namespace {
@@ -270,7 +272,7 @@ void DiagnosticsWindow::ShowLatest() {
                "Total energy: %5\nRelative energy error: %6\nMomentum |p|: %7\n"
                "Smallest distance: %8\nPresent: %9")
                .arg(latest->first)
-               .arg(QString::number(stepsPerSecond_, 'f', 0))
+               .arg(QString::fromStdString(FormatFixed(stepsPerSecond_, 0, LocaleSeparator())))
                .arg(Text(d.Kinetic), Text(d.Potential), Text(d.Total),
                     Text(latest->second.RelativeError), Text(MomentumSize(d.Momentum)), distance)
                .arg(d.Present);

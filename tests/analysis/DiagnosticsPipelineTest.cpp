@@ -80,7 +80,8 @@ TEST(DiagnosticsPipelineTest, StepsWantedForTheirStateAloneKeepTheirPlace) {
     wanted.push_back(e.What);
   });
   for (int step = 0; step < 60; ++step)
-    pipeline.Submit(StateOfStep(step), {}, step, step % 3 == 0 ? Wanted::Values : Wanted::StateOnly);
+    pipeline.Submit(StateOfStep(step), {}, step,
+                    step % 3 == 0 ? Wanted::Values : Wanted::StateOnly);
   pipeline.Drain(true);
   ASSERT_EQ(taken.size(), 60u);
   for (int step = 0; step < 60; ++step) {

@@ -29,7 +29,8 @@ std::vector<std::string> Written(Extended value) {
     texts.push_back(FormatNumber(value, separator));
     texts.push_back(FormatExact(value, separator));
     texts.push_back(FormatSignificant(value, 21, separator));
-    if (std::fabs(value) < 1e30L) texts.push_back(FormatFixed(static_cast<double>(value), 6, separator));
+    if (std::fabs(value) < 1e30L)
+      texts.push_back(FormatFixed(static_cast<double>(value), 6, separator));
   }
   return texts;
 }
