@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Numbers.h"
+#include "analysis/Conservation.h"
 #include "analysis/Diagnostics.h"
 
 namespace orbenza::python {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Stepping.h"
-#include "analysis/Conservation.h"
+#include "analysis/ConservationValue.h"
 #include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
 

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PairLaw.h"
+#include "state/Extended.h"
+
+namespace orbenza::analysis {
+class PairLaw;
+}
 
 namespace orbenza::exchange {
 

@@ -1,7 +1,7 @@
 #include "ui/DiagnosticsCsv.h"
 
+#include "analysis/DiagnosticsRow.h"
 #include "exchange/DiagnosticsText.h"
-#include "ui/DiagnosticsWindow.h"
 
 namespace orbenza {
 

@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/Conservation.h"
-#include "exchange/OutputHeader.h"
+#include "analysis/ConservationValue.h"
+
+namespace orbenza::exchange {
+struct OutputOrigin;
+}
 
 namespace orbenza {
 
