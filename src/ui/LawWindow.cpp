@@ -15,9 +15,10 @@
 #include <cmath>
 #include <exception>
 
+#include "analysis/Equilibria.h"
+#include "dynamics/Interaction.h"
 #include "exchange/LawText.h"
 #include "exchange/OutputHeader.h"
-#include "dynamics/Interaction.h"
 #include "ui/EditText.h"
 #include "ui/PlotExport.h"
 #include "ui/PlotView.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Equilibria.h"
+#include "analysis/EquilibriumValues.h"
 #include "analysis/PairLaw.h"
 #include "state/SimulationState.h"
 #include "ui/PlotExport.h"

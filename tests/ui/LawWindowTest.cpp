@@ -16,8 +16,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "analysis/Equilibria.h"
 #include "state/NumberText.h"
-
 #include "support/PlotFixture.h"
 #include "ui/PlotView.h"
 
