@@ -19,13 +19,14 @@
 
 #include "analysis/Outcome.h"
 #include "dynamics/FormulaSettings.h"
+#include "state/DefaultParameters.h"
 #include "state/Extended.h"
 
 namespace orbenza::analysis {
 
 // The parameters of the acting slot. The defaults are those of the examples.
 struct PairParameters {
-  Extended A = 1, B = 1, C = 5, D = 10, F = 15;
+  Extended A = kDefaultA, B = kDefaultB, C = kDefaultC, D = kDefaultD, F = kDefaultF;
 };
 
 // phi(r) with the parameters `p`. A fault (r = 0, a zero or negative parameter

@@ -4,6 +4,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "state/DefaultParameters.h"
 #include "state/Errors.h"
 
 namespace orbenza::analysis {
@@ -17,11 +18,7 @@ SimulationState EccentricPair(Extended dt) {
   for (int slot : {1, 2}) {
     const Extended side = slot == 1 ? -1 : 1;
     t.Present[slot] = 1;
-    t.A[slot] = 1;
-    t.B[slot] = 1;
-    t.C[slot] = 5;
-    t.D[slot] = 10;
-    t.F[slot] = 15;
+    SetDefaultParameters(t, slot);
     t.X[slot] = side * 0.5L;
     t.Uy[slot] = side * 0.3L;
     t.AlignCopies(slot);

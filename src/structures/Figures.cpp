@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "state/DefaultParameters.h"
+
 namespace orbenza {
 
 namespace {
@@ -77,11 +79,7 @@ void BuildSquare(ParticleTable& t) {
   SetDrawPoint(t, 4, {-c, +c, -c});
 
   for (int i = 1; i <= 4; ++i) {
-    t.A[i] = 1;
-    t.B[i] = 1;
-    t.C[i] = 5;
-    t.D[i] = 10;
-    t.F[i] = 15;
+    SetDefaultParameters(t, i);
     t.Present[i] = 1;
     t.X[i] = t.DrawX[i];
     t.Y[i] = t.DrawY[i];
