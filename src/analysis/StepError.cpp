@@ -4,6 +4,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "dynamics/StepEngine.h"
 #include "state/DefaultParameters.h"
 #include "state/Errors.h"
 

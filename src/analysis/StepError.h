@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "analysis/Outcome.h"
-#include "dynamics/StepEngine.h"
+#include "dynamics/StepSettings.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::analysis {
