@@ -39,7 +39,7 @@ fi
 
 # A locale that writes decimals with ',', for the tests that check that no door
 # reads the process locale (they are skipped where none can be made).
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+if ! locale -a 2>/dev/null | grep -ix 'de_DE.utf-\?8' >/dev/null; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "no de_DE.UTF-8 locale made"
