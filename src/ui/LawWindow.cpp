@@ -12,6 +12,7 @@
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -132,6 +133,11 @@ void LawWindow::BuildControls() {
   range->addStretch();
   range->addWidget(exports_.Csv);
   range->addWidget(exports_.Png);
+  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); });
+  auto* pictures = new QHBoxLayout;
+  pictures->addStretch();
+  pictures->addWidget(pictures_.Size);
+  pictures->addWidget(pictures_.Svg);
 
   status_ = new QLabel;
   status_->setObjectName("Status");
@@ -162,6 +168,7 @@ void LawWindow::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(pair);
   layout->addLayout(range);
+  layout->addLayout(pictures);
   layout->addWidget(status_);
   layout->addWidget(charts_, 1);
   layout->addWidget(equilibriaText_);
@@ -221,6 +228,7 @@ void LawWindow::Redraw() {
   ShowCurve();
   ShowEquilibria();
   ShowStatus(error);
+  if (readoutR_) readout_->setText(ReadoutAt(*readoutR_));
 }
 
 void LawWindow::Evaluate() {
@@ -257,37 +265,40 @@ void LawWindow::ShowCurve() {
     if (row.Interaction.Ok()) forces.push_back(*row.Interaction.Value);
   const SymLogScale scale = FitSymLog(forces);
 
-  QList<QPointF> forcePoints, potentialPoints;
-  PlotRange forceRange, potentialRange;
+  // The ranges first: the axes decide the plot units of the points.
+  Extended forceLow = 0, forceHigh = 0, potentialLow = 0, potentialHigh = 0;
+  bool anyForce = false, anyPotential = false;
   Extended largest = 0;
   bool negative = false, positive = false;
+  // What a linear plot can show: the values within the range of double (one
+  // below it shows as 0, one above it not at all), in extended precision.
+  const auto include = [](Extended value, Extended& low, Extended& high, bool& any) {
+    if (!std::isfinite(static_cast<double>(value))) return;
+    if (static_cast<double>(value) == 0) value = 0;
+    low = any ? std::min(low, value) : value;
+    high = any ? std::max(high, value) : value;
+    any = true;
+  };
   for (const LawCurveRow& row : curve_) {
-    const double r = static_cast<double>(row.R);
     if (row.Interaction.Ok()) {
       const Extended value = *row.Interaction.Value;
-      const double y = symLog ? scale.Map(value) : static_cast<double>(value);
-      if (std::isfinite(y)) {
-        forcePoints.append({r, y});
-        forceRange.Include(y);
+      if (symLog ? std::isfinite(scale.Map(value)) : std::isfinite(value)) {
+        if (!symLog) include(value, forceLow, forceHigh, anyForce);
         if (std::fabs(value) > largest) largest = std::fabs(value);
         negative = negative || value < 0;
         positive = positive || value > 0;
       }
     }
-    if (row.Potential.Ok()) {
-      const double y = static_cast<double>(*row.Potential.Value);
-      if (std::isfinite(y)) {
-        potentialPoints.append({r, y});
-        potentialRange.Include(y);
-      }
-    }
+    if (row.Potential.Ok()) include(*row.Potential.Value, potentialLow, potentialHigh, anyPotential);
   }
-  QList<QPointF> stablePoints, unstablePoints;
-  for (const analysis::Equilibrium& e : equilibria_.Found) {
-    const QPointF point(static_cast<double>(e.R), 0.0);
-    (e.Kind == analysis::EquilibriumKind::Stable ? stablePoints : unstablePoints).append(point);
-  }
+  PlotRange forceRange;
+  if (symLog)
+    for (const LawCurveRow& row : curve_)
+      if (row.Interaction.Ok()) forceRange.Include(scale.Map(*row.Interaction.Value));
   forceRange.Include(0);
+  // The axis of the interaction holds 0, where the equilibria are marked.
+  forceLow = std::min<Extended>(forceLow, 0);
+  forceHigh = std::max<Extended>(forceHigh, 0);
 
   const double from = curve_.empty() ? 0 : static_cast<double>(curve_.front().R);
   const double to = curve_.empty() ? 1 : static_cast<double>(curve_.back().R);
@@ -297,8 +308,26 @@ void LawWindow::ShowCurve() {
     interactionView_->SetTickedY(SymLogTicks(scale, largest, 5, negative, positive),
                                  forceRange.Low, forceRange.High, "interaction (symmetric log)");
   else
-    interactionView_->SetLinearY(forceRange.Low, forceRange.High, "interaction");
-  potentialView_->SetLinearY(potentialRange.Low, potentialRange.High, "potential");
+    interactionView_->SetLinearY(forceLow, forceHigh, "interaction");
+  potentialView_->SetLinearY(potentialLow, potentialHigh, "potential");
+
+  QList<QPointF> forcePoints, potentialPoints;
+  for (const LawCurveRow& row : curve_) {
+    if (row.Interaction.Ok()) {
+      const Extended value = *row.Interaction.Value;
+      const double y = symLog ? scale.Map(value) : interactionView_->PlotY(value);
+      if (std::isfinite(y)) forcePoints.append({interactionView_->PlotX(row.R), y});
+    }
+    if (row.Potential.Ok()) {
+      const double y = potentialView_->PlotY(*row.Potential.Value);
+      if (std::isfinite(y)) potentialPoints.append({potentialView_->PlotX(row.R), y});
+    }
+  }
+  QList<QPointF> stablePoints, unstablePoints;
+  for (const analysis::Equilibrium& e : equilibria_.Found) {
+    const QPointF point(interactionView_->PlotX(e.R), 0.0);
+    (e.Kind == analysis::EquilibriumKind::Stable ? stablePoints : unstablePoints).append(point);
+  }
   interaction->replace(forcePoints);
   stable->replace(stablePoints);
   unstable->replace(unstablePoints);
@@ -358,6 +387,7 @@ QString LawWindow::ReadoutAt(Extended r) {
 
 void LawWindow::MouseAt(double r) {
   if (!std::isfinite(r)) return;
+  readoutR_ = r;
   readout_->setText(ReadoutAt(r));
 }
 
@@ -374,8 +404,23 @@ void LawWindow::ExportCsvClick() {
 }
 
 void LawWindow::ExportPngClick() {
-  RunExport(prompts_, this, ExportKind::Png,
-            [this](const QString& path) { ExportPicture(path, *charts_); });
+  RunExport(prompts_, this, ExportKind::Png, [this](const QString& path) {
+    ExportPicture(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
+  });
+}
+
+void LawWindow::ExportSvgClick() {
+  RunExport(prompts_, this, ExportKind::Svg, [this](const QString& path) {
+    ExportSvg(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
+  });
+}
+
+QString LawWindow::Caption() const {
+  return QString("Interaction law: %1; r from %2 to %3, %4 points, %5 r, %6 interaction")
+      .arg(status_->text(), from_->text(), to_->text())
+      .arg(points_->value())
+      .arg(logR_->isChecked() ? "logarithmic" : "linear",
+           symLog_->isChecked() ? "symmetric log" : "linear");
 }
 
 }  // namespace orbenza

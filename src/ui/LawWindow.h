@@ -59,10 +59,13 @@ class LawWindow : public QWidget {
   std::string CurveCsv();
   // The readout's text for the distance r ("r = …  interaction = …  potential = …").
   QString ReadoutAt(Extended r);
+  // The caption of an exported picture: the law, the pair and the plots' settings.
+  QString Caption() const;
 
   // Handlers.
   void ExportCsvClick();
   void ExportPngClick();
+  void ExportSvgClick();
 
  private:
   void BuildControls();
@@ -97,12 +100,15 @@ class LawWindow : public QWidget {
   QCheckBox* logR_ = nullptr;
   QCheckBox* symLog_ = nullptr;
   ExportButtons exports_;
+  PictureExportControls pictures_;
   QWidget* charts_ = nullptr;
   PlotView* interactionView_ = nullptr;
   PlotView* potentialView_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* equilibriaText_ = nullptr;
   QLabel* readout_ = nullptr;
+  // Where the mouse last read the law off: the readout follows a new law there.
+  std::optional<Extended> readoutR_;
 };
 
 }  // namespace orbenza

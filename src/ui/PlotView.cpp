@@ -3,6 +3,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QElapsedTimer>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
@@ -64,105 +66,125 @@ void PlotView::Replace(QAbstractAxis*& current, QAbstractAxis* next, Qt::Alignme
 
 namespace {
 
-// Qt Charts' nice numbers (those of applyNiceNumbers): 1, 2 or 5 times a
-// power of ten, the next one up with `ceiling`, else the nearest.
-double NiceNumber(double x, bool ceiling) {
-  const double z = std::pow(10.0, std::floor(std::log10(x)));
-  const double q = x / z;
-  if (ceiling) return z * (q <= 1 ? 1 : q <= 2 ? 2 : q <= 5 ? 5 : 10);
-  return z * (q < 1.5 ? 1 : q < 3 ? 2 : q < 7 ? 5 : 10);
-}
+// The part of the span added on each side of a linear y axis.
+constexpr double kPadY = 0.05;
 
-// Gives `axis` [low, high] widened to whole nice steps of about a quarter of
-// its span, with a tick on each step: the range and ticks of setRange and
-// applyNiceNumbers, which change the range twice (each lays the chart out
-// again), in one change of the range, and of the tick count when it differs.
-void SetNiceRange(QValueAxis& axis, double low, double high) {
-  const double span = high - low;
-  if (!(span > 0) || !std::isfinite(span)) {
-    axis.setRange(low, high);
-    return;
-  }
-  const double step = NiceNumber(NiceNumber(span, true) / 4, false);
-  const double steps[2] = {std::floor(low / step), std::ceil(high / step)};
-  const int ticks = static_cast<int>(steps[1] - steps[0]) + 1;
-  if (axis.tickCount() != ticks) axis.setTickCount(ticks);
-  axis.setRange(steps[0] * step, steps[1] * step);
-}
-
-// Whether `axis` keeps its range for [low, high] under `fit`: the values lie
-// within it and span at least half of what they spanned when it was fitted
-// (`fitted`). Nice numbers and the room to grow make the axis itself wider.
-bool Keeps(const QValueAxis& axis, double low, double high, PlotView::Fit fit, double fitted) {
+// Whether an axis showing [axisLow, axisHigh] keeps its range for [low, high]
+// under `fit`: the values lie within it and span at least half of what they
+// spanned when it was fitted (`fitted`). Nice numbers and the room to grow
+// make the axis itself wider.
+bool Keeps(Extended axisLow, Extended axisHigh, Extended low, Extended high, PlotView::Fit fit,
+           Extended fitted) {
   if (fit != PlotView::Fit::Follow) return false;
-  return low >= axis.min() && high <= axis.max() && high - low >= fitted / 2;
+  return low >= axisLow && high <= axisHigh && high - low >= fitted / 2;
+}
+
+QString Titled(const QString& title, const LinearAxis& fit) {
+  const QString exponent = QString::fromStdString(fit.ExponentText());
+  if (exponent.isEmpty()) return title;
+  return title.isEmpty() ? exponent : title + "  " + exponent;
 }
 
 }  // namespace
 
-void PlotView::SetX(double from, double to, bool log, Fit fit) {
+void PlotView::ShowFit(QAbstractAxis*& current, const LinearAxis& fit, Qt::Alignment side,
+                       const QString& title) {
+  // A linear axis is kept and given its new ticks and range: plots that follow
+  // a run change them several times a second.
+  auto* axis = current && current->type() == QAbstractAxis::AxisTypeCategory
+                   ? static_cast<QCategoryAxis*>(current)
+                   : nullptr;
+  if (!axis) {
+    axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    Replace(current, axis, side);
+  }
+  const QStringList old = axis->categoriesLabels();
+  for (auto label = old.rbegin(); label != old.rend(); ++label) axis->remove(*label);
+  axis->setStartValue(fit.Low);
+  for (const AxisTick& tick : fit.Ticks)
+    axis->append(QString::fromStdString(tick.Label), tick.Position);
+  const int ticks = static_cast<int>(fit.Ticks.size());
+  if (ticks >= 2 && axis->tickCount() != ticks) axis->setTickCount(ticks);
+  // One change of the range: each lays the chart out again.
+  axis->setRange(fit.Low, fit.High);
+  const QString text = Titled(title, fit);
+  if (axis->titleText() != text) axis->setTitleText(text);
+}
+
+void PlotView::SetX(Extended from, Extended to, bool log, Fit fit) {
   if (!(to > from)) to = from + 1;
   if (log && from > 0) {
     auto* axis = new QLogValueAxis;
     axis->setBase(10);
     axis->setLabelFormat("%g");
     axis->setMinorTickCount(8);
-    axis->setRange(from, to);
+    axis->setRange(static_cast<double>(from), static_cast<double>(to));
     axis->setTitleText(xTitle_);
+    xFit_ = LinearAxis{};
     Replace(x_, axis, Qt::AlignBottom);
+    UpdateMarks();
     return;
   }
-  // A linear axis is kept and given its new range: plots that follow a run
-  // change it several times a second.
-  auto* axis = x_ && x_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(x_)
-                                                                : nullptr;
-  if (!axis) {
-    axis = new QValueAxis;
-    axis->setLabelFormat("%g");
-    axis->setTitleText(xTitle_);
-    Replace(x_, axis, Qt::AlignBottom);
-  } else if (Keeps(*axis, from, to, fit, xFitted_)) {
+  if (x_ && x_->type() == QAbstractAxis::AxisTypeCategory &&
+      Keeps(xFit_.Value(xFit_.Low), xFit_.Value(xFit_.High), from, to, fit, xFitted_))
     return;
-  }
   xFitted_ = to - from;
-  if (fit == Fit::Follow) to += (to - from) * kFollowRoomX;
-  SetNiceRange(*axis, from, to);
+  const AxisFit widen{0, fit == Fit::Follow ? kFollowRoomX : 0, true};
+  xFit_ = FitLinearAxis(from, to, widen);
+  ShowFit(x_, xFit_, Qt::AlignBottom, xTitle_);
+  UpdateMarks();
 }
 
-void PlotView::SetLinearY(double low, double high, const QString& title, Fit fit) {
-  if (!(high > low)) {
-    const double pad = low == 0 ? 1 : std::fabs(low) * 0.1;
-    low -= pad;
-    high += pad;
-  } else {
-    const double pad = (high - low) * 0.05;
-    low -= pad;
-    high += pad;
-  }
-  // The room to grow is added only when the range changes (below).
-  const double room = fit == Fit::Follow ? (high - low) * kFollowRoomY : 0;
-  // A category axis is a value axis too, but one with its own labels.
-  auto* axis = y_ && y_->type() == QAbstractAxis::AxisTypeValue ? static_cast<QValueAxis*>(y_)
-                                                                : nullptr;
-  if (!axis) {
-    axis = new QValueAxis;
-    Replace(y_, axis, Qt::AlignLeft);
-  } else if (Keeps(*axis, low, high, fit, yFitted_)) {
-    if (axis->titleText() != title) axis->setTitleText(title);
+void PlotView::SetLinearY(Extended low, Extended high, const QString& title, Fit fit) {
+  if (y_ && y_->type() == QAbstractAxis::AxisTypeCategory && !yFit_.Log &&
+      Keeps(yFit_.Value(yFit_.Low), yFit_.Value(yFit_.High), low, high, fit, yFitted_)) {
+    const QString text = Titled(title, yFit_);
+    if (y_->titleText() != text) y_->setTitleText(text);
     return;
   }
   yFitted_ = high - low;
-  low -= room;
-  high += room;
-  SetNiceRange(*axis, low, high);
-  // Enough digits that neighbouring labels differ, also for a small change of a large value.
-  const double magnitude = std::max(std::fabs(low), std::fabs(high));
-  const double spread = std::log10(magnitude / (high - low));
-  const int digits =
-      std::isfinite(spread) ? std::clamp(static_cast<int>(std::ceil(spread)) + 2, 4, 15) : 4;
-  const QString format = QString("%.%1g").arg(digits);
-  if (axis->labelFormat() != format) axis->setLabelFormat(format);
-  if (axis->titleText() != title) axis->setTitleText(title);
+  yFit_ = FitLinearAxis(low, high, {kPadY, fit == Fit::Follow ? kFollowRoomY : 0, false});
+  ShowFit(y_, yFit_, Qt::AlignLeft, title);
+  UpdateMarks();
+}
+
+void PlotView::SetLogY(Extended smallest, Extended largest, const QString& title) {
+  yFit_ = FitLogAxis(smallest, largest);
+  yFitted_ = 0;
+  ShowFit(y_, yFit_, Qt::AlignLeft, title);
+  UpdateMarks();
+}
+
+QString PlotView::XExponentText() const { return QString::fromStdString(xFit_.ExponentText()); }
+QString PlotView::YExponentText() const { return QString::fromStdString(yFit_.ExponentText()); }
+
+void PlotView::SetMarks(const std::vector<Extended>& xs) {
+  if (xs == marks_) return;
+  marks_ = xs;
+  UpdateMarks();
+}
+
+void PlotView::UpdateMarks() {
+  while (markLines_.size() < marks_.size()) {
+    auto* line = new QLineSeries;
+    line->setName("new segment");
+    QPen pen(QColor(96, 96, 96), 1, Qt::DashLine);
+    line->setPen(pen);
+    chart()->addSeries(line);
+    line->attachAxis(x_);
+    line->attachAxis(y_);
+    for (QLegendMarker* marker : chart()->legend()->markers(line)) marker->setVisible(false);
+    markLines_.push_back(line);
+  }
+  for (std::size_t k = 0; k < markLines_.size(); ++k) {
+    QList<QPointF> points;
+    if (k < marks_.size()) {
+      const double x = xFit_.Plot(marks_[k]);
+      points = {{x, yFit_.Low}, {x, yFit_.High}};
+    }
+    if (markLines_[k]->points() != points) markLines_[k]->replace(points);
+  }
 }
 
 void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double high,
@@ -177,7 +199,9 @@ void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double
   const double pad = high > low ? (high - low) * 0.05 : 1;
   axis->setRange(low - pad, high + pad);
   axis->setTitleText(title);
+  yFit_ = LinearAxis{};
   Replace(y_, axis, Qt::AlignLeft);
+  UpdateMarks();
 }
 
 void PlotView::paintEvent(QPaintEvent* event) {
@@ -192,7 +216,9 @@ void PlotView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF scene = mapToScene(event->position().toPoint());
   const QPointF inChart = chart()->mapFromScene(scene);
   if (!chart()->plotArea().contains(inChart)) return;
-  emit MouseAt(chart()->mapToValue(inChart));
+  const QPointF plotted = chart()->mapToValue(inChart);
+  emit MouseAt(QPointF(static_cast<double>(xFit_.Value(plotted.x())),
+                       static_cast<double>(yFit_.Value(plotted.y()))));
 }
 
 void PlotRange::Include(double value) {
