@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,6 +46,10 @@ constexpr qint64 kRateWindow = 500;
 constexpr int kLatestLines = 10;
 // Steps that can wait for their diagnosis.
 constexpr std::size_t kPipelineDepth = 256;
+// The panel of values is whole from this window width on (pixels), and never
+// narrower than this.
+constexpr int kWholePanelWidth = 800;
+constexpr int kNarrowestPanel = 110;
 // The relative error's line, linear and logarithmic.
 constexpr const char* kErrorName = "(E - E0) / |E0|";
 constexpr const char* kLogErrorName = "|E - E0| / |E0|";
@@ -113,9 +119,11 @@ void DiagnosticsWindow::BuildControls() {
   const char* titles[] = {"Energy", "Relative energy error", "Momentum |p|",
                           "Smallest pair distance"};
   const char* names[] = {"EnergyChart", "ErrorChart", "MomentumChart", "DistanceChart"};
+  const char* shortTitles[] = {"Energy", "Energy error", "|p|", "Smallest distance"};
   for (std::size_t k = 0; k < views_.size(); ++k) {
     views_[k] = new PlotView(titles[k], "step", charts_);
     views_[k]->setObjectName(names[k]);
+    views_[k]->SetShortTitle(shortTitles[k]);
     // Redrawn several times a second during a run: plain lines draw fastest.
     views_[k]->setRenderHint(QPainter::Antialiasing, false);
     grid->addWidget(views_[k], static_cast<int>(k / 2), static_cast<int>(k % 2));
@@ -166,7 +174,10 @@ void DiagnosticsWindow::BuildControls() {
   xRow->addWidget(xAxis_);
   xRow->addStretch();
 
-  auto* side = new QVBoxLayout;
+  // The values and commands scroll in a narrow window, leaving the plots room.
+  auto* panel = new QWidget;
+  auto* side = new QVBoxLayout(panel);
+  side->setContentsMargins(0, 0, 0, 0);
   side->addWidget(latest_);
   side->addWidget(conserved_);
   side->addStretch();
@@ -177,9 +188,20 @@ void DiagnosticsWindow::BuildControls() {
   side->addWidget(exports_.Png);
   side->addWidget(pictures_.Svg);
   side->addWidget(pictures_.Size);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName("Panel");
+  scroller->setWidget(panel);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // As wide as the values at the default size; a third of a narrow window.
+  panelWidth_ = panel->sizeHint().width() + scroller->verticalScrollBar()->sizeHint().width();
+  scroller->setMinimumWidth(kNarrowestPanel);
+  scroller->setMaximumWidth(panelWidth_);
+  panel_ = scroller;
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(charts_, 1);
-  layout->addLayout(side);
+  layout->addWidget(charts_, 3);
+  layout->addWidget(scroller, 1);
 }
 
 void DiagnosticsWindow::Reset() {
@@ -411,6 +433,13 @@ std::string DiagnosticsWindow::SeriesCsv() const {
       exchange::RunOrigin(settings, state_.Dt, steps,
                           exchange::SourceOf(state_, state_.CurrentFileName)),
       analysis::CheckConservation(state_, settings.Formula, settings.Cool), rows);
+}
+
+void DiagnosticsWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Below the width that shows the values whole, the plots keep three quarters.
+  const int width = this->width() >= kWholePanelWidth ? panelWidth_ : std::max(kNarrowestPanel, this->width() / 4);
+  if (panel_->maximumWidth() != width) panel_->setMaximumWidth(width);
 }
 
 void DiagnosticsWindow::showEvent(QShowEvent* event) {

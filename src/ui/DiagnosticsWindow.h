@@ -95,6 +95,7 @@ class DiagnosticsWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
@@ -143,6 +144,8 @@ class DiagnosticsWindow : public QWidget {
   ExportButtons exports_;
   PictureExportControls pictures_;
   QPushButton* clear_ = nullptr;
+  QWidget* panel_ = nullptr;  // the values and commands, scrolling
+  int panelWidth_ = 0;        // what they need whole
 };
 
 }  // namespace orbenza

@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QEvent>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -148,15 +151,19 @@ void LawWindow::BuildControls() {
   interactionView_->setObjectName("InteractionChart");
   potentialView_ = new PlotView("Potential", "r", charts_);
   potentialView_->setObjectName("PotentialChart");
-  auto* chartLayout = new QVBoxLayout(charts_);
-  chartLayout->setContentsMargins(0, 0, 0, 0);
-  chartLayout->addWidget(interactionView_, 3);
-  chartLayout->addWidget(potentialView_, 2);
+  chartLayout_ = new QVBoxLayout(charts_);
+  chartLayout_->setContentsMargins(0, 0, 0, 0);
+  chartLayout_->addWidget(interactionView_, 3);
+  chartLayout_->addWidget(potentialView_, 2);
+  charts_->installEventFilter(this);
+  // The plots take the room the controls leave, however little.
+  charts_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   interactionView_->AddLine("interaction", QColor(0, 0, 160));
   interactionView_->AddMarkers("stable", QColor(0, 128, 0), true);
   interactionView_->AddMarkers("unstable", QColor(200, 0, 0), false);
   potentialView_->AddLine("potential", QColor(128, 0, 128));
-  potentialView_->chart()->legend()->hide();
+  potentialView_->HideLegend();
+  interactionView_->SetShortTitle("Interaction");
   equilibriaText_ = new QLabel;
   equilibriaText_->setObjectName("EquilibriaText");
   equilibriaText_->setWordWrap(true);
@@ -165,14 +172,44 @@ void LawWindow::BuildControls() {
   readout_->setObjectName("Readout");
   readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  // The rows of controls scroll sideways in a narrow window.
+  auto* controls = new QWidget;
+  auto* rows = new QVBoxLayout(controls);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->addLayout(pair);
+  rows->addLayout(range);
+  rows->addLayout(pictures);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName("Controls");
+  scroller->setWidget(controls);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setFixedHeight(controls->sizeHint().height() +
+                           scroller->horizontalScrollBar()->sizeHint().height());
+  scroller->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(pair);
-  layout->addLayout(range);
-  layout->addLayout(pictures);
+  layout->addWidget(scroller);
   layout->addWidget(status_);
   layout->addWidget(charts_, 1);
   layout->addWidget(equilibriaText_);
   layout->addWidget(readout_);
+}
+
+bool LawWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == charts_ && event->type() == QEvent::Resize) {
+    // Below this height two plots one above the other leave their labels no room.
+    constexpr int kStackedHeight = 300;
+    const bool sideBySide = charts_->height() < kStackedHeight && charts_->width() >= charts_->height();
+    const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (chartLayout_->direction() != direction) {
+      chartLayout_->setDirection(direction);
+      chartLayout_->setStretch(0, sideBySide ? 1 : 3);
+      chartLayout_->setStretch(1, sideBySide ? 1 : 2);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void LawWindow::ConnectControls() {

@@ -17,6 +17,7 @@
 #include "state/SimulationState.h"
 #include "ui/PlotExport.h"
 
+class QBoxLayout;
 class QChart;
 class QCheckBox;
 class QComboBox;
@@ -67,6 +68,10 @@ class LawWindow : public QWidget {
   void ExportPngClick();
   void ExportSvgClick();
 
+ protected:
+  // Lays the two plots side by side when the window leaves them little height.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildControls();
   void ConnectControls();
@@ -102,6 +107,7 @@ class LawWindow : public QWidget {
   ExportButtons exports_;
   PictureExportControls pictures_;
   QWidget* charts_ = nullptr;
+  QBoxLayout* chartLayout_ = nullptr;
   PlotView* interactionView_ = nullptr;
   PlotView* potentialView_ = nullptr;
   QLabel* status_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QChart>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -82,17 +83,21 @@ QSize ChosenSize(const PictureExportControls& controls, const QWidget& shown) {
   return {width > 0 ? width : shown.width(), height > 0 ? height : shown.height()};
 }
 
+int CaptionHeight(const QWidget& charts, int width, const QString& caption) {
+  if (caption.isEmpty()) return 0;
+  const QFontMetrics metrics(charts.font());
+  return metrics.boundingRect(QRect(0, 0, std::max(1, width - 8), 1 << 20), Qt::TextWordWrap, caption)
+             .height() +
+         6;
+}
+
 void DrawPlots(QPainter& painter, QWidget& charts, QSize size, const QString& caption) {
   SettleLayouts();
-  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  const int captionHeight = CaptionHeight(charts, size.width(), caption);
+  painter.fillRect(QRect(0, 0, size.width(), size.height() + captionHeight), Qt::white);
   painter.setPen(Qt::black);
   painter.setFont(charts.font());
-  const QRect captionSpace(4, 0, std::max(1, size.width() - 8), size.height());
-  const int captionHeight =
-      caption.isEmpty()
-          ? 0
-          : painter.boundingRect(captionSpace, Qt::TextWordWrap, caption).height() + 6;
-  const QSize area(size.width(), std::max(1, size.height() - captionHeight));
+  const QSize area = size;
   const double sx = static_cast<double>(area.width()) / std::max(1, charts.width());
   const double sy = static_cast<double>(area.height()) / std::max(1, charts.height());
   for (PlotView* view : charts.findChildren<PlotView*>()) {
@@ -103,11 +108,15 @@ void DrawPlots(QPainter& painter, QWidget& charts, QSize size, const QString& ca
     const QSizeF shown = chart.size();
     // The chart is laid out for the picture's size, drawn, and given back its own.
     ActivateChart(chart, target.size());
+    // The plot fits its ticks and titles to its new room, and is laid out again.
+    SettleLayouts();
+    ActivateChart(chart, target.size());
     view->scene()->render(&painter, target, QRectF(chart.pos(), target.size()));
     ActivateChart(chart, shown);
+    SettleLayouts();
   }
   if (captionHeight > 0)
-    painter.drawText(QRect(4, area.height() + 3, captionSpace.width(), captionHeight),
+    painter.drawText(QRect(4, area.height() + 3, std::max(1, size.width() - 8), captionHeight),
                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, caption);
 }
 
@@ -136,7 +145,8 @@ void ExportPicture(const QString& path, QWidget& charts, const QString& caption,
   const bool shown = size.isEmpty();
   const double ratio = shown ? charts.devicePixelRatioF() : 1.0;
   if (shown) size = charts.size();
-  QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  const QSize whole(size.width(), size.height() + CaptionHeight(charts, size.width(), caption));
+  QImage image((QSizeF(whole) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull())
     throw std::runtime_error("The picture could not be encoded as PNG: " + name);
   image.setDevicePixelRatio(ratio);
@@ -158,13 +168,14 @@ void ExportSvg(const QString& path, QWidget& charts, const QString& caption, QSi
   const std::string name = edit_text::FileNameText(path);
   file_io::CheckReplaceable(name);
   if (size.isEmpty()) size = charts.size();
+  const QSize whole(size.width(), size.height() + CaptionHeight(charts, size.width(), caption));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
-  svg.setSize(size);
-  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setSize(whole);
+  svg.setViewBox(QRect(QPoint(0, 0), whole));
   svg.setTitle(charts.window()->windowTitle());
   svg.setDescription(caption);
   {

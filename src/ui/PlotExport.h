@@ -53,11 +53,14 @@ QSize ChosenSize(const PictureExportControls& controls, const QWidget& shown);
 
 // `text` as the file's bytes (UTF-8, as given).
 void ExportText(const QString& path, const std::string& text);
+// The height of `caption` in lines of `charts`' font below plots `width` wide (0 for none).
+int CaptionHeight(const QWidget& charts, int width, const QString& caption);
 // Draws the plot views inside `charts` as laid out there, scaled to `size`
-// (logical pixels), with `caption` in lines below them, on a white ground.
+// (logical pixels), on a white ground, with `caption` in lines below them
+// (CaptionHeight more).
 void DrawPlots(QPainter& painter, QWidget& charts, QSize size, const QString& caption);
-// The plots inside `charts` with their caption, as a PNG image of `size`
-// (empty: as shown, at the screen's pixel ratio); the caption is also the
+// The plots inside `charts` at `size` (empty: as shown, at the screen's pixel
+// ratio) with their caption below, as a PNG image; the caption is also the
 // image's "Description" text.
 void ExportPicture(const QString& path, QWidget& charts, const QString& caption = QString(),
                    QSize size = QSize());

@@ -3,6 +3,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -16,7 +19,7 @@
 namespace orbenza {
 
 PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
-    : QChartView(parent), xTitle_(xTitle) {
+    : QChartView(parent), title_(title), xTitle_(xTitle) {
   auto* plot = new QChart;
   plot->setTitle(title);
   plot->legend()->setAlignment(Qt::AlignBottom);
@@ -26,6 +29,15 @@ PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
   setMouseTracking(true);
   SetX(0, 1, false);
   SetLinearY(0, 1, QString());
+  // After the layout that changed the plot area: a change made here lays the chart out again.
+  connect(plot, &QChart::plotAreaChanged, this, [this] { FitToPlotArea(); }, Qt::QueuedConnection);
+}
+
+void PlotView::SetShortTitle(const QString& title) { shortTitle_ = title; }
+
+void PlotView::HideLegend() {
+  legendWanted_ = false;
+  chart()->legend()->hide();
 }
 
 QLineSeries* PlotView::AddLine(const QString& name, QColor colour) {
@@ -68,15 +80,30 @@ namespace {
 
 // The part of the span added on each side of a linear y axis.
 constexpr double kPadY = 0.05;
+// The space a chart leaves on each side of a tick label's text (pixels): its
+// padding and the margin of the text item.
+constexpr double kLabelPadding = 9;
+// A chart smaller than this is drawn compact (pixels).
+constexpr double kCompactHeight = 160;
+constexpr double kCompactWidth = 170;
 
-// Whether an axis showing [axisLow, axisHigh] keeps its range for [low, high]
-// under `fit`: the values lie within it and span at least half of what they
-// spanned when it was fitted (`fitted`). Nice numbers and the room to grow
-// make the axis itself wider.
-bool Keeps(Extended axisLow, Extended axisHigh, Extended low, Extended high, PlotView::Fit fit,
-           Extended fitted) {
+// Whether an axis showing [axisLow, axisHigh] keeps its range for the values
+// [low, high] under `fit`: they lie within it and their `span` is at least half
+// of what it was when the axis was fitted (`fitted`). Nice numbers and the
+// room to grow make the axis itself wider.
+bool Keeps(Extended axisLow, Extended axisHigh, Extended low, Extended high, Extended span,
+           PlotView::Fit fit, Extended fitted) {
   if (fit != PlotView::Fit::Follow) return false;
-  return low >= axisLow && high <= axisHigh && high - low >= fitted / 2;
+  return low >= axisLow && high <= axisHigh && span >= fitted / 2;
+}
+
+// What a linear y axis spans for the values [low, high] before nice numbers
+// and the room to grow: the span padded, or for a single value a fifth of it
+// (2 for 0), as FitLinearAxis widens it.
+Extended PaddedSpan(Extended low, Extended high) {
+  if (high > low) return (high - low) * (1 + 2 * kPadY);
+  const Extended magnitude = std::max(std::fabs(low), std::fabs(high));
+  return magnitude == 0 ? 2 : magnitude * 0.2L;
 }
 
 QString Titled(const QString& title, const LinearAxis& fit) {
@@ -108,8 +135,35 @@ void PlotView::ShowFit(QAbstractAxis*& current, const LinearAxis& fit, Qt::Align
   if (ticks >= 2 && axis->tickCount() != ticks) axis->setTickCount(ticks);
   // One change of the range: each lays the chart out again.
   axis->setRange(fit.Low, fit.High);
-  const QString text = Titled(title, fit);
+  const QString text =
+      AxisTitle(title, fit, side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
   if (axis->titleText() != text) axis->setTitleText(text);
+  // New labels may need another number of ticks for the room there is.
+  if (!fitting_ && !fitPending_) {
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          fitPending_ = false;
+          FitToPlotArea();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+QString PlotView::AxisTitle(const QString& words, const LinearAxis& fit,
+                            Qt::Orientation orientation) const {
+  QString text = compact_ && orientation == Qt::Horizontal
+                     ? QString::fromStdString(fit.ExponentText())
+                     : Titled(words, fit);
+  const QRectF area = chart()->plotArea();
+  const double room = orientation == Qt::Horizontal ? area.width() : area.height();
+  if (room <= 0) return text;
+  // A title that does not fit gives way to the exponent alone, or to nothing.
+  const QFontMetricsF metrics((orientation == Qt::Horizontal ? x_ : y_)->titleFont());
+  if (metrics.horizontalAdvance(text) > room) text = QString::fromStdString(fit.ExponentText());
+  if (metrics.horizontalAdvance(text) > room) text.clear();
+  return text;
 }
 
 void PlotView::SetX(Extended from, Extended to, bool log, Fit fit) {
@@ -122,15 +176,21 @@ void PlotView::SetX(Extended from, Extended to, bool log, Fit fit) {
     axis->setRange(static_cast<double>(from), static_cast<double>(to));
     axis->setTitleText(xTitle_);
     xFit_ = LinearAxis{};
+    xRequest_.reset();
     Replace(x_, axis, Qt::AlignBottom);
     UpdateMarks();
     return;
   }
   if (x_ && x_->type() == QAbstractAxis::AxisTypeCategory &&
-      Keeps(xFit_.Value(xFit_.Low), xFit_.Value(xFit_.High), from, to, fit, xFitted_))
+      Keeps(xFit_.Value(xFit_.Low), xFit_.Value(xFit_.High), from, to, to - from, fit, xFitted_))
     return;
   xFitted_ = to - from;
-  const AxisFit widen{0, fit == Fit::Follow ? kFollowRoomX : 0, true};
+  AxisFit widen{0, fit == Fit::Follow ? kFollowRoomX : 0, true};
+  if (xRequest_) {
+    widen.Steps = xRequest_->Widen.Steps;
+    widen.ShareAlways = xRequest_->Widen.ShareAlways;
+  }
+  xRequest_ = Request{from, to, widen, xTitle_, xRequest_ ? xRequest_->Shortest : 0};
   xFit_ = FitLinearAxis(from, to, widen);
   ShowFit(x_, xFit_, Qt::AlignBottom, xTitle_);
   UpdateMarks();
@@ -138,13 +198,20 @@ void PlotView::SetX(Extended from, Extended to, bool log, Fit fit) {
 
 void PlotView::SetLinearY(Extended low, Extended high, const QString& title, Fit fit) {
   if (y_ && y_->type() == QAbstractAxis::AxisTypeCategory && !yFit_.Log &&
-      Keeps(yFit_.Value(yFit_.Low), yFit_.Value(yFit_.High), low, high, fit, yFitted_)) {
-    const QString text = Titled(title, yFit_);
+      Keeps(yFit_.Value(yFit_.Low), yFit_.Value(yFit_.High), low, high, PaddedSpan(low, high), fit,
+            yFitted_)) {
+    const QString text = AxisTitle(title, yFit_, Qt::Vertical);
     if (y_->titleText() != text) y_->setTitleText(text);
     return;
   }
-  yFitted_ = high - low;
-  yFit_ = FitLinearAxis(low, high, {kPadY, fit == Fit::Follow ? kFollowRoomY : 0, false});
+  yFitted_ = PaddedSpan(low, high);
+  AxisFit widen{kPadY, fit == Fit::Follow ? kFollowRoomY : 0, false};
+  if (yRequest_) {
+    widen.Steps = yRequest_->Widen.Steps;
+    widen.ShareAlways = yRequest_->Widen.ShareAlways;
+  }
+  yRequest_ = Request{low, high, widen, title, yRequest_ ? yRequest_->Shortest : 0};
+  yFit_ = FitLinearAxis(low, high, widen);
   ShowFit(y_, yFit_, Qt::AlignLeft, title);
   UpdateMarks();
 }
@@ -152,6 +219,7 @@ void PlotView::SetLinearY(Extended low, Extended high, const QString& title, Fit
 void PlotView::SetLogY(Extended smallest, Extended largest, const QString& title) {
   yFit_ = FitLogAxis(smallest, largest);
   yFitted_ = 0;
+  yRequest_.reset();
   ShowFit(y_, yFit_, Qt::AlignLeft, title);
   UpdateMarks();
 }
@@ -200,8 +268,100 @@ void PlotView::SetTickedY(const std::vector<AxisTick>& ticks, double low, double
   axis->setRange(low - pad, high + pad);
   axis->setTitleText(title);
   yFit_ = LinearAxis{};
+  yRequest_.reset();
   Replace(y_, axis, Qt::AlignLeft);
   UpdateMarks();
+}
+
+void PlotView::FitToPlotArea() {
+  const QRectF area = chart()->plotArea();
+  if (fitting_ || area.width() <= 0 || area.height() <= 0) return;
+  fitting_ = true;
+  // A small plot leaves out its margins, its legend and the x axis' title
+  // (all but the exponent) to give the labels room.
+  const QSizeF size = chart()->size();
+  const bool compact = size.height() < kCompactHeight || size.width() < kCompactWidth;
+  if (compact != compact_) {
+    compact_ = compact;
+    chart()->setMargins(compact ? QMargins(0, 0, 0, 0) : QMargins(4, 4, 4, 4));
+    chart()->setBackgroundRoundness(compact ? 0 : 4);
+  }
+  // As many nice steps (4, 2 or 1) as leave each label its whole room: a chart
+  // gives a label the axis' length shared among the ticks and one more, less
+  // padding on both sides, and cuts it short beyond that.
+  // Labels the last layout still cut short, below the plot (x) or beside it (y):
+  // the axis takes fewer ticks than measured.
+  const auto cut = [this, &area](bool below) {
+    for (QGraphicsItem* item : chart()->childItems().isEmpty() ? QList<QGraphicsItem*>()
+                                                              : scene()->items()) {
+      auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+      if (!text || !text->isVisible() || !text->toPlainText().endsWith("...")) continue;
+      const QPointF at = chart()->mapFromScene(text->sceneBoundingRect().center());
+      if (below ? at.y() > area.bottom() : at.x() < area.left()) return true;
+    }
+    return false;
+  };
+  if (xRequest_ && cut(true)) xRequest_->Shortest = std::min(3, xRequest_->Shortest + 1);
+  if (yRequest_ && cut(false)) yRequest_->Shortest = std::min(3, yRequest_->Shortest + 1);
+  const auto refit = [this](std::optional<Request>& request, QAbstractAxis* axis,
+                            LinearAxis& fit, double length, bool across) {
+    if (!request) return false;
+    const QFontMetricsF metrics(axis->labelsFont());
+    LinearAxis chosen;
+    // 4, 2 and 1 steps, then 1 with the exponent shared by short labels.
+    const std::pair<int, bool> tries[] = {{4, false}, {2, false}, {1, false}, {1, true}};
+    AxisFit widen = request->Widen;
+    for (int t = request->Shortest; t < 4; ++t) {
+      const auto& [steps, share] = tries[t];
+      widen.Steps = steps;
+      widen.ShareAlways = share;
+      chosen = FitLinearAxis(request->Low, request->High, widen);
+      double widest = 0;
+      for (const AxisTick& tick : chosen.Ticks)
+        widest = std::max(widest, across ? metrics.horizontalAdvance(QString::fromStdString(tick.Label))
+                                         : metrics.height());
+      const double room = length / static_cast<double>(chosen.Ticks.size() + 1) - 2 * kLabelPadding;
+      if (widest <= room) break;
+    }
+    if (request->Widen.Steps == widen.Steps && request->Widen.ShareAlways == widen.ShareAlways)
+      return false;
+    request->Widen = widen;
+    fit = chosen;
+    return true;
+  };
+  if (refit(xRequest_, x_, xFit_, area.width(), true)) {
+    ShowFit(x_, xFit_, Qt::AlignBottom, xRequest_->Title);
+    UpdateMarks();
+  }
+  if (refit(yRequest_, y_, yFit_, area.height(), false)) {
+    ShowFit(y_, yFit_, Qt::AlignLeft, yRequest_->Title);
+    UpdateMarks();
+  }
+  if (xRequest_) {
+    const QString text = AxisTitle(xRequest_->Title, xFit_, Qt::Horizontal);
+    if (x_->titleText() != text) x_->setTitleText(text);
+  }
+  if (yRequest_) {
+    const QString text = AxisTitle(yRequest_->Title, yFit_, Qt::Vertical);
+    if (y_->titleText() != text) y_->setTitleText(text);
+  }
+  // Qt keeps some room beside a title and the legend.
+  const double width = chart()->size().width() - 30;
+  const QFontMetricsF titleMetrics(chart()->titleFont());
+  const QString title =
+      titleMetrics.horizontalAdvance(title_) <= width || shortTitle_.isEmpty() ? title_ : shortTitle_;
+  if (chart()->title() != title) chart()->setTitle(title);
+  // The legend shows whole or not at all.
+  QLegend* legend = chart()->legend();
+  if (legendWanted_) {
+    const QFontMetricsF metrics(legend->font());
+    double needed = 0;
+    for (QLegendMarker* marker : legend->markers())
+      if (marker->isVisible()) needed += metrics.horizontalAdvance(marker->label()) + 32;
+    const bool fits = needed <= width && !compact_;
+    if (legend->isVisible() != fits) legend->setVisible(fits);
+  }
+  fitting_ = false;
 }
 
 void PlotView::paintEvent(QPaintEvent* event) {

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "state/Extended.h"
@@ -61,6 +62,10 @@ class PlotView : public QChartView {
   double PlotY(Extended y) const { return yFit_.Plot(y); }
   // Vertical dashed lines across the plot at these x (the values, not plot units).
   void SetMarks(const std::vector<Extended>& xs);
+  // A shorter title, shown when the plot is too narrow for its own.
+  void SetShortTitle(const QString& title);
+  // No legend (by default it shows below the plot where it fits whole).
+  void HideLegend();
   // The shared exponent of an axis' labels ("×1e-13"), or "".
   QString XExponentText() const;
   QString YExponentText() const;
@@ -82,6 +87,31 @@ class PlotView : public QChartView {
   void ShowFit(QAbstractAxis*& current, const LinearAxis& fit, Qt::Alignment side,
                const QString& title);
   void UpdateMarks();
+  // After each layout: as many ticks as the plot has room for, and titles and
+  // the legend only where they fit whole.
+  void FitToPlotArea();
+  // An axis title of `words` and the shared exponent, as much as its side of
+  // the plot holds: the whole, the exponent alone, or nothing.
+  QString AxisTitle(const QString& words, const LinearAxis& fit, Qt::Orientation orientation) const;
+
+  // What a linear axis was last asked to show, to fit it again to new room.
+  struct Request {
+    Extended Low = 0;
+    Extended High = 1;
+    AxisFit Widen;
+    QString Title;
+    // The first of the tick choices (4, 2, 1 steps, 1 with a shared exponent)
+    // to try: raised while a layout cuts labels short.
+    int Shortest = 0;
+  };
+  std::optional<Request> xRequest_;
+  std::optional<Request> yRequest_;
+  QString title_;
+  QString shortTitle_;
+  bool legendWanted_ = true;
+  bool compact_ = false;
+  bool fitting_ = false;
+  bool fitPending_ = false;
 
   QAbstractAxis* x_ = nullptr;
   QAbstractAxis* y_ = nullptr;

@@ -126,7 +126,7 @@ LinearAxis FitLinearAxis(Extended low, Extended high, const AxisFit& fit) {
     axis.High = to > from ? to : from + 1;
     return axis;
   }
-  const double step = NiceNumber(NiceNumber(span, true) / 4, false);
+  const double step = NiceNumber(NiceNumber(span, true) / std::max(1, fit.Steps), false);
   const double first = std::floor(from / step);
   const double last = std::ceil(to / step);
   axis.Low = first * step;
@@ -139,7 +139,9 @@ LinearAxis FitLinearAxis(Extended low, Extended high, const AxisFit& fit) {
   const Extended largestTick =
       std::max(std::fabs(first), std::fabs(last)) * static_cast<Extended>(step) *
       PowerOfTen(axis.PlotExponent);
-  if (largestTick > 0 && !(largestTick >= kBareLow && largestTick < kBareHigh))
+  const Extended bareLow = fit.ShareAlways ? 1 : kBareLow;
+  const Extended bareHigh = fit.ShareAlways ? 10 : kBareHigh;
+  if (largestTick > 0 && !(largestTick >= bareLow && largestTick < bareHigh))
     axis.LabelExponent = DecadeOf(largestTick * (1 + 1e-12L));
   // The step's decade in label units, and the places it needs.
   const int shift = stepDecade + axis.PlotExponent - axis.LabelExponent;

@@ -25,6 +25,11 @@ struct AxisFit {
   double Pad = 0;
   double Room = 0;
   bool RoomAboveOnly = false;
+  // About this many nice steps over the span (Qt's own choice is 4).
+  int Steps = 4;
+  // Labels share an exponent whenever it shortens them (ticks beyond [1, 10)),
+  // not only beyond [1e-3, 1e4): for a plot with little room.
+  bool ShareAlways = false;
 };
 
 struct LinearAxis {
