@@ -308,6 +308,10 @@ std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
 
 void DiagnosticsWindow::RefreshPlots() {
   refresh_->stop();
+  // Asked before the record is read: steps handed over after this are shown
+  // by a later redraw (asked after, a step that joined the record meanwhile
+  // would be left out until the next run).
+  const bool complete = pipeline_->Idle();
   QElapsedTimer duration;
   duration.start();
   UpdatePlots();
@@ -319,7 +323,7 @@ void DiagnosticsWindow::RefreshPlots() {
   refresh_->setInterval(
       static_cast<int>(std::clamp(spent * kPlotShare, kRefreshInterval, kLongestInterval)));
   // Steps still being diagnosed after the run stopped are shown by a later redraw.
-  if (!pipeline_->Idle()) ScheduleRefresh();
+  if (!complete) ScheduleRefresh();
 }
 
 std::vector<analysis::RecordSegment> DiagnosticsWindow::Segments() const {
