@@ -344,6 +344,7 @@ void DiagnosticsWindow::UpdatePlots() {
   const PlotView::Fit fit = refit_ ? PlotView::Fit::Tight : PlotView::Fit::Follow;
   refit_ = false;
   lines_[RelativeError]->setName(logError ? kLogErrorName : kErrorName);
+  for (PlotView* view : views_) view->SetXTitle(xAxis_->currentText());
   std::vector<std::int64_t> starts;
   for (const analysis::RecordSegment& segment : Segments()) starts.push_back(segment.FirstStep);
   for (std::size_t v = 0; v < views_.size(); ++v) {

@@ -35,6 +35,17 @@ PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
 
 void PlotView::SetShortTitle(const QString& title) { shortTitle_ = title; }
 
+void PlotView::SetXTitle(const QString& title) {
+  if (title == xTitle_) return;
+  xTitle_ = title;
+  if (!xRequest_) {
+    x_->setTitleText(title);
+    return;
+  }
+  xRequest_->Title = title;
+  x_->setTitleText(AxisTitle(title, xFit_, Qt::Horizontal));
+}
+
 void PlotView::HideLegend() {
   legendWanted_ = false;
   chart()->legend()->hide();

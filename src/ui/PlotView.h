@@ -62,6 +62,8 @@ class PlotView : public QChartView {
   double PlotY(Extended y) const { return yFit_.Plot(y); }
   // Vertical dashed lines across the plot at these x (the values, not plot units).
   void SetMarks(const std::vector<Extended>& xs);
+  // The x axis' title (the one given at construction until then).
+  void SetXTitle(const QString& title);
   // A shorter title, shown when the plot is too narrow for its own.
   void SetShortTitle(const QString& title);
   // No legend (by default it shows below the plot where it fits whole).
