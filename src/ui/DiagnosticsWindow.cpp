@@ -200,8 +200,9 @@ void DiagnosticsWindow::BuildControls() {
   scroller->setMaximumWidth(panelWidth_);
   panel_ = scroller;
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(charts_, 3);
-  layout->addWidget(scroller, 1);
+  // The panel takes what its values need, the plots the rest.
+  layout->addWidget(charts_, 1);
+  layout->addWidget(scroller, 0);
 }
 
 void DiagnosticsWindow::Reset() {
@@ -443,8 +444,10 @@ std::string DiagnosticsWindow::SeriesCsv() const {
 void DiagnosticsWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Below the width that shows the values whole, the plots keep three quarters.
-  const int width = this->width() >= kWholePanelWidth ? panelWidth_ : std::max(kNarrowestPanel, this->width() / 4);
-  if (panel_->maximumWidth() != width) panel_->setMaximumWidth(width);
+  const int widest = this->width() >= kWholePanelWidth
+                         ? panelWidth_
+                         : std::max(kNarrowestPanel, this->width() / 4);
+  if (panel_->maximumWidth() != widest) panel_->setMaximumWidth(widest);
 }
 
 void DiagnosticsWindow::showEvent(QShowEvent* event) {

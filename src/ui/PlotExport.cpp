@@ -44,7 +44,7 @@ constexpr int kLargestSide = 10000;
 
 // Lays out what posted events would: the plots' layouts and their charts'.
 void SettleLayouts() {
-  for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+  for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents();
 }
 
 void ActivateChart(QChart& chart, QSizeF size) {

@@ -3,6 +3,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QElapsedTimer>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QFontMetricsF>
@@ -17,13 +18,20 @@
 #include <cmath>
 
 namespace orbenza {
+namespace {
+
+// Room on the right of a plot for half of its last x label (pixels).
+constexpr int kLastLabelRoom = 14;
+
+}  // namespace
 
 PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
     : QChartView(parent), title_(title), xTitle_(xTitle) {
   auto* plot = new QChart;
   plot->setTitle(title);
   plot->legend()->setAlignment(Qt::AlignBottom);
-  plot->setMargins(QMargins(4, 4, 4, 4));
+  // The last x label stands half beyond the plot: room for it on the right.
+  plot->setMargins(QMargins(4, 4, kLastLabelRoom, 4));
   setChart(plot);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
@@ -94,9 +102,9 @@ constexpr double kPadY = 0.05;
 // The space a chart leaves on each side of a tick label's text (pixels): its
 // padding and the margin of the text item.
 constexpr double kLabelPadding = 9;
-// A chart smaller than this is drawn compact (pixels).
-constexpr double kCompactHeight = 160;
-constexpr double kCompactWidth = 170;
+// A plot smaller than this is drawn compact (pixels).
+constexpr int kCompactHeight = 150;
+constexpr int kCompactWidth = 190;
 
 // Whether an axis showing [axisLow, axisHigh] keeps its range for the values
 // [low, high] under `fit`: they lie within it and their `span` is at least half
@@ -290,12 +298,20 @@ void PlotView::FitToPlotArea() {
   fitting_ = true;
   // A small plot leaves out its margins, its legend and the x axis' title
   // (all but the exponent) to give the labels room.
-  const QSizeF size = chart()->size();
-  const bool compact = size.height() < kCompactHeight || size.width() < kCompactWidth;
+  // Decided on the view's size, which the compact look leaves as it is.
+  const bool compact = height() < kCompactHeight || width() < kCompactWidth;
   if (compact != compact_) {
     compact_ = compact;
-    chart()->setMargins(compact ? QMargins(0, 0, 0, 0) : QMargins(4, 4, 4, 4));
+    chart()->setMargins(compact ? QMargins(0, 0, kLastLabelRoom, 0)
+                                : QMargins(4, 4, kLastLabelRoom, 4));
     chart()->setBackgroundRoundness(compact ? 0 : 4);
+    if (QGraphicsLayout* layout = chart()->layout()) {
+      if (compact) layout->getContentsMargins(&spacious_[0], &spacious_[1], &spacious_[2], &spacious_[3]);
+      if (compact)
+        layout->setContentsMargins(0, 0, 0, 0);
+      else
+        layout->setContentsMargins(spacious_[0], spacious_[1], spacious_[2], spacious_[3]);
+    }
   }
   // As many nice steps (4, 2 or 1) as leave each label its whole room: a chart
   // gives a label the axis' length shared among the ticks and one more, less

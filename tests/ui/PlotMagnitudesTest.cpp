@@ -160,7 +160,7 @@ namespace {
 void SaveScreenshot(QWidget* window, const char* name) {
   const QString folder = qEnvironmentVariable("ORBENZA_SCREENSHOTS");
   if (folder.isEmpty()) return;
-  QCoreApplication::sendPostedEvents();
+  QTest::qWait(100);  // the layouts settle as the event loop runs
   EXPECT_TRUE(window->grab().save(folder + '/' + name + ".png"));
 }
 
@@ -200,10 +200,7 @@ TEST_F(PlotWindowMagnitudesTest, ValuesNear1e13AreReadableAtTheDefaultSizeAndAtH
         EXPECT_LE(w.window->height(), full.height() / 2 + 1);
       }
       const QStringList texts = ExportedSvg(w.window);
-      // At half its size the diagnostics window's four plots are about 130
-      // pixels square: their x labels can still be cut there (see the notes of
-      // this change); every other label is whole.
-      if (!(half && w.window == diagnostics)) ExpectNothingCut(texts);
+      ExpectNothingCut(texts);
       EXPECT_TRUE(texts.contains("0")) << texts.join('|').toStdString();
       // Each plot shows its exponent, whole, beside its axis title or alone.
       const qsizetype exponents = std::count_if(texts.begin(), texts.end(), [](const QString& t) {
