@@ -20,8 +20,8 @@
 namespace orbenza {
 namespace {
 
-// Room on the right of a plot for half of its last x label (pixels).
-constexpr int kLastLabelRoom = 14;
+// What a legend entry takes beside its text: the marker and the spacing (pixels).
+constexpr double kMarkerRoom = 28;
 
 }  // namespace
 
@@ -30,8 +30,7 @@ PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
   auto* plot = new QChart;
   plot->setTitle(title);
   plot->legend()->setAlignment(Qt::AlignBottom);
-  // The last x label stands half beyond the plot: room for it on the right.
-  plot->setMargins(QMargins(4, 4, kLastLabelRoom, 4));
+  plot->setMargins(QMargins(4, 4, 4, 4));
   setChart(plot);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
@@ -300,10 +299,16 @@ void PlotView::FitToPlotArea() {
   // (all but the exponent) to give the labels room.
   // Decided on the view's size, which the compact look leaves as it is.
   const bool compact = height() < kCompactHeight || width() < kCompactWidth;
+  // The last x label stands half beyond the plot: room for a long one on the right.
+  const QString lastLabel =
+      xFit_.Ticks.empty() ? QString() : QString::fromStdString(xFit_.Ticks.back().Label);
+  const int edge = compact ? 0 : 4;
+  const int right = std::max(
+      edge, static_cast<int>(std::ceil(QFontMetricsF(x_->labelsFont()).horizontalAdvance(lastLabel) / 2)) + 3);
+  const QMargins margins(edge, edge, right, edge);
+  if (chart()->margins() != margins) chart()->setMargins(margins);
   if (compact != compact_) {
     compact_ = compact;
-    chart()->setMargins(compact ? QMargins(0, 0, kLastLabelRoom, 0)
-                                : QMargins(4, 4, kLastLabelRoom, 4));
     chart()->setBackgroundRoundness(compact ? 0 : 4);
     if (QGraphicsLayout* layout = chart()->layout()) {
       if (compact) layout->getContentsMargins(&spacious_[0], &spacious_[1], &spacious_[2], &spacious_[3]);
@@ -384,8 +389,9 @@ void PlotView::FitToPlotArea() {
     const QFontMetricsF metrics(legend->font());
     double needed = 0;
     for (QLegendMarker* marker : legend->markers())
-      if (marker->isVisible()) needed += metrics.horizontalAdvance(marker->label()) + 32;
-    const bool fits = needed <= width && !compact_;
+      if (marker->isVisible()) needed += metrics.horizontalAdvance(marker->label()) + kMarkerRoom;
+    const QMargins m = chart()->margins();
+    const bool fits = needed <= chart()->size().width() - m.left() - m.right() - 8 && !compact_;
     if (legend->isVisible() != fits) legend->setVisible(fits);
   }
   fitting_ = false;
