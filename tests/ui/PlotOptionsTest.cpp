@@ -66,6 +66,39 @@ TEST_F(PlotOptionsTest, TheLogarithmicErrorPlotsTheDecadesOfEachStepsError) {
   EXPECT_EQ(LinePoints(window, "ErrorChart"), linear);
 }
 
+// A square whose momentum is 4e-20 and stays near it: its axis stays at or
+// above 0 and reaches just past the values (once a -2...2 axis with values up
+// to 1.6).
+TEST_F(PlotOptionsTest, TheMomentumAxisFitsItsValuesAndNeverGoesBelowZero) {
+  CreateWith("drift.orbz", [](SimulationState& s) {
+    const Extended corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int slot = 1; slot <= 4; ++slot)
+      PutParticle(s, slot, corners[slot - 1][0], corners[slot - 1][1], 0, 0, slot == 1 ? 4e-20L : 0);
+  });
+  Choose("PolyExpSum", "Taoscope");
+  DiagnosticsWindow* window = OpenDiagnostics();
+  RunSteps(40);
+  window->Flush();
+  window->RefreshPlots();
+  double largest = 0;
+  for (const PlotPoint& p : window->SeriesPoints(DiagnosticsWindow::Momentum))
+    largest = std::max(largest, p.Value);
+  ASSERT_GT(largest, 0);
+  ASSERT_LT(largest, 1e-10) << "rounding noise";
+  auto* view = In<PlotView>(window, "MomentumChart");
+  auto* y = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).front());
+  ASSERT_NE(y, nullptr);
+  EXPECT_GE(y->min(), 0);
+  // In plot units: the values' decade, shown once as the shared exponent.
+  EXPECT_GE(y->max(), view->PlotY(largest));
+  EXPECT_LE(y->max(), 10 * view->PlotY(largest));
+  for (const QPointF& p : LinePoints(window, "MomentumChart")) {
+    EXPECT_GE(p.y(), y->min());
+    EXPECT_LE(p.y(), y->max());
+  }
+  EXPECT_FALSE(view->YExponentText().isEmpty());
+}
+
 TEST_F(PlotOptionsTest, TheXAxisShowsTheStepOrTheTimeOfTheExport) {
   DiagnosticsWindow* window = RunInWindow(20);
   auto* axis = In<QComboBox>(window, "XAxis");
