@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "analysis/Conservation.h"
+#include "dynamics/Interaction.h"
 #include "exchange/OutputHeader.h"
 #include "ui/DiagnosticsCsv.h"
 #include "ui/EditText.h"
