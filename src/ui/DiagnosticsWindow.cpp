@@ -154,7 +154,7 @@ void DiagnosticsWindow::BuildControls() {
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);
   exports_ = MakeExportButtons(this, [this] { ExportCsvClick(); }, [this] { ExportPngClick(); });
-  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); });
+  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); }, Qt::Vertical);
   clear_ = new QPushButton("Clear");
   clear_->setObjectName("Clear");
   connect(clear_, &QPushButton::clicked, this, [this] { ClearClick(); });
@@ -196,7 +196,8 @@ void DiagnosticsWindow::BuildControls() {
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // As wide as the values at the default size; a third of a narrow window.
-  panelWidth_ = panel->sizeHint().width() + scroller->verticalScrollBar()->sizeHint().width();
+  // At the default size the values fit without a scroll bar.
+  panelWidth_ = panel->sizeHint().width();
   scroller->setMinimumWidth(kNarrowestPanel);
   scroller->setMaximumWidth(panelWidth_);
   panel_ = scroller;

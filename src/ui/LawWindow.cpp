@@ -136,7 +136,7 @@ void LawWindow::BuildControls() {
   range->addStretch();
   range->addWidget(exports_.Csv);
   range->addWidget(exports_.Png);
-  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); });
+  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); }, Qt::Horizontal);
   auto* pictures = new QHBoxLayout;
   pictures->addStretch();
   pictures->addWidget(pictures_.Size);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSvgGenerator>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <exception>
 #include <stdexcept>
@@ -55,25 +56,32 @@ void ActivateChart(QChart& chart, QSizeF size) {
 }  // namespace
 
 PictureExportControls MakePictureExportControls(QWidget* window,
-                                                const std::function<void()>& svgClick) {
+                                                const std::function<void()>& svgClick,
+                                                Qt::Orientation captionSide) {
   PictureExportControls controls;
   controls.Svg = new QPushButton("Export SVG…");
   controls.Svg->setObjectName("ExportSvg");
   QObject::connect(controls.Svg, &QPushButton::clicked, window, svgClick);
   controls.Size = new QWidget;
-  auto* row = new QHBoxLayout(controls.Size);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel("Picture size"));
+  auto* boxes = new QHBoxLayout;
+  boxes->setContentsMargins(0, 0, 0, 0);
   for (QSpinBox** box : {&controls.Width, &controls.Height}) {
     *box = new QSpinBox;
     (*box)->setRange(0, kLargestSide);
     (*box)->setSpecialValueText("as shown");
     (*box)->setSuffix(" px");
-    if (box == &controls.Height) row->addWidget(new QLabel("×"));
-    row->addWidget(*box);
+    if (box == &controls.Height) boxes->addWidget(new QLabel("\u00d7"));
+    boxes->addWidget(*box);
   }
   controls.Width->setObjectName("ExportWidth");
   controls.Height->setObjectName("ExportHeight");
+  // The caption beside the boxes, or above them in a narrow column.
+  QBoxLayout* row = captionSide == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                                  : new QVBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new QLabel("Picture size"));
+  row->addLayout(boxes);
+  controls.Size->setLayout(row);
   return controls;
 }
 

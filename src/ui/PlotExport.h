@@ -5,6 +5,7 @@
 // (or std::runtime_error when the picture cannot be encoded) naming the file.
 
 #include <QSize>
+#include <Qt>
 #include <QString>
 #include <functional>
 #include <string>
@@ -46,8 +47,10 @@ struct PictureExportControls {
   QSpinBox* Height = nullptr;
   QWidget* Size = nullptr;  // the two boxes with their captions, to lay out
 };
+// `captionSide`: "Picture size" beside the boxes (Horizontal) or above them.
 PictureExportControls MakePictureExportControls(QWidget* window,
-                                                const std::function<void()>& svgClick);
+                                                const std::function<void()>& svgClick,
+                                                Qt::Orientation captionSide);
 // The size the boxes choose; a box at 0 takes that side of `shown`.
 QSize ChosenSize(const PictureExportControls& controls, const QWidget& shown);
 

@@ -21,7 +21,7 @@ namespace orbenza {
 namespace {
 
 // What a legend entry takes beside its text: the marker and the spacing (pixels).
-constexpr double kMarkerRoom = 28;
+constexpr double kMarkerRoom = 24;
 
 }  // namespace
 
@@ -305,8 +305,12 @@ void PlotView::FitToPlotArea() {
   const int edge = compact ? 0 : 4;
   const int right = std::max(
       edge, static_cast<int>(std::ceil(QFontMetricsF(x_->labelsFont()).horizontalAdvance(lastLabel) / 2)) + 3);
-  const QMargins margins(edge, edge, right, edge);
-  if (chart()->margins() != margins) chart()->setMargins(margins);
+  // The y axis title keeps its own padding: no margin on the left.
+  const QMargins margins(0, edge, right, edge);
+  if (chart()->margins() != margins) {
+    chart()->setMargins(margins);
+    legendCutAt_ = 0;  // the legend is given another try in its new room
+  }
   if (compact != compact_) {
     compact_ = compact;
     chart()->setBackgroundRoundness(compact ? 0 : 4);
@@ -323,16 +327,30 @@ void PlotView::FitToPlotArea() {
   // padding on both sides, and cuts it short beyond that.
   // Labels the last layout still cut short, below the plot (x) or beside it (y):
   // the axis takes fewer ticks than measured.
-  const auto cut = [this, &area](bool below) {
-    for (QGraphicsItem* item : chart()->childItems().isEmpty() ? QList<QGraphicsItem*>()
-                                                              : scene()->items()) {
+  QLegend* legend = chart()->legend();
+  const auto inLegend = [legend](const QGraphicsItem* item) {
+    for (; item; item = item->parentItem())
+      if (item == legend) return true;
+    return false;
+  };
+  const auto cut = [this, &area, &inLegend](bool below) {
+    for (QGraphicsItem* item : scene()->items()) {
       auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
-      if (!text || !text->isVisible() || !text->toPlainText().endsWith("...")) continue;
+      if (!text || !text->isVisible() || !text->toPlainText().endsWith("...") || inLegend(text))
+        continue;
       const QPointF at = chart()->mapFromScene(text->sceneBoundingRect().center());
       if (below ? at.y() > area.bottom() : at.x() < area.left()) return true;
     }
     return false;
   };
+  // A legend that the last layout cut short stays hidden until the plot is wider.
+  if (legend->isVisible()) {
+    for (QGraphicsItem* item : scene()->items()) {
+      auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+      if (text && text->isVisible() && inLegend(text) && text->toPlainText().endsWith("..."))
+        legendCutAt_ = chart()->size().width();
+    }
+  }
   if (xRequest_ && cut(true)) xRequest_->Shortest = std::min(3, xRequest_->Shortest + 1);
   if (yRequest_ && cut(false)) yRequest_->Shortest = std::min(3, yRequest_->Shortest + 1);
   const auto refit = [this](std::optional<Request>& request, QAbstractAxis* axis,
@@ -384,14 +402,14 @@ void PlotView::FitToPlotArea() {
       titleMetrics.horizontalAdvance(title_) <= width || shortTitle_.isEmpty() ? title_ : shortTitle_;
   if (chart()->title() != title) chart()->setTitle(title);
   // The legend shows whole or not at all.
-  QLegend* legend = chart()->legend();
   if (legendWanted_) {
     const QFontMetricsF metrics(legend->font());
     double needed = 0;
     for (QLegendMarker* marker : legend->markers())
       if (marker->isVisible()) needed += metrics.horizontalAdvance(marker->label()) + kMarkerRoom;
-    const QMargins m = chart()->margins();
-    const bool fits = needed <= chart()->size().width() - m.left() - m.right() - 8 && !compact_;
+    // A first guess; a legend that the layout still cuts is found above.
+    const bool fits = needed <= chart()->size().width() && !compact_ &&
+                      chart()->size().width() > legendCutAt_;
     if (legend->isVisible() != fits) legend->setVisible(fits);
   }
   fitting_ = false;
