@@ -154,7 +154,8 @@ void DiagnosticsWindow::BuildControls() {
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);
   exports_ = MakeExportButtons(this, [this] { ExportCsvClick(); }, [this] { ExportPngClick(); });
-  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); }, Qt::Vertical);
+  pictures_ = MakePictureExportControls(
+      this, [this] { ExportSvgClick(); }, Qt::Vertical);
   clear_ = new QPushButton("Clear");
   clear_->setObjectName("Clear");
   connect(clear_, &QPushButton::clicked, this, [this] { ClearClick(); });
@@ -378,7 +379,8 @@ void DiagnosticsWindow::UpdatePlots() {
       const std::lock_guard<std::mutex> lock(recordMutex_);
       xFrom = XOf(from);
       xTo = XOf(to);
-      for (std::size_t s = 1; s < starts.size(); ++s) marks.push_back(XOf(static_cast<double>(starts[s])));
+      for (std::size_t s = 1; s < starts.size(); ++s)
+        marks.push_back(XOf(static_cast<double>(starts[s])));
     }
     views_[v]->SetX(xFrom, xTo > xFrom ? xTo : xFrom + 1, false, fit);
     if (logarithmic)
@@ -496,9 +498,12 @@ QString DiagnosticsWindow::Caption() const {
   if (!segments.empty() && latest)
     text += QString("; steps %1 to %2").arg(segments.front().FirstStep).arg(latest->first);
   text += QString("; x axis: %1; relative error: %2")
-              .arg(xAxis_->currentText(), logErrorBox_->isChecked() ? "log |relative error|" : "linear");
+              .arg(xAxis_->currentText(),
+                   logErrorBox_->isChecked() ? "log |relative error|" : "linear");
   for (std::size_t s = 1; s < segments.size(); ++s)
-    text += QString("; from step %1: %2").arg(segments[s].FirstStep).arg(SettingsText(segments[s].Settings));
+    text += QString("; from step %1: %2")
+                .arg(segments[s].FirstStep)
+                .arg(SettingsText(segments[s].Settings));
   return text;
 }
 

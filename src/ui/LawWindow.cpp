@@ -136,7 +136,8 @@ void LawWindow::BuildControls() {
   range->addStretch();
   range->addWidget(exports_.Csv);
   range->addWidget(exports_.Png);
-  pictures_ = MakePictureExportControls(this, [this] { ExportSvgClick(); }, Qt::Horizontal);
+  pictures_ = MakePictureExportControls(
+      this, [this] { ExportSvgClick(); }, Qt::Horizontal);
   auto* pictures = new QHBoxLayout;
   pictures->addStretch();
   pictures->addWidget(pictures_.Size);
@@ -201,7 +202,8 @@ bool LawWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == charts_ && event->type() == QEvent::Resize) {
     // Below this height two plots one above the other leave their labels no room.
     constexpr int kStackedHeight = 300;
-    const bool sideBySide = charts_->height() < kStackedHeight && charts_->width() >= charts_->height();
+    const bool sideBySide =
+        charts_->height() < kStackedHeight && charts_->width() >= charts_->height();
     const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (chartLayout_->direction() != direction) {
       chartLayout_->setDirection(direction);
@@ -326,7 +328,8 @@ void LawWindow::ShowCurve() {
         positive = positive || value > 0;
       }
     }
-    if (row.Potential.Ok()) include(*row.Potential.Value, potentialLow, potentialHigh, anyPotential);
+    if (row.Potential.Ok())
+      include(*row.Potential.Value, potentialLow, potentialHigh, anyPotential);
   }
   PlotRange forceRange;
   if (symLog)

@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QChart>
-#include <QFontMetrics>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -76,8 +76,8 @@ PictureExportControls MakePictureExportControls(QWidget* window,
   controls.Width->setObjectName("ExportWidth");
   controls.Height->setObjectName("ExportHeight");
   // The caption beside the boxes, or above them in a narrow column.
-  QBoxLayout* row = captionSide == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                                                  : new QVBoxLayout;
+  QBoxLayout* row =
+      captionSide == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(new QLabel("Picture size"));
   row->addLayout(boxes);
@@ -94,7 +94,8 @@ QSize ChosenSize(const PictureExportControls& controls, const QWidget& shown) {
 int CaptionHeight(const QWidget& charts, int width, const QString& caption) {
   if (caption.isEmpty()) return 0;
   const QFontMetrics metrics(charts.font());
-  return metrics.boundingRect(QRect(0, 0, std::max(1, width - 8), 1 << 20), Qt::TextWordWrap, caption)
+  return metrics
+             .boundingRect(QRect(0, 0, std::max(1, width - 8), 1 << 20), Qt::TextWordWrap, caption)
              .height() +
          6;
 }
@@ -133,9 +134,13 @@ void RunExport(Prompts& prompts, QWidget* parent, ExportKind kind,
   const bool csv = kind == ExportKind::Csv;
   const bool svg = kind == ExportKind::Svg;
   try {
-    const auto name = prompts.ExportFileName(
-        parent, csv ? "CSV files (*.csv)" : svg ? "SVG images (*.svg)" : "PNG images (*.png)",
-        csv ? "csv" : svg ? "svg" : "png");
+    const auto name = prompts.ExportFileName(parent,
+                                             csv   ? "CSV files (*.csv)"
+                                             : svg ? "SVG images (*.svg)"
+                                                   : "PNG images (*.png)",
+                                             csv   ? "csv"
+                                             : svg ? "svg"
+                                                   : "png");
     if (name) write(*name);
   } catch (const std::exception& error) {
     prompts.ShowError(parent, QString::fromUtf8(error.what()));
@@ -155,8 +160,7 @@ void ExportPicture(const QString& path, QWidget& charts, const QString& caption,
   if (shown) size = charts.size();
   const QSize whole(size.width(), size.height() + CaptionHeight(charts, size.width(), caption));
   QImage image((QSizeF(whole) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull())
-    throw std::runtime_error("The picture could not be encoded as PNG: " + name);
+  if (image.isNull()) throw std::runtime_error("The picture could not be encoded as PNG: " + name);
   image.setDevicePixelRatio(ratio);
   {
     QPainter painter(&image);
@@ -192,7 +196,8 @@ void ExportSvg(const QString& path, QWidget& charts, const QString& caption, QSi
       throw std::runtime_error("The picture could not be encoded as SVG: " + name);
     DrawPlots(painter, charts, size, caption);
   }
-  file_io::ReplaceFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  file_io::ReplaceFile(name,
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace orbenza

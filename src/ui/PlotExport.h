@@ -5,8 +5,8 @@
 // (or std::runtime_error when the picture cannot be encoded) naming the file.
 
 #include <QSize>
-#include <Qt>
 #include <QString>
+#include <Qt>
 #include <functional>
 #include <string>
 

@@ -3,10 +3,10 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -37,7 +37,8 @@ PlotView::PlotView(const QString& title, const QString& xTitle, QWidget* parent)
   SetX(0, 1, false);
   SetLinearY(0, 1, QString());
   // After the layout that changed the plot area: a change made here lays the chart out again.
-  connect(plot, &QChart::plotAreaChanged, this, [this] { FitToPlotArea(); }, Qt::QueuedConnection);
+  connect(
+      plot, &QChart::plotAreaChanged, this, [this] { FitToPlotArea(); }, Qt::QueuedConnection);
 }
 
 void PlotView::SetShortTitle(const QString& title) { shortTitle_ = title; }
@@ -304,7 +305,9 @@ void PlotView::FitToPlotArea() {
       xFit_.Ticks.empty() ? QString() : QString::fromStdString(xFit_.Ticks.back().Label);
   const int edge = compact ? 0 : 4;
   const int right = std::max(
-      edge, static_cast<int>(std::ceil(QFontMetricsF(x_->labelsFont()).horizontalAdvance(lastLabel) / 2)) + 3);
+      edge, static_cast<int>(
+                std::ceil(QFontMetricsF(x_->labelsFont()).horizontalAdvance(lastLabel) / 2)) +
+                3);
   // The y axis title keeps its own padding: no margin on the left.
   const QMargins margins(0, edge, right, edge);
   if (chart()->margins() != margins) {
@@ -315,7 +318,8 @@ void PlotView::FitToPlotArea() {
     compact_ = compact;
     chart()->setBackgroundRoundness(compact ? 0 : 4);
     if (QGraphicsLayout* layout = chart()->layout()) {
-      if (compact) layout->getContentsMargins(&spacious_[0], &spacious_[1], &spacious_[2], &spacious_[3]);
+      if (compact)
+        layout->getContentsMargins(&spacious_[0], &spacious_[1], &spacious_[2], &spacious_[3]);
       if (compact)
         layout->setContentsMargins(0, 0, 0, 0);
       else
@@ -353,8 +357,8 @@ void PlotView::FitToPlotArea() {
   }
   if (xRequest_ && cut(true)) xRequest_->Shortest = std::min(3, xRequest_->Shortest + 1);
   if (yRequest_ && cut(false)) yRequest_->Shortest = std::min(3, yRequest_->Shortest + 1);
-  const auto refit = [this](std::optional<Request>& request, QAbstractAxis* axis,
-                            LinearAxis& fit, double length, bool across) {
+  const auto refit = [this](std::optional<Request>& request, QAbstractAxis* axis, LinearAxis& fit,
+                            double length, bool across) {
     if (!request) return false;
     const QFontMetricsF metrics(axis->labelsFont());
     LinearAxis chosen;
@@ -368,8 +372,9 @@ void PlotView::FitToPlotArea() {
       chosen = FitLinearAxis(request->Low, request->High, widen);
       double widest = 0;
       for (const AxisTick& tick : chosen.Ticks)
-        widest = std::max(widest, across ? metrics.horizontalAdvance(QString::fromStdString(tick.Label))
-                                         : metrics.height());
+        widest =
+            std::max(widest, across ? metrics.horizontalAdvance(QString::fromStdString(tick.Label))
+                                    : metrics.height());
       const double room = length / static_cast<double>(chosen.Ticks.size() + 1) - 2 * kLabelPadding;
       if (widest <= room) break;
     }
@@ -398,8 +403,9 @@ void PlotView::FitToPlotArea() {
   // Qt keeps some room beside a title and the legend.
   const double width = chart()->size().width() - 30;
   const QFontMetricsF titleMetrics(chart()->titleFont());
-  const QString title =
-      titleMetrics.horizontalAdvance(title_) <= width || shortTitle_.isEmpty() ? title_ : shortTitle_;
+  const QString title = titleMetrics.horizontalAdvance(title_) <= width || shortTitle_.isEmpty()
+                            ? title_
+                            : shortTitle_;
   if (chart()->title() != title) chart()->setTitle(title);
   // The legend shows whole or not at all.
   if (legendWanted_) {
@@ -408,8 +414,8 @@ void PlotView::FitToPlotArea() {
     for (QLegendMarker* marker : legend->markers())
       if (marker->isVisible()) needed += metrics.horizontalAdvance(marker->label()) + kMarkerRoom;
     // A first guess; a legend that the layout still cuts is found above.
-    const bool fits = needed <= chart()->size().width() && !compact_ &&
-                      chart()->size().width() > legendCutAt_;
+    const bool fits =
+        needed <= chart()->size().width() && !compact_ && chart()->size().width() > legendCutAt_;
     if (legend->isVisible() != fits) legend->setVisible(fits);
   }
   fitting_ = false;

@@ -112,7 +112,7 @@ class PlotView : public QChartView {
   QString shortTitle_;
   bool legendWanted_ = true;
   bool compact_ = false;
-  double legendCutAt_ = 0;  // the plot width at which the legend was last cut
+  double legendCutAt_ = 0;            // the plot width at which the legend was last cut
   qreal spacious_[4] = {0, 0, 0, 0};  // the chart layout's margins when not compact
   bool fitting_ = false;
   bool fitPending_ = false;

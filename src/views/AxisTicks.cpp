@@ -135,10 +135,10 @@ LinearAxis FitLinearAxis(Extended low, Extended high, const AxisFit& fit) {
   // The step is s x 10^j with s 1, 2 or 5 (in plot units): the ticks are the
   // whole numbers n s x 10^j, written exactly from n s.
   const int stepDecade = DecadeOf(static_cast<Extended>(step) * (1 + 1e-12L));
-  const auto stepDigits = static_cast<std::int64_t>(std::llround(step / std::pow(10.0, stepDecade)));
-  const Extended largestTick =
-      std::max(std::fabs(first), std::fabs(last)) * static_cast<Extended>(step) *
-      PowerOfTen(axis.PlotExponent);
+  const auto stepDigits =
+      static_cast<std::int64_t>(std::llround(step / std::pow(10.0, stepDecade)));
+  const Extended largestTick = std::max(std::fabs(first), std::fabs(last)) *
+                               static_cast<Extended>(step) * PowerOfTen(axis.PlotExponent);
   const Extended bareLow = fit.ShareAlways ? 1 : kBareLow;
   const Extended bareHigh = fit.ShareAlways ? 10 : kBareHigh;
   if (largestTick > 0 && !(largestTick >= bareLow && largestTick < bareHigh))

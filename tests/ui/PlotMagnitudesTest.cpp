@@ -193,7 +193,10 @@ TEST_F(PlotWindowMagnitudesTest, ValuesNear1e13AreReadableAtTheDefaultSizeAndAtH
       w.window->resize(half ? full / 2 : full);
       w.window->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window));
-      if (w.window == law) law->Redraw(); else diagnostics->RefreshPlots();
+      if (w.window == law)
+        law->Redraw();
+      else
+        diagnostics->RefreshPlots();
       QCoreApplication::sendPostedEvents();
       if (half) {
         EXPECT_LE(w.window->width(), full.width() / 2 + 1);

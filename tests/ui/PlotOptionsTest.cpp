@@ -50,7 +50,8 @@ TEST_F(PlotOptionsTest, TheLogarithmicErrorPlotsTheDecadesOfEachStepsError) {
   for (const auto& [step, row] : rows) {
     const Extended error = *row.RelativeError.Value;
     if (error != 0)
-      expected.append({static_cast<double>(step), static_cast<double>(std::log10(std::fabs(error)))});
+      expected.append(
+          {static_cast<double>(step), static_cast<double>(std::log10(std::fabs(error)))});
   }
   ASSERT_GT(expected.size(), 30);
   EXPECT_EQ(logarithmic, expected);
@@ -73,7 +74,8 @@ TEST_F(PlotOptionsTest, TheMomentumAxisFitsItsValuesAndNeverGoesBelowZero) {
   CreateWith("drift.orbz", [](SimulationState& s) {
     const Extended corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int slot = 1; slot <= 4; ++slot)
-      PutParticle(s, slot, corners[slot - 1][0], corners[slot - 1][1], 0, 0, slot == 1 ? 4e-20L : 0);
+      PutParticle(s, slot, corners[slot - 1][0], corners[slot - 1][1], 0, 0,
+                  slot == 1 ? 4e-20L : 0);
   });
   Choose("PolyExpSum", "Taoscope");
   DiagnosticsWindow* window = OpenDiagnostics();

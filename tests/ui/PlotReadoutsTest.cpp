@@ -88,7 +88,8 @@ TEST_F(PlotReadoutsTest, TheLawWindowFollowsYesInTheOpenEditingDialog) {
   OpenSquare();
   Choose("Exponential", "Gravoscope");
   LawWindow* law = OpenLaw();
-  TEditDlg dialog(state, prompts, [this] { return form->TaonMode(); }, form.get());
+  TEditDlg dialog(
+      state, prompts, [this] { return form->TaonMode(); }, form.get());
   LinkEditDialog(*form, dialog);
   ASSERT_EQ(law->Setup().Acting.A, 1);
   const Extended before = *law->Curve()[10].Interaction.Value;
@@ -186,11 +187,17 @@ TEST_F(PlotReadoutsTest, ASettingsChangeStartsANewSegmentWithItsOwnE0) {
     std::function<void()> change;
     FormulaSettings after;
   } cases[] = {
-      {"formula at rest", false, [this] { Child<QRadioButton>("Exponential")->setChecked(true); },
+      {"formula at rest",
+       false,
+       [this] { Child<QRadioButton>("Exponential")->setChecked(true); },
        {FormulaKind::E, true}},
-      {"mode during a run", true, [this] { Child<QRadioButton>("Gravoscope")->setChecked(true); },
+      {"mode during a run",
+       true,
+       [this] { Child<QRadioButton>("Gravoscope")->setChecked(true); },
        {FormulaKind::PES, false}},
-      {"group during a run", true, [this] { Child<QCheckBox>("CheckBox2")->setChecked(true); },
+      {"group during a run",
+       true,
+       [this] { Child<QCheckBox>("CheckBox2")->setChecked(true); },
        {FormulaKind::PES, true, false, true}},
   };
   for (const auto& c : cases) {
@@ -221,8 +228,8 @@ TEST_F(PlotReadoutsTest, ASettingsChangeStartsANewSegmentWithItsOwnE0) {
       EXPECT_LT(std::fabs(*row.RelativeError.Value), 1e-3L) << "step " << step;
     }
     // Before the change the record is what a batch run of those steps writes.
-    std::istringstream batch(CsvRows(BatchDiagnostics(segments[1].FirstStep - 1,
-                                                      {"-f", "PES", "-m", "taon"})));
+    std::istringstream batch(
+        CsvRows(BatchDiagnostics(segments[1].FirstStep - 1, {"-f", "PES", "-m", "taon"})));
     std::istringstream recorded(CsvRows(window->SeriesCsv()));
     std::string expected, line;
     while (std::getline(batch, expected)) {

@@ -94,7 +94,8 @@ TEST_F(PlotWindowsTest, ExportsReplaceTheirFileWholeAndLeaveNothingBeside) {
       QWidget* charts = In<QWidget>(window, "Charts");
       EXPECT_EQ(image.width(), charts->width() * charts->devicePixelRatio());
       EXPECT_GT(image.height(), charts->height() * charts->devicePixelRatio());
-      EXPECT_TRUE(image.text("Description").startsWith(window == law ? "Interaction law: " : "Diagnostics: "));
+      EXPECT_TRUE(image.text("Description")
+                      .startsWith(window == law ? "Interaction law: " : "Diagnostics: "));
     }
     EXPECT_EQ(QDir(exports).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(path).fileName()});

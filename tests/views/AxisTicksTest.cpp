@@ -25,12 +25,18 @@ struct MagnitudeCase {
 };
 
 constexpr MagnitudeCase kMagnitudes[] = {
-    {-0.5e-300L, 2.5e-300L, -300, true},  {1.2e-300L, 1.7e-300L, -300, false},
-    {-0.5e-13L, 2.5e-13L, -13, true},     {0, 4.4e-20L, -20, true},
-    {-0.5L, 2.5L, 0, true},               {0, 1000, 0, true},
-    {0, 45000, 4, true},                  {0, 1.2e6L, 6, true},
-    {-0.5e300L, 2.5e300L, 300, true},     {-3e-4000L, 7e-4000L, -4000, true},
-    {-7.5e-6L, 1.2e-6L, -6, true},        {0.8999956L, 0.9000001L, 0, false},
+    {-0.5e-300L, 2.5e-300L, -300, true},
+    {1.2e-300L, 1.7e-300L, -300, false},
+    {-0.5e-13L, 2.5e-13L, -13, true},
+    {0, 4.4e-20L, -20, true},
+    {-0.5L, 2.5L, 0, true},
+    {0, 1000, 0, true},
+    {0, 45000, 4, true},
+    {0, 1.2e6L, 6, true},
+    {-0.5e300L, 2.5e300L, 300, true},
+    {-3e-4000L, 7e-4000L, -4000, true},
+    {-7.5e-6L, 1.2e-6L, -6, true},
+    {0.8999956L, 0.9000001L, 0, false},
 };
 
 TEST(AxisTicks, TicksCoverTheValuesWithOneSharedExponentAtAnyMagnitude) {
@@ -38,8 +44,8 @@ TEST(AxisTicks, TicksCoverTheValuesWithOneSharedExponentAtAnyMagnitude) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.high)));
     const LinearAxis axis = FitLinearAxis(c.low, c.high);
     EXPECT_EQ(axis.LabelExponent, c.labelExponent);
-    EXPECT_EQ(axis.ExponentText(), c.labelExponent == 0 ? std::string()
-                                                        : "\u00d71e" + std::to_string(c.labelExponent));
+    EXPECT_EQ(axis.ExponentText(),
+              c.labelExponent == 0 ? std::string() : "\u00d71e" + std::to_string(c.labelExponent));
     // Plot units of moderate size, which the chart's doubles hold.
     EXPECT_LE(std::fabs(axis.High), 1e10);
     EXPECT_GT(axis.High - axis.Low, 1e-10 * std::fabs(axis.High));
@@ -76,8 +82,8 @@ TEST(AxisTicks, PlotUnitsAreTheValuesWhereAChartCanHoldThem) {
   const struct {
     Extended value;
     int plotExponent;
-  } cases[] = {{1, 0}, {2e-9L, 0}, {8e8L, 0}, {2.5e-13L, -13}, {3e-300L, -300},
-               {4e300L, 300}, {5e-4000L, -4000}};
+  } cases[] = {{1, 0},          {2e-9L, 0},    {8e8L, 0},        {2.5e-13L, -13},
+               {3e-300L, -300}, {4e300L, 300}, {5e-4000L, -4000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));
     const LinearAxis axis = FitLinearAxis(0, c.value);
@@ -93,8 +99,10 @@ TEST(AxisTicks, ValuesOfOneSignKeepTheAxisOnTheirSideOfZero) {
   const struct {
     const char* what;
     Extended low, high;
-  } cases[] = {{"|p| near zero", 0, 4e-20L},  {"|p| of one value", 4e-20L, 4e-20L},
-               {"all zero", 0, 0},             {"positive, away from 0", 0.02L, 1.6L},
+  } cases[] = {{"|p| near zero", 0, 4e-20L},
+               {"|p| of one value", 4e-20L, 4e-20L},
+               {"all zero", 0, 0},
+               {"positive, away from 0", 0.02L, 1.6L},
                {"negative", -3, -0.01L}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
