@@ -15,6 +15,7 @@
 #include "state/SimulationState.h"
 #include "ui/AboutBox.h"
 #include "ui/EditDlg.h"
+#include "ui/EditDlgLink.h"
 #include "ui/MainForm.h"
 #include "ui/QtPrompts.h"
 
@@ -57,9 +58,7 @@ int main(int argc, char* argv[]) {
   // Created once and kept: closing it only hides it.
   orbenza::TEditDlg editDlg(
       state, prompts, [&mainForm] { return mainForm.TaonMode(); }, &mainForm);
-  mainForm.SetEditDialogRunner([&editDlg] { return editDlg.exec() == QDialog::Accepted; });
-  QObject::connect(&editDlg, &orbenza::TEditDlg::ConfigurationSaved, &mainForm,
-                   &orbenza::MainForm::EditDialogSaved);
+  orbenza::LinkEditDialog(mainForm, editDlg);
   orbenza::TAboutBox aboutBox(QString::fromStdString(state.StartFilePath), &mainForm);
   mainForm.SetAboutBox(&aboutBox);
   if (!openAtStart.isEmpty()) mainForm.OpenFile(openAtStart);

@@ -18,7 +18,7 @@ packages=(
   xvfb xauth x11-apps x11-utils imagemagick xdotool
   desktop-file-utils shared-mime-info file dpkg-dev gnuplot-nox
   # Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not bring.
-  qt6-charts-dev libqt6opengl6-dev libpng-dev ffmpeg man-db groff-base
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libpng-dev ffmpeg man-db groff-base
   python3-dev python3-pybind11 pybind11-dev python3-numpy python3-pytest
   python3-matplotlib python3-pandas python3-distributed python3-ase python3-hypothesis
   # The comma-decimal locale that the number tests run the doors under.

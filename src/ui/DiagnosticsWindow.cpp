@@ -1,12 +1,16 @@
 #include "ui/DiagnosticsWindow.h"
 
 #include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <exception>
 
 #include "analysis/Conservation.h"
+#include "dynamics/Interaction.h"
 #include "exchange/OutputHeader.h"
 #include "state/NumberText.h"
 #include "ui/DiagnosticsCsv.h"
@@ -37,12 +42,20 @@ constexpr qint64 kRefreshInterval = 200;
 // from a run; but at least this often (ms).
 constexpr qint64 kPlotShare = 20;
 constexpr qint64 kLongestInterval = 2000;
-// The step rate is measured over at least this long (ms).
+// The step rate is measured over at least this long (ms) while steps come in;
+// a pause longer than this starts the measure again.
 constexpr qint64 kRateWindow = 500;
 // Lines of the latest values.
 constexpr int kLatestLines = 10;
 // Steps that can wait for their diagnosis.
 constexpr std::size_t kPipelineDepth = 256;
+// The panel of values is whole from this window width on (pixels), and never
+// narrower than this.
+constexpr int kWholePanelWidth = 800;
+constexpr int kNarrowestPanel = 110;
+// The relative error's line, linear and logarithmic.
+constexpr const char* kErrorName = "(E - E0) / |E0|";
+constexpr const char* kLogErrorName = "|E - E0| / |E0|";
 
 double PlotValue(const Outcome<Extended>& outcome) {
   return outcome.Ok() ? static_cast<double>(*outcome.Value) : std::nan("");
@@ -58,6 +71,23 @@ Outcome<Extended> MomentumSize(const Outcome<analysis::Vector3>& momentum) {
 QString Text(const Outcome<Extended>& outcome) {
   if (outcome.Ok()) return NumberText(*outcome.Value);
   return outcome.Fault.empty() ? QString("-") : QString::fromStdString(outcome.Fault);
+}
+
+// The plot (0..3) that shows a series.
+std::size_t ViewOf(int series) {
+  return series <= DiagnosticsWindow::Total ? 0 : static_cast<std::size_t>(series) - 2;
+}
+
+QString SettingsText(const FormulaSettings& f) {
+  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
+  if (f.Formula == FormulaKind::PES) {
+    QStringList off;
+    if (f.Omit16) off << "(1+6)'";
+    if (f.Omit2) off << "(2)'";
+    if (f.Omit35) off << "(3-:-5)'";
+    text += off.isEmpty() ? ", all groups on" : ", off: " + off.join(' ');
+  }
+  return text;
 }
 
 }  // namespace
@@ -93,9 +123,11 @@ void DiagnosticsWindow::BuildControls() {
   const char* titles[] = {"Energy", "Relative energy error", "Momentum |p|",
                           "Smallest pair distance"};
   const char* names[] = {"EnergyChart", "ErrorChart", "MomentumChart", "DistanceChart"};
+  const char* shortTitles[] = {"Energy", "Energy error", "|p|", "Smallest distance"};
   for (std::size_t k = 0; k < views_.size(); ++k) {
     views_[k] = new PlotView(titles[k], "step", charts_);
     views_[k]->setObjectName(names[k]);
+    views_[k]->SetShortTitle(shortTitles[k]);
     // Redrawn several times a second during a run: plain lines draw fastest.
     views_[k]->setRenderHint(QPainter::Antialiasing, false);
     grid->addWidget(views_[k], static_cast<int>(k / 2), static_cast<int>(k % 2));
@@ -103,7 +135,7 @@ void DiagnosticsWindow::BuildControls() {
   lines_[Kinetic] = views_[0]->AddLine("kinetic", QColor(0, 128, 0));
   lines_[Potential] = views_[0]->AddLine("potential", QColor(128, 0, 128));
   lines_[Total] = views_[0]->AddLine("total", QColor(0, 0, 160));
-  lines_[RelativeError] = views_[1]->AddLine("(E - E0) / |E0|", QColor(192, 0, 0));
+  lines_[RelativeError] = views_[1]->AddLine(kErrorName, QColor(192, 0, 0));
   lines_[Momentum] = views_[2]->AddLine("|p|", QColor(0, 96, 128));
   lines_[MinDistance] = views_[3]->AddLine("smallest distance", QColor(128, 64, 0));
 
@@ -125,20 +157,58 @@ void DiagnosticsWindow::BuildControls() {
   conserved_->setObjectName("Conserved");
   conserved_->setWordWrap(true);
   exports_ = MakeExportButtons(this, [this] { ExportCsvClick(); }, [this] { ExportPngClick(); });
+  pictures_ = MakePictureExportControls(
+      this, [this] { ExportSvgClick(); }, Qt::Vertical);
   clear_ = new QPushButton("Clear");
   clear_->setObjectName("Clear");
   connect(clear_, &QPushButton::clicked, this, [this] { ClearClick(); });
+  logErrorBox_ = new QCheckBox("Log |relative error|");
+  logErrorBox_->setObjectName("LogError");
+  xAxis_ = new QComboBox;
+  xAxis_->setObjectName("XAxis");
+  xAxis_->addItem("step");
+  xAxis_->addItem("time");
+  const auto optionChanged = [this] {
+    refit_ = true;
+    RefreshPlots();
+  };
+  connect(logErrorBox_, &QCheckBox::toggled, this, optionChanged);
+  connect(xAxis_, &QComboBox::currentIndexChanged, this, optionChanged);
+  auto* xRow = new QHBoxLayout;
+  xRow->addWidget(new QLabel("x axis:"));
+  xRow->addWidget(xAxis_);
+  xRow->addStretch();
 
-  auto* side = new QVBoxLayout;
+  // The values and commands scroll in a narrow window, leaving the plots room.
+  auto* panel = new QWidget;
+  auto* side = new QVBoxLayout(panel);
+  side->setContentsMargins(0, 0, 0, 0);
   side->addWidget(latest_);
   side->addWidget(conserved_);
   side->addStretch();
+  side->addWidget(logErrorBox_);
+  side->addLayout(xRow);
   side->addWidget(clear_);
   side->addWidget(exports_.Csv);
   side->addWidget(exports_.Png);
+  side->addWidget(pictures_.Svg);
+  side->addWidget(pictures_.Size);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName("Panel");
+  scroller->setWidget(panel);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // As wide as the values at the default size; a third of a narrow window.
+  // At the default size the values fit without a scroll bar.
+  panelWidth_ = panel->sizeHint().width();
+  scroller->setMinimumWidth(kNarrowestPanel);
+  scroller->setMaximumWidth(panelWidth_);
+  panel_ = scroller;
   auto* layout = new QHBoxLayout(this);
+  // The panel takes what its values need, the plots the rest.
   layout->addWidget(charts_, 1);
-  layout->addLayout(side);
+  layout->addWidget(scroller, 0);
 }
 
 void DiagnosticsWindow::Reset() {
@@ -147,7 +217,8 @@ void DiagnosticsWindow::Reset() {
     const std::lock_guard<std::mutex> lock(recordMutex_);
     rows_.Clear();
     for (PlotEnvelope& envelope : envelopes_) envelope.Clear();
-    ledger_.reset();
+    logError_.Clear();
+    ledger_.Clear();
   }
   lastStep_.reset();
   Record(state_.TimeCounter);
@@ -161,7 +232,47 @@ void DiagnosticsWindow::RecordStep() {
     return;
   }
   Record(step);
+  MeasureRate(step);
   ScheduleRefresh();
+}
+
+void DiagnosticsWindow::StepsUndone() {
+  const std::int64_t step = state_.TimeCounter;
+  // Steps of the undone run may still be waiting for their diagnosis.
+  pipeline_->Drain(true);
+  bool kept = false;
+  {
+    const std::lock_guard<std::mutex> lock(recordMutex_);
+    kept = lastStep_ && step <= *lastStep_ && ledger_.CutAfter(step - 1);
+    if (kept) {
+      rows_.CutFrom(step);
+      for (PlotEnvelope& envelope : envelopes_) envelope.CutFrom(step);
+      logError_.CutFrom(step);
+    }
+  }
+  if (!kept) {
+    Reset();
+    return;
+  }
+  // The state now is that of `step`, diagnosed again.
+  Record(step);
+  refit_ = true;
+  RefreshPlots();
+}
+
+void DiagnosticsWindow::MeasureRate(std::int64_t step) {
+  const qint64 now = clock_.elapsed();
+  if (now - lastStepTime_ > kRateWindow || step < rateStep_) {
+    // The first step after a pause: the rate is measured from here.
+    rateStep_ = step;
+    rateTime_ = now;
+  } else if (now - rateTime_ >= kRateWindow) {
+    stepsPerSecond_ =
+        static_cast<double>(step - rateStep_) * 1000.0 / static_cast<double>(now - rateTime_);
+    rateStep_ = step;
+    rateTime_ = now;
+  }
+  lastStepTime_ = now;
 }
 
 void DiagnosticsWindow::Record(std::int64_t step) {
@@ -172,13 +283,9 @@ void DiagnosticsWindow::Record(std::int64_t step) {
 
 void DiagnosticsWindow::Take(const analysis::DiagnosticsPipeline::Entry& entry) {
   const std::lock_guard<std::mutex> lock(recordMutex_);
-  if (!ledger_)
-    ledger_ = std::make_unique<analysis::EnergyLedger>(entry.State, entry.Formula);
-  else
-    ledger_->AfterStep(entry.State, entry.Formula);
   DiagnosticsRow row;
   row.Values = entry.Values;
-  row.RelativeError = ledger_->RelativeError(row.Values.Total);
+  row.RelativeError = ledger_.Book(entry.Step, entry.State, entry.Formula, row.Values.Total);
   row.Dt = entry.State.Dt;
   const double values[kSeriesCount] = {
       PlotValue(row.Values.Kinetic),  PlotValue(row.Values.Potential),
@@ -186,6 +293,10 @@ void DiagnosticsWindow::Take(const analysis::DiagnosticsPipeline::Entry& entry) 
       PlotValue(MomentumSize(row.Values.Momentum)), PlotValue(row.Values.MinDistance)};
   for (int k = 0; k < kSeriesCount; ++k)
     envelopes_[static_cast<std::size_t>(k)].Add(entry.Step, values[k]);
+  const Outcome<Extended>& error = row.RelativeError;
+  logError_.Add(entry.Step, error.Ok() && *error.Value != 0
+                                ? static_cast<double>(std::log10(std::fabs(*error.Value)))
+                                : std::nan(""));
   rows_.Add(entry.Step, row);
 }
 
@@ -196,7 +307,7 @@ void DiagnosticsWindow::ScheduleRefresh() {
 }
 
 std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
-  const PlotView* view = views_[series <= Total ? 0 : static_cast<std::size_t>(series) - 2];
+  const PlotView* view = views_[ViewOf(series)];
   const int columns = std::max(1, static_cast<int>(view->chart()->plotArea().width()));
   const std::lock_guard<std::mutex> lock(recordMutex_);
   return envelopes_[static_cast<std::size_t>(series)].Reduce(columns);
@@ -204,6 +315,10 @@ std::vector<PlotPoint> DiagnosticsWindow::SeriesPoints(Series series) const {
 
 void DiagnosticsWindow::RefreshPlots() {
   refresh_->stop();
+  // Asked before the record is read: steps handed over after this are shown
+  // by a later redraw (asked after, a step that joined the record meanwhile
+  // would be left out until the next run).
+  const bool complete = pipeline_->Idle();
   QElapsedTimer duration;
   duration.start();
   UpdatePlots();
@@ -215,48 +330,85 @@ void DiagnosticsWindow::RefreshPlots() {
   refresh_->setInterval(
       static_cast<int>(std::clamp(spent * kPlotShare, kRefreshInterval, kLongestInterval)));
   // Steps still being diagnosed after the run stopped are shown by a later redraw.
-  if (!pipeline_->Idle()) ScheduleRefresh();
+  if (!complete) ScheduleRefresh();
+}
+
+std::vector<analysis::RecordSegment> DiagnosticsWindow::Segments() const {
+  const std::lock_guard<std::mutex> lock(recordMutex_);
+  return ledger_.Segments();
+}
+
+Extended DiagnosticsWindow::XOf(double step) const {
+  const auto whole = static_cast<std::int64_t>(step);
+  if (xAxis_->currentIndex() != 1) return whole;
+  // As the export writes it: step x Dt, the Dt of that step.
+  return static_cast<Extended>(whole) * ledger_.DtAt(whole);
 }
 
 void DiagnosticsWindow::UpdatePlots() {
   pipeline_->Drain(false);
+  const bool logError = logErrorBox_->isChecked();
+  const PlotView::Fit fit = refit_ ? PlotView::Fit::Tight : PlotView::Fit::Follow;
+  refit_ = false;
+  lines_[RelativeError]->setName(logError ? kLogErrorName : kErrorName);
+  for (PlotView* view : views_) view->SetXTitle(xAxis_->currentText());
+  std::vector<std::int64_t> starts;
+  for (const analysis::RecordSegment& segment : Segments()) starts.push_back(segment.FirstStep);
   for (std::size_t v = 0; v < views_.size(); ++v) {
+    const bool logarithmic = v == ViewOf(RelativeError) && logError;
     PlotRange range;
     double from = 0, to = 1;
+    std::vector<std::pair<int, std::vector<PlotPoint>>> shown;
     for (int k = 0; k < kSeriesCount; ++k) {
-      const std::size_t view = k <= Total ? 0 : static_cast<std::size_t>(k) - 2;
-      if (view != v) continue;
+      if (ViewOf(k) != v) continue;
+      const int columns = std::max(1, static_cast<int>(views_[v]->chart()->plotArea().width()));
+      std::vector<PlotPoint> points;
       {
         const std::lock_guard<std::mutex> lock(recordMutex_);
-        const PlotEnvelope& envelope = envelopes_[static_cast<std::size_t>(k)];
-        if (!envelope.Empty()) {
-          from = static_cast<double>(envelope.FirstStep());
-          to = static_cast<double>(envelope.LastStep());
+        const PlotEnvelope& envelope =
+            logarithmic ? logError_ : envelopes_[static_cast<std::size_t>(k)];
+        if (!envelopes_[static_cast<std::size_t>(k)].Empty()) {
+          from = static_cast<double>(envelopes_[static_cast<std::size_t>(k)].FirstStep());
+          to = static_cast<double>(envelopes_[static_cast<std::size_t>(k)].LastStep());
         }
+        points = envelope.Reduce(columns);
       }
-      QList<QPointF> points;
-      for (const PlotPoint& p : SeriesPoints(static_cast<Series>(k))) {
-        if (!std::isfinite(p.Value)) continue;
-        points.append({p.Step, p.Value});
-        range.Include(p.Value);
-      }
-      lines_[static_cast<std::size_t>(k)]->replace(points);
+      for (const PlotPoint& p : points) range.Include(p.Value);
+      shown.emplace_back(k, std::move(points));
     }
-    views_[v]->SetX(from, to > from ? to : from + 1, false, PlotView::Fit::Follow);
-    views_[v]->SetLinearY(range.Low, range.High, QString(), PlotView::Fit::Follow);
+    Extended xFrom = 0, xTo = 1;
+    std::vector<Extended> marks;
+    {
+      const std::lock_guard<std::mutex> lock(recordMutex_);
+      xFrom = XOf(from);
+      xTo = XOf(to);
+      for (std::size_t s = 1; s < starts.size(); ++s)
+        marks.push_back(XOf(static_cast<double>(starts[s])));
+    }
+    views_[v]->SetX(xFrom, xTo > xFrom ? xTo : xFrom + 1, false, fit);
+    if (logarithmic)
+      views_[v]->SetLogY(std::pow(10.0L, static_cast<Extended>(range.Any ? range.Low : -16)),
+                         std::pow(10.0L, static_cast<Extended>(range.Any ? range.High : 0)),
+                         QString());
+    else
+      views_[v]->SetLinearY(range.Low, range.High, QString(), fit);
+    views_[v]->SetMarks(marks);
+    for (const auto& [k, points] : shown) {
+      QList<QPointF> plotted;
+      plotted.reserve(static_cast<qsizetype>(points.size()));
+      const std::lock_guard<std::mutex> lock(recordMutex_);
+      for (const PlotPoint& p : points) {
+        const double x = views_[v]->PlotX(XOf(p.Step));
+        const double y = logarithmic ? p.Value : views_[v]->PlotY(p.Value);
+        if (std::isfinite(x) && std::isfinite(y)) plotted.append({x, y});
+      }
+      lines_[static_cast<std::size_t>(k)]->replace(plotted);
+    }
   }
   ShowLatest();
 }
 
 void DiagnosticsWindow::ShowLatest() {
-  const qint64 now = clock_.elapsed();
-  const std::int64_t step = lastStep_.value_or(0);
-  if (step < rateStep_) rateStep_ = step;
-  if (now - rateTime_ >= kRateWindow) {
-    stepsPerSecond_ = static_cast<double>(step - rateStep_) * 1000.0 / static_cast<double>(now - rateTime_);
-    rateStep_ = step;
-    rateTime_ = now;
-  }
   std::optional<std::pair<std::int64_t, DiagnosticsRow>> latest;
   {
     const std::lock_guard<std::mutex> lock(recordMutex_);
@@ -296,6 +448,15 @@ std::string DiagnosticsWindow::SeriesCsv() const {
       analysis::CheckConservation(state_, settings.Formula, settings.Cool), rows);
 }
 
+void DiagnosticsWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Below the width that shows the values whole, the plots keep three quarters.
+  const int widest = this->width() >= kWholePanelWidth
+                         ? panelWidth_
+                         : std::max(kNarrowestPanel, this->width() / 4);
+  if (panel_->maximumWidth() != widest) panel_->setMaximumWidth(widest);
+}
+
 void DiagnosticsWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Steps made while the window was closed are not in the record: start it again.
@@ -315,8 +476,38 @@ void DiagnosticsWindow::ExportPngClick() {
   RunExport(prompts_, this, ExportKind::Png, [this](const QString& path) {
     Flush();
     RefreshPlots();
-    ExportPicture(path, *charts_);
+    ExportPicture(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
   });
+}
+
+void DiagnosticsWindow::ExportSvgClick() {
+  RunExport(prompts_, this, ExportKind::Svg, [this](const QString& path) {
+    Flush();
+    RefreshPlots();
+    ExportSvg(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
+  });
+}
+
+QString DiagnosticsWindow::Caption() const {
+  const StepSettings settings = settings_ ? settings_() : StepSettings{};
+  const std::vector<analysis::RecordSegment> segments = Segments();
+  QString text = "Diagnostics: " + SettingsText(settings.Formula) +
+                 (settings.Cool ? ", Cool on" : ", Cool off");
+  std::optional<std::pair<std::int64_t, DiagnosticsRow>> latest;
+  {
+    const std::lock_guard<std::mutex> lock(recordMutex_);
+    latest = rows_.Latest();
+  }
+  if (!segments.empty() && latest)
+    text += QString("; steps %1 to %2").arg(segments.front().FirstStep).arg(latest->first);
+  text += QString("; x axis: %1; relative error: %2")
+              .arg(xAxis_->currentText(),
+                   logErrorBox_->isChecked() ? "log |relative error|" : "linear");
+  for (std::size_t s = 1; s < segments.size(); ++s)
+    text += QString("; from step %1: %2")
+                .arg(segments[s].FirstStep)
+                .arg(SettingsText(segments[s].Settings));
+  return text;
 }
 
 }  // namespace orbenza

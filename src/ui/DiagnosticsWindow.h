@@ -7,7 +7,9 @@
 // pixel column), beside the latest values, the step rate and whether the law
 // conserves energy for these settings. The record holds every step in its
 // envelopes and, for the export, the rows at a stride that doubles as the run
-// grows (StridedRows), so memory stays bounded however long the run.
+// grows (StridedRows), so memory stays bounded however long the run. A change
+// of the law's settings during the record starts a new segment with its own E0
+// (analysis/RecordSegments.h), marked in the plots by a dashed line.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -23,11 +25,14 @@
 #include "analysis/DiagnosticsPipeline.h"
 #include "analysis/DiagnosticsRow.h"
 #include "analysis/EnergyError.h"
+#include "analysis/RecordSegments.h"
 #include "dynamics/StepSettings.h"
 #include "ui/PlotExport.h"
 #include "views/PlotEnvelope.h"
 #include "views/StridedRows.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -57,6 +62,10 @@ class DiagnosticsWindow : public QWidget {
   // After a step: records the state at its TimeCounter. A step that does not
   // follow the last one recorded (a command reset the count) starts the record again.
   void RecordStep();
+  // After an undo or redo of steps: the record forgets the steps from the
+  // state's TimeCounter on and records the state there again; a state beyond
+  // the record, or before its first step, starts it again.
+  void StepsUndone();
   // Redraws the plots and the latest values from the record (done at display
   // rate while steps come in, less often when a redraw takes long).
   void RefreshPlots();
@@ -72,14 +81,21 @@ class DiagnosticsWindow : public QWidget {
   std::string SeriesCsv() const;
   // The points a plot shows for one series.
   std::vector<PlotPoint> SeriesPoints(Series series) const;
+  // The record's segments: the first starts the record, each further one a
+  // change of the formula, mode or groups (read as Rows()).
+  std::vector<analysis::RecordSegment> Segments() const;
+  // The caption of an exported picture: the settings of the plots and the record.
+  QString Caption() const;
 
   // Handlers.
   void ExportCsvClick();
   void ExportPngClick();
+  void ExportSvgClick();
   void ClearClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
@@ -91,6 +107,10 @@ class DiagnosticsWindow : public QWidget {
 
   // The plots' lines and axes and the latest values, from the record.
   void UpdatePlots();
+  // The x of a step on the plots: the step, or its time (step x Dt).
+  Extended XOf(double step) const;
+  // The step rate, measured while steps come in.
+  void MeasureRate(std::int64_t step);
 
   const SimulationState& state_;
   std::function<StepSettings()> settings_;
@@ -100,14 +120,18 @@ class DiagnosticsWindow : public QWidget {
   mutable std::mutex recordMutex_;
   StridedRows<DiagnosticsRow> rows_{kRowCapacity};
   std::array<PlotEnvelope, kSeriesCount> envelopes_;
-  std::unique_ptr<analysis::EnergyLedger> ledger_;
+  PlotEnvelope logError_;  // log10 |relative error|, for the logarithmic plot
+  analysis::SegmentedLedger ledger_;
   std::unique_ptr<analysis::DiagnosticsPipeline> pipeline_;
   std::optional<std::int64_t> lastStep_;
 
   QElapsedTimer clock_;
   std::int64_t rateStep_ = 0;
   qint64 rateTime_ = 0;
+  qint64 lastStepTime_ = 0;
   double stepsPerSecond_ = 0;
+  // The plots' axes take their new range at once after an option changed.
+  bool refit_ = false;
 
   QTimer* refresh_ = nullptr;
   QWidget* charts_ = nullptr;
@@ -115,8 +139,13 @@ class DiagnosticsWindow : public QWidget {
   std::array<QLineSeries*, kSeriesCount> lines_{};
   QLabel* latest_ = nullptr;
   QLabel* conserved_ = nullptr;
+  QCheckBox* logErrorBox_ = nullptr;
+  QComboBox* xAxis_ = nullptr;
   ExportButtons exports_;
+  PictureExportControls pictures_;
   QPushButton* clear_ = nullptr;
+  QWidget* panel_ = nullptr;  // the values and commands, scrolling
+  int panelWidth_ = 0;        // what they need whole
 };
 
 }  // namespace orbenza

@@ -117,6 +117,7 @@ void TEditDlg::DavezTableDblClick() {
 
 void TEditDlg::SubmitClick() {
   Guarded([&] { StoreSlot(); });
+  emit SlotStored();
 }
 
 void TEditDlg::ScheduleRefresh() {

@@ -55,6 +55,9 @@ class TEditDlg : public QDialog {
  signals:
   // OK wrote the configuration and the start file under this name.
   void ConfigurationSaved(const QString& fileName);
+  // "&Yes" wrote the boxes into the table (all of them, or those before a
+  // box that did not hold a number).
+  void SlotStored();
 
  public slots:
   void DavezTableSelectCell(int row);

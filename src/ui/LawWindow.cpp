@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -133,6 +137,12 @@ void LawWindow::BuildControls() {
   range->addStretch();
   range->addWidget(exports_.Csv);
   range->addWidget(exports_.Png);
+  pictures_ = MakePictureExportControls(
+      this, [this] { ExportSvgClick(); }, Qt::Horizontal);
+  auto* pictures = new QHBoxLayout;
+  pictures->addStretch();
+  pictures->addWidget(pictures_.Size);
+  pictures->addWidget(pictures_.Svg);
 
   status_ = new QLabel;
   status_->setObjectName("Status");
@@ -143,15 +153,19 @@ void LawWindow::BuildControls() {
   interactionView_->setObjectName("InteractionChart");
   potentialView_ = new PlotView("Potential", "r", charts_);
   potentialView_->setObjectName("PotentialChart");
-  auto* chartLayout = new QVBoxLayout(charts_);
-  chartLayout->setContentsMargins(0, 0, 0, 0);
-  chartLayout->addWidget(interactionView_, 3);
-  chartLayout->addWidget(potentialView_, 2);
+  chartLayout_ = new QVBoxLayout(charts_);
+  chartLayout_->setContentsMargins(0, 0, 0, 0);
+  chartLayout_->addWidget(interactionView_, 3);
+  chartLayout_->addWidget(potentialView_, 2);
+  charts_->installEventFilter(this);
+  // The plots take the room the controls leave, however little.
+  charts_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   interactionView_->AddLine("interaction", QColor(0, 0, 160));
   interactionView_->AddMarkers("stable", QColor(0, 128, 0), true);
   interactionView_->AddMarkers("unstable", QColor(200, 0, 0), false);
   potentialView_->AddLine("potential", QColor(128, 0, 128));
-  potentialView_->chart()->legend()->hide();
+  potentialView_->HideLegend();
+  interactionView_->SetShortTitle("Interaction");
   equilibriaText_ = new QLabel;
   equilibriaText_->setObjectName("EquilibriaText");
   equilibriaText_->setWordWrap(true);
@@ -160,13 +174,45 @@ void LawWindow::BuildControls() {
   readout_->setObjectName("Readout");
   readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  // The rows of controls scroll sideways in a narrow window.
+  auto* controls = new QWidget;
+  auto* rows = new QVBoxLayout(controls);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->addLayout(pair);
+  rows->addLayout(range);
+  rows->addLayout(pictures);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName("Controls");
+  scroller->setWidget(controls);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setFixedHeight(controls->sizeHint().height() +
+                           scroller->horizontalScrollBar()->sizeHint().height());
+  scroller->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(pair);
-  layout->addLayout(range);
+  layout->addWidget(scroller);
   layout->addWidget(status_);
   layout->addWidget(charts_, 1);
   layout->addWidget(equilibriaText_);
   layout->addWidget(readout_);
+}
+
+bool LawWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == charts_ && event->type() == QEvent::Resize) {
+    // Below this height two plots one above the other leave their labels no room.
+    constexpr int kStackedHeight = 300;
+    const bool sideBySide =
+        charts_->height() < kStackedHeight && charts_->width() >= charts_->height();
+    const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (chartLayout_->direction() != direction) {
+      chartLayout_->setDirection(direction);
+      chartLayout_->setStretch(0, sideBySide ? 1 : 3);
+      chartLayout_->setStretch(1, sideBySide ? 1 : 2);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void LawWindow::ConnectControls() {
@@ -222,6 +268,7 @@ void LawWindow::Redraw() {
   ShowCurve();
   ShowEquilibria();
   ShowStatus(error);
+  if (readoutR_) readout_->setText(ReadoutAt(*readoutR_));
 }
 
 void LawWindow::Evaluate() {
@@ -258,37 +305,41 @@ void LawWindow::ShowCurve() {
     if (row.Interaction.Ok()) forces.push_back(*row.Interaction.Value);
   const SymLogScale scale = FitSymLog(forces);
 
-  QList<QPointF> forcePoints, potentialPoints;
-  PlotRange forceRange, potentialRange;
+  // The ranges first: the axes decide the plot units of the points.
+  Extended forceLow = 0, forceHigh = 0, potentialLow = 0, potentialHigh = 0;
+  bool anyForce = false, anyPotential = false;
   Extended largest = 0;
   bool negative = false, positive = false;
+  // What a linear plot can show: the values within the range of double (one
+  // below it shows as 0, one above it not at all), in extended precision.
+  const auto include = [](Extended value, Extended& low, Extended& high, bool& any) {
+    if (!std::isfinite(static_cast<double>(value))) return;
+    if (static_cast<double>(value) == 0) value = 0;
+    low = any ? std::min(low, value) : value;
+    high = any ? std::max(high, value) : value;
+    any = true;
+  };
   for (const LawCurveRow& row : curve_) {
-    const double r = static_cast<double>(row.R);
     if (row.Interaction.Ok()) {
       const Extended value = *row.Interaction.Value;
-      const double y = symLog ? scale.Map(value) : static_cast<double>(value);
-      if (std::isfinite(y)) {
-        forcePoints.append({r, y});
-        forceRange.Include(y);
+      if (symLog ? std::isfinite(scale.Map(value)) : std::isfinite(value)) {
+        if (!symLog) include(value, forceLow, forceHigh, anyForce);
         if (std::fabs(value) > largest) largest = std::fabs(value);
         negative = negative || value < 0;
         positive = positive || value > 0;
       }
     }
-    if (row.Potential.Ok()) {
-      const double y = static_cast<double>(*row.Potential.Value);
-      if (std::isfinite(y)) {
-        potentialPoints.append({r, y});
-        potentialRange.Include(y);
-      }
-    }
+    if (row.Potential.Ok())
+      include(*row.Potential.Value, potentialLow, potentialHigh, anyPotential);
   }
-  QList<QPointF> stablePoints, unstablePoints;
-  for (const analysis::Equilibrium& e : equilibria_.Found) {
-    const QPointF point(static_cast<double>(e.R), 0.0);
-    (e.Kind == analysis::EquilibriumKind::Stable ? stablePoints : unstablePoints).append(point);
-  }
+  PlotRange forceRange;
+  if (symLog)
+    for (const LawCurveRow& row : curve_)
+      if (row.Interaction.Ok()) forceRange.Include(scale.Map(*row.Interaction.Value));
   forceRange.Include(0);
+  // The axis of the interaction holds 0, where the equilibria are marked.
+  forceLow = std::min<Extended>(forceLow, 0);
+  forceHigh = std::max<Extended>(forceHigh, 0);
 
   const double from = curve_.empty() ? 0 : static_cast<double>(curve_.front().R);
   const double to = curve_.empty() ? 1 : static_cast<double>(curve_.back().R);
@@ -298,8 +349,26 @@ void LawWindow::ShowCurve() {
     interactionView_->SetTickedY(SymLogTicks(scale, largest, 5, negative, positive),
                                  forceRange.Low, forceRange.High, "interaction (symmetric log)");
   else
-    interactionView_->SetLinearY(forceRange.Low, forceRange.High, "interaction");
-  potentialView_->SetLinearY(potentialRange.Low, potentialRange.High, "potential");
+    interactionView_->SetLinearY(forceLow, forceHigh, "interaction");
+  potentialView_->SetLinearY(potentialLow, potentialHigh, "potential");
+
+  QList<QPointF> forcePoints, potentialPoints;
+  for (const LawCurveRow& row : curve_) {
+    if (row.Interaction.Ok()) {
+      const Extended value = *row.Interaction.Value;
+      const double y = symLog ? scale.Map(value) : interactionView_->PlotY(value);
+      if (std::isfinite(y)) forcePoints.append({interactionView_->PlotX(row.R), y});
+    }
+    if (row.Potential.Ok()) {
+      const double y = potentialView_->PlotY(*row.Potential.Value);
+      if (std::isfinite(y)) potentialPoints.append({potentialView_->PlotX(row.R), y});
+    }
+  }
+  QList<QPointF> stablePoints, unstablePoints;
+  for (const analysis::Equilibrium& e : equilibria_.Found) {
+    const QPointF point(interactionView_->PlotX(e.R), 0.0);
+    (e.Kind == analysis::EquilibriumKind::Stable ? stablePoints : unstablePoints).append(point);
+  }
   interaction->replace(forcePoints);
   stable->replace(stablePoints);
   unstable->replace(unstablePoints);
@@ -359,6 +428,7 @@ QString LawWindow::ReadoutAt(Extended r) {
 
 void LawWindow::MouseAt(double r) {
   if (!std::isfinite(r)) return;
+  readoutR_ = r;
   readout_->setText(ReadoutAt(r));
 }
 
@@ -375,8 +445,23 @@ void LawWindow::ExportCsvClick() {
 }
 
 void LawWindow::ExportPngClick() {
-  RunExport(prompts_, this, ExportKind::Png,
-            [this](const QString& path) { ExportPicture(path, *charts_); });
+  RunExport(prompts_, this, ExportKind::Png, [this](const QString& path) {
+    ExportPicture(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
+  });
+}
+
+void LawWindow::ExportSvgClick() {
+  RunExport(prompts_, this, ExportKind::Svg, [this](const QString& path) {
+    ExportSvg(path, *charts_, Caption(), ChosenSize(pictures_, *charts_));
+  });
+}
+
+QString LawWindow::Caption() const {
+  return QString("Interaction law: %1; r from %2 to %3, %4 points, %5 r, %6 interaction")
+      .arg(status_->text(), from_->text(), to_->text())
+      .arg(points_->value())
+      .arg(logR_->isChecked() ? "logarithmic" : "linear",
+           symLog_->isChecked() ? "symmetric log" : "linear");
 }
 
 }  // namespace orbenza

@@ -17,6 +17,7 @@
 #include "state/SimulationState.h"
 #include "ui/PlotExport.h"
 
+class QBoxLayout;
 class QChart;
 class QCheckBox;
 class QComboBox;
@@ -59,10 +60,17 @@ class LawWindow : public QWidget {
   std::string CurveCsv();
   // The readout's text for the distance r ("r = …  interaction = …  potential = …").
   QString ReadoutAt(Extended r);
+  // The caption of an exported picture: the law, the pair and the plots' settings.
+  QString Caption() const;
 
   // Handlers.
   void ExportCsvClick();
   void ExportPngClick();
+  void ExportSvgClick();
+
+ protected:
+  // Lays the two plots side by side when the window leaves them little height.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -97,12 +105,16 @@ class LawWindow : public QWidget {
   QCheckBox* logR_ = nullptr;
   QCheckBox* symLog_ = nullptr;
   ExportButtons exports_;
+  PictureExportControls pictures_;
   QWidget* charts_ = nullptr;
+  QBoxLayout* chartLayout_ = nullptr;
   PlotView* interactionView_ = nullptr;
   PlotView* potentialView_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* equilibriaText_ = nullptr;
   QLabel* readout_ = nullptr;
+  // Where the mouse last read the law off: the readout follows a new law there.
+  std::optional<Extended> readoutR_;
 };
 
 }  // namespace orbenza

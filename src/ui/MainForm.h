@@ -156,6 +156,8 @@ class MainForm : public QMainWindow {
   void LargeParticles1Click(bool ticked);
   // The editing dialog's OK saved the configuration as `fileName`.
   void EditDialogSaved(const QString& fileName);
+  // The open editing dialog changed the table ("&Yes"): the plot windows follow.
+  void EditDialogChangedTable();
   QUndoStack& UndoStack();
   // Created by the first "Listing Window".
   ListingWindow* ListingWin() const;
@@ -190,6 +192,8 @@ class MainForm : public QMainWindow {
   void PlotsAfterStep();
   void PlotsAfterNewConfiguration();
   void PlotsAfterLawChange();
+  // After an undo or redo: of a run or a step (`steps`), or of another command.
+  void PlotsAfterUndo(bool steps);
   void ConnectControls();
   void FormCreate(const std::string& startFilePath);
 

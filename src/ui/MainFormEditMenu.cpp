@@ -25,9 +25,14 @@ MainForm::UndoScope::~UndoScope() {
     if (form_.work_->OpenCount != openCount_) return;
     UndoState after = CaptureUndoState(form_.state_);
     if (SameUndoState(before_, after)) return;
+    // Undoing a run or a step takes the plots back to an earlier step of their record.
+    const bool steps = text_ == "Run" || text_ == "Step";
     form_.work_->Undo->push(new StateChangeCommand(
         text_, std::move(before_), std::move(after),
-        [&form = form_](const UndoState& saved) { form.ShowUndoState(saved); }));
+        [&form = form_, steps](const UndoState& saved) {
+          form.ShowUndoState(saved);
+          form.PlotsAfterUndo(steps);
+        }));
     form_.UpdateWorkCommands();
   } catch (const std::exception&) {
     // Only memory can fail here; the change then stays without its undo.

@@ -1,6 +1,6 @@
 // The plot windows: View > "Interaction Law…" (Ctrl+L) and View > "Diagnostics…"
 // (Ctrl+D), and what keeps them current: the formula and mode controls, the
-// editing dialog, every step of a run, and a new configuration.
+// editing dialog, every step of a run, undo and redo, and a new configuration.
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,6 +65,20 @@ void MainForm::PlotsAfterStep() {
 void MainForm::PlotsAfterNewConfiguration() {
   // Also when closed: what it recorded belongs to the configuration before.
   if (diagnosticsWindow_) Guard([&] { diagnosticsWindow_->Reset(); });
+  PlotsAfterLawChange();
+}
+
+void MainForm::EditDialogChangedTable() { PlotsAfterLawChange(); }
+
+void MainForm::PlotsAfterUndo(bool steps) {
+  if (diagnosticsWindow_) {
+    Guard([&] {
+      if (steps)
+        diagnosticsWindow_->StepsUndone();
+      else
+        diagnosticsWindow_->Reset();
+    });
+  }
   PlotsAfterLawChange();
 }
 

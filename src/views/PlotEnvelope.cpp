@@ -55,6 +55,20 @@ void PlotEnvelope::Add(std::int64_t step, double value) {
   Merge(buckets_[used_ - 1], Bucket{value, value, value, value, true});
 }
 
+bool PlotEnvelope::CutFrom(std::int64_t step) {
+  if (!started_ || step <= first_) {
+    Clear();
+    return false;
+  }
+  if (step > last_) return true;
+  // The buckets that hold steps before `step`.
+  const auto kept = static_cast<std::size_t>((step - 1 - first_) / width_ + 1);
+  for (std::size_t b = kept; b < used_; ++b) buckets_[b] = Bucket{};
+  used_ = kept;
+  last_ = step - 1;
+  return true;
+}
+
 std::vector<PlotPoint> PlotEnvelope::Reduce(int columns) const {
   std::vector<PlotPoint> points;
   if (!started_ || columns < 1) return points;

@@ -34,6 +34,11 @@ class PlotEnvelope {
   // maximum); infinities count as values.
   void Add(std::int64_t step, double value);
 
+  // Forgets the values of `step` and after (an undone run); a bucket that also
+  // holds earlier steps keeps its extremes (once buckets merge, one is less
+  // than a pixel column wide). False when nothing is left, as after Clear.
+  bool CutFrom(std::int64_t step);
+
   bool Empty() const { return !started_; }
   std::int64_t FirstStep() const { return first_; }
   std::int64_t LastStep() const { return last_; }

@@ -39,6 +39,16 @@ class StridedRows {
     rows_.emplace_back(step, row);
   }
 
+  // Forgets the rows of `step` and after (an undone run); the latest row is
+  // then the last one kept at the stride.
+  void CutFrom(std::int64_t step) {
+    while (!rows_.empty() && rows_.back().first >= step) rows_.pop_back();
+    if (rows_.empty())
+      latest_.reset();
+    else
+      latest_ = rows_.back();
+  }
+
   bool Empty() const { return !latest_.has_value(); }
   std::int64_t Stride() const { return stride_; }
   // (step, row) pairs in step order.

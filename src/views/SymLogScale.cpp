@@ -3,46 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "state/NumberText.h"
+#include "views/AxisTicks.h"
 
 namespace orbenza {
 namespace {
 
-std::string DecadeLabel(int exponent, bool negative) {
-  std::string text = negative ? "-" : "";
-  if (exponent >= 0 && exponent <= 3) {
-    text.push_back('1');
-    text.append(static_cast<std::size_t>(exponent), '0');
-  } else if (exponent < 0 && exponent >= -3) {
-    text.append("0.");
-    text.append(static_cast<std::size_t>(-exponent - 1), '0');
-    text.push_back('1');
-  } else {
-    text.append("1e");
-    text.append(std::to_string(exponent));
-  }
-  return text;
-}
-
-// 10^exponent rounded to the nearest extended value, as the literal 1eN reads;
-// INF beyond the extended range.
-Extended PowerOfTen(int exponent) {
-  return ParseExact("1e" + std::to_string(exponent), '.')
-      .value_or(std::numeric_limits<Extended>::infinity());
-}
-
-// The largest decade exponent e with 10^e <= magnitude (> 0, finite); the
-// logarithm alone can miss by one at an exact power of ten.
-int DecadeAtOrBelow(Extended magnitude) {
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-  while (PowerOfTen(exponent) > magnitude) --exponent;
-  while (PowerOfTen(exponent + 1) <= magnitude) ++exponent;
-  return exponent;
-}
-
 // The smallest decade exponent e with 10^e >= magnitude (> 0, finite).
 int DecadeAtOrAbove(Extended magnitude) {
-  const int below = DecadeAtOrBelow(magnitude);
+  const int below = DecadeOf(magnitude);
   return PowerOfTen(below) < magnitude ? below + 1 : below;
 }
 
@@ -72,7 +40,7 @@ SymLogScale FitSymLog(const std::vector<Extended>& values) {
     if (smallest == 0 || magnitude < smallest) smallest = magnitude;
   }
   SymLogScale scale;
-  if (smallest > 0) scale.Threshold = PowerOfTen(DecadeAtOrBelow(smallest));
+  if (smallest > 0) scale.Threshold = PowerOfTen(DecadeOf(smallest));
   return scale;
 }
 
@@ -80,7 +48,7 @@ std::vector<AxisTick> SymLogTicks(const SymLogScale& scale, Extended largest, in
                                   bool negative, bool positive) {
   std::vector<AxisTick> ticks;
   ticks.push_back({0.0, "0"});
-  const int low = DecadeAtOrBelow(scale.Threshold);
+  const int low = DecadeOf(scale.Threshold);
   int high = low;
   if (std::isfinite(largest) && largest > scale.Threshold)
     high = DecadeAtOrAbove(largest);

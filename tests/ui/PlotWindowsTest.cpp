@@ -90,8 +90,12 @@ TEST_F(PlotWindowsTest, ExportsReplaceTheirFileWholeAndLeaveNothingBeside) {
     } else {
       QImage image;
       ASSERT_TRUE(image.load(path, "PNG"));
+      // The plots as shown, with the caption of their settings below them.
       QWidget* charts = In<QWidget>(window, "Charts");
-      EXPECT_EQ(image.size(), charts->size() * charts->devicePixelRatio());
+      EXPECT_EQ(image.width(), charts->width() * charts->devicePixelRatio());
+      EXPECT_GT(image.height(), charts->height() * charts->devicePixelRatio());
+      EXPECT_TRUE(image.text("Description")
+                      .startsWith(window == law ? "Interaction law: " : "Diagnostics: "));
     }
     EXPECT_EQ(QDir(exports).entryList(QDir::Files | QDir::Hidden),
               QStringList{QFileInfo(path).fileName()});
