@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -229,9 +230,9 @@ TEST_F(PictureCommandsTest, RecordingAMovieWithoutFfmpegIsReported) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(File("m.mp4"))));
 }
 
-// Needs the ffmpeg program: run by its own CTest entry, which sets the variable.
+// Needs the ffmpeg program, which the set-up script installs.
 TEST_F(PictureCommandsTest, RecordingAMovieThroughFfmpeg) {
-  if (qEnvironmentVariableIsEmpty("ORBENZA_TEST_FFMPEG")) GTEST_SKIP() << "ffmpeg test not asked";
+  ASSERT_FALSE(QStandardPaths::findExecutable("ffmpeg").isEmpty()) << "ffmpeg is not installed";
   CreateWithMovers();
   const QString movie = QString::fromStdString(File("m.mp4"));
   prompts.RecordAnswer = RecordRequest{RecordRequest::Kind::Movie, movie, 2};
