@@ -3,8 +3,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QBuffer>
-#include <stdexcept>
 
 #include "state/FileIo.h"
 #include "ui/EditText.h"
@@ -12,6 +10,7 @@
 #include "ui/QtOutputPrompts.h"
 #include "ui/RecordProgress.h"
 #include "ui/Recorder.h"
+#include "ui/PngBytes.h"
 #include "views/Pictures.h"
 #include "views/Render.h"
 #include "views/Trails.h"
@@ -31,14 +30,10 @@ QAction* AddCommand(QMenu* menu, QAction* before, const char* name, const QStrin
 }
 
 // Through the programs' one file writer: replaced atomically, or written in
-// place when the name is a device or a FIFO.
+// place when the name is a device or a FIFO. A full disk or any other failure
+// throws IoError naming the file and leaves the file that was there as it was.
 void SavePng(const QImage& picture, const QString& name) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
-    throw std::runtime_error(("The picture could not be written: " + name).toStdString());
-  file_io::ReplaceFile(edit_text::FileNameText(name),
-                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  file_io::ReplaceFile(edit_text::FileNameText(name), EncodePng(picture, name));
 }
 
 }  // namespace
@@ -111,6 +106,8 @@ void MainForm::ExportPicture1Click() {
     CatchUpRunPicture();
     const auto request = AskOutputs().ExportPicture(this, surface_.Image().size());
     if (!request) return;
+    // A file that cannot be replaced fails before a large picture is drawn.
+    file_io::CheckReplaceable(edit_text::FileNameText(request->FileName));
     SavePng(PictureOfSize(request->Size), request->FileName);
   });
 }

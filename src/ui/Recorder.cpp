@@ -1,14 +1,20 @@
 #include "ui/Recorder.h"
 
-#include <QBuffer>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 #include "state/FileIo.h"
 #include "ui/EditText.h"
+#include "ui/PngBytes.h"
 
 namespace orbenza {
 namespace {
@@ -49,6 +55,10 @@ Recorder::~Recorder() {
     ffmpeg_.kill();
     ffmpeg_.waitForFinished();
   }
+  if (ffmpeg_.exitStatus() == QProcess::NormalExit && ffmpeg_.exitCode() == 0)
+    KeepMovie();
+  else
+    QFile::remove(partial_);
 }
 
 void Recorder::StartFfmpeg() {
@@ -56,11 +66,16 @@ void Recorder::StartFfmpeg() {
   if (program.isEmpty())
     Fail("The program ffmpeg was not found. Install it to record a movie, or record PNG frames.");
   // An absolute name starts with '/': ffmpeg never takes it for an option or a protocol.
-  const QString target = QFileInfo(request_.Target).absoluteFilePath();
+  // The movie is encoded beside the target under a hidden name and takes the
+  // target's place only once ffmpeg has completed it, so a failed recording
+  // leaves a movie that was there as it was.
+  const QFileInfo target(request_.Target);
+  partial_ = target.absoluteDir().filePath(
+      QString(".%1.part-%2.mp4").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
   connect(&ffmpeg_, &QProcess::finished, this, &Recorder::FfmpegFinished);
   ffmpeg_.setProcessChannelMode(QProcess::SeparateChannels);
   ffmpeg_.setStandardOutputFile(QProcess::nullDevice());
-  ffmpeg_.start(program, FfmpegArguments(size_, target));
+  ffmpeg_.start(program, FfmpegArguments(size_, partial_));
   if (!ffmpeg_.waitForStarted(kStartTimeoutMs))
     Fail("ffmpeg could not be started: " + ffmpeg_.errorString());
 }
@@ -81,12 +96,13 @@ void Recorder::AddFrame(const QImage& picture) {
   if (request_.Format == RecordRequest::Kind::PngFrames) {
     const QString name =
         QDir(request_.Target).filePath(QString("frame-%1.png").arg(frames_, 6, 10, QChar('0')));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, "PNG"))
-      Fail("The frame could not be written: " + name);
-    const auto size = static_cast<std::size_t>(bytes.size());
-    file_io::ReplaceFile(edit_text::FileNameText(name), std::string_view(bytes.constData(), size));
+    try {
+      // Atomic: a frame of an earlier recording under this name stays whole on failure.
+      file_io::ReplaceFile(edit_text::FileNameText(name), EncodePng(frame, name));
+    } catch (const std::exception& error) {
+      Fail("The frame could not be written, the recording stops: " +
+           QString::fromStdString(error.what()));
+    }
     ++frames_;
     return;
   }
@@ -119,12 +135,31 @@ void Recorder::Stop(const QString& failure) {
 }
 
 void Recorder::FfmpegFinished(int exitCode, QProcess::ExitStatus status) {
+  const bool encoded = status == QProcess::NormalExit && exitCode == 0;
+  QString kept;
+  if (encoded)
+    kept = KeepMovie();
+  else
+    QFile::remove(partial_);
   if (!stopped_) return;  // ended early: the next frame or Stop reports it
-  if (status == QProcess::NormalExit && exitCode == 0) {
-    Finish(true, QString());
-  } else {
+  if (!encoded)
     Finish(false, QString("ffmpeg failed (exit code %1).").arg(exitCode) + FfmpegTrouble());
-  }
+  else if (!kept.isEmpty())
+    Finish(false, kept);
+  else
+    Finish(true, QString());
+}
+
+QString Recorder::KeepMovie() {
+  const std::string partial = edit_text::FileNameText(partial_);
+  const std::string target = edit_text::FileNameText(QFileInfo(request_.Target).absoluteFilePath());
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0 && chmod(partial.c_str(), existing.st_mode & 0777) != 0)
+    errno = 0;  // best effort: the movie keeps the permissions of the one it replaces
+  if (rename(partial.c_str(), target.c_str()) == 0) return QString();
+  const std::string why = file_io::ErrorMessage(errno, edit_text::FileNameText(request_.Target));
+  QFile::remove(partial_);
+  return "The movie could not be kept: " + QString::fromStdString(why);
 }
 
 void Recorder::Finish(bool ok, const QString& message) {

@@ -2,7 +2,9 @@
 // A recording of the picture: frames of a fixed size, written as numbered PNG
 // files (frame-000000.png, frame-000001.png, ...) in a folder, or piped as raw
 // pixels to the ffmpeg program, which encodes an MP4 file. ffmpeg is started
-// with a fixed argument list through QProcess, never through a shell.
+// with a fixed argument list through QProcess, never through a shell. Every
+// file replaces the one of the same name only when it is complete: a failed
+// frame or movie leaves the earlier file as it was.
 
 #include <QImage>
 #include <QObject>
@@ -44,11 +46,14 @@ class Recorder : public QObject {
   void StartFfmpeg();
   void FfmpegFinished(int exitCode, QProcess::ExitStatus status);
   QString FfmpegTrouble();
+  // Renames the completed movie over the target; the message of a failure, or empty.
+  QString KeepMovie();
   void Finish(bool ok, const QString& message);
 
   RecordRequest request_;
   QSize size_;
   QProcess ffmpeg_;
+  QString partial_;  // the movie while ffmpeg encodes it, beside the target
   int frames_ = 0;
   bool stopped_ = false;
   bool finished_ = false;
