@@ -177,8 +177,9 @@ void MainForm::RememberRecent(const std::string& fileName) {
   // Read or written as the current configuration.
   work_->SavedFile = fileName;
   UpdateWorkCommands();
-  RecentFiles(RecentFilesPath(QString::fromStdString(state_.StartFilePath)))
-      .Add(QString::fromStdString(fileName));
+  const QString path = RecentFilesPath(QString::fromStdString(state_.StartFilePath));
+  if (!RecentFiles(path).Add(QString::fromStdString(fileName)))
+    prompts_.ShowInformation(this, "The list of recent files could not be written: " + path);
   ShowRecentFiles();
 }
 

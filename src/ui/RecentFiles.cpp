@@ -25,8 +25,8 @@ QString RecentFiles::Problem() const {
   return {};
 }
 
-void RecentFiles::Add(const QString& fileName) {
-  if (!Problem().isEmpty()) return;
+bool RecentFiles::Add(const QString& fileName) {
+  if (!Problem().isEmpty()) return true;  // left alone on purpose: the menu says why
   const QString absolute = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
   QStringList entries = Entries();
   entries.removeAll(absolute);
@@ -35,6 +35,7 @@ void RecentFiles::Add(const QString& fileName) {
   QSettings settings(settingsPath_, QSettings::IniFormat);
   settings.setValue(kKey, entries);
   settings.sync();
+  return settings.status() == QSettings::NoError;
 }
 
 QStringList RecentFiles::Entries() const {

@@ -20,8 +20,10 @@ class RecentFiles {
   explicit RecentFiles(QString settingsPath);
 
   // Puts `fileName` first, removing an earlier entry of the same file and the
-  // entries beyond the capacity.
-  void Add(const QString& fileName);
+  // entries beyond the capacity. False when the file could not be written (a
+  // full disk); it then keeps the list it had. A file with a Problem() is left
+  // alone, as the menu says, and gives true.
+  bool Add(const QString& fileName);
   QStringList Entries() const;
   // Why the list file is left alone, naming it ("Not a regular file: <path>"),
   // or empty when it is usable (also when it does not exist yet).

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/FormFixture.h"
+#include "support/SmallFileSystem.h"
 #include "ui/RecentFiles.h"
 
 namespace orbenza::testing {
@@ -86,6 +87,27 @@ TEST_F(RecentFilesTest, RelativeNamesAreKeptAbsolute) {
   const QString cwd = QString::fromStdString(std::filesystem::current_path().string());
   recent.Add("some/where/../x.orbz");
   EXPECT_EQ(recent.Entries(), QStringList{cwd + "/some/x.orbz"});
+}
+
+// A list that cannot be written (its file on a full disk) is reported; the
+// file is opened all the same and the list keeps what it had.
+TEST_F(RecentFilesTest, AListThatCannotBeWrittenIsReported) {
+  SmallFileSystem disk(folder.Path());
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.Why();
+  const std::string a = Config(1);
+  const std::string kept = disk.File("orbenza.conf");
+  const std::string before = "[RecentFiles]\nConfigurations=/x.orbz\n";
+  WriteBytes(kept, before);
+  const QString list = RecentFilesPath(Q(StartPath()));
+  std::filesystem::create_symlink(kept, list.toStdString());
+  disk.Fill();
+  Create();
+  Open(a);
+  EXPECT_EQ(state.CurrentFileName, a);
+  EXPECT_TRUE(prompts.Errors.isEmpty());
+  EXPECT_EQ(prompts.Informations,
+            QStringList{"The list of recent files could not be written: " + list});
+  EXPECT_EQ(ReadBytes(kept), before);
 }
 
 }  // namespace
