@@ -62,6 +62,13 @@ void RegisterSizeBenchmarks(MainForm& form, SimulationState& state, const QuietP
 // The window's share of the engine in each of those cases, as a small table.
 std::string SizeShares(const std::map<std::string, double>& medians);
 
+// Registers the window's run on 4 slots under E and PES with the step count on
+// "Time:" shown and hidden.
+void RegisterStepCountBenchmarks(MainForm& form, SimulationState& state,
+                                 const QuietPrompts& prompts);
+// The shown run's rate as a share of the hidden one's, as a small table.
+std::string StepCountShares(const std::map<std::string, double>& medians);
+
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this
 // selects PES with all groups on and taon mode on it. `state` is the form's.

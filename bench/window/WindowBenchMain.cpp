@@ -52,11 +52,13 @@ int main(int argc, char** argv) {
   bench::RegisterWindowBenchmarks(form, state, prompts);
   bench::RegisterDiagnosticsBenchmarks(form, state, prompts);
   bench::RegisterSizeBenchmarks(form, state, prompts);
+  bench::RegisterStepCountBenchmarks(form, state, prompts);
   bench::RunTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const std::map<std::string, double> medians = reporter.Medians();
   std::fputs(bench::Ratios(medians).c_str(), stderr);
   std::fputs(bench::SizeShares(medians).c_str(), stderr);
+  std::fputs(bench::StepCountShares(medians).c_str(), stderr);
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/ListingTable.h"
 #include "ui/MainFormWork.h"
+#include "ui/RepaintPacer.h"
 #include "ui/TypingUndo.h"
 #include "views/GridText.h"
 #include "views/Pictures.h"
@@ -79,6 +80,7 @@ void MainForm::ShowPicture() { drawArea_->ShowPicture(); }
 void MainForm::SetRepaintPaced(bool paced) {
   drawArea_->SetRepaintPaced(paced);
   davezTable_->SetRepaintPaced(paced);
+  timePacer_->SetPaced(paced);
   PaceListingWindow(paced);
 }
 

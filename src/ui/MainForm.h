@@ -42,6 +42,7 @@ namespace orbenza {
 class OutputPrompts;
 class RecordProgress;
 class Recorder;
+class RepaintPacer;
 class DrawArea;
 class FittingLabel;
 class LampShape;
@@ -301,6 +302,8 @@ class MainForm : public QMainWindow {
   std::shared_ptr<OutputPrompts> ownOutputPrompts_;
   Recorder* recorder_ = nullptr;  // child of the window while recording
   RecordProgress* recordProgress_ = nullptr;
+  // Shows the step count on "Time:" at most at display rate during a run.
+  RepaintPacer* timePacer_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   LawWindow* lawWindow_ = nullptr;
   DiagnosticsWindow* diagnosticsWindow_ = nullptr;

@@ -33,11 +33,14 @@
 #include "ui/MainForm.h"
 #include "ui/MainFormWork.h"
 #include "ui/MenuAction.h"
+#include "ui/RepaintPacer.h"
 
 namespace orbenza {
 namespace {
 
 constexpr int kPanHeight = 182;
+// The step count on "Time:" during a run: at most about 60 times a second.
+constexpr int kTimeIntervalMs = 16;
 constexpr int kPanel1Width = 243;
 // Client area below the menu: Panel1 starts at 595 - 243 = 352.
 constexpr int kClientWidth = 595;
@@ -293,6 +296,8 @@ void MainForm::BuildRunControls() {
   lTime_->setObjectName("LTime");
   lTime_->setFont(bold13);
   lTime_->Fit();
+  timePacer_ = new RepaintPacer(
+      [this] { lTime_->SetText(QString::number(state_.TimeCounter)); }, kTimeIntervalMs, this);
 
   showList_ = Make<QCheckBox>(panel1_, "ShowList", 144, 32, 89, 17);
   showList_->setText("Show Listing");

@@ -8,12 +8,13 @@
 
 #include "ui/FittingLabel.h"
 #include "ui/MainFormWork.h"
+#include "ui/RepaintPacer.h"
 #include "views/Pictures.h"
 
 namespace orbenza {
 
 void MainForm::ShowStepResult() {
-  if (showTime_) lTime_->SetText(QString::number(state_.TimeCounter));
+  if (showTime_) timePacer_->Request();
   SampleTrails();
   // The picture is seen only when painted (at most about 60 times a second),
   // recorded or exported: it is drawn then, of the step then done.

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +64,34 @@ TEST_F(RunRepaintTest, ListingIsCurrentAfterEveryStepWhileItsRepaintIsPaced) {
   EXPECT_FALSE(Table()->RepaintPaced());
   EXPECT_FALSE(Area()->RepaintPaced());
   EXPECT_FALSE(RepaintsWaiting());
+}
+
+// With the step count shown, "Time:" follows the run at display rate (at most
+// once per 16 ms, plus the first step and the end) and shows the last step
+// once the run has stopped.
+TEST_F(RunRepaintTest, TimeLabelFollowsTheRunAtDisplayRate) {
+  StartMoving();
+  auto* label = Child<QLabel>("LTime");
+  QTest::mouseDClick(label, Qt::LeftButton);
+  ASSERT_TRUE(form->ShowTime());
+  constexpr int kSteps = 400;
+  int changes = 0;
+  QString shown = label->text();
+  QElapsedTimer clock;
+  clock.start();
+  form->SetAfterStepObserver([&] {
+    if (label->text() != shown) {
+      ++changes;
+      shown = label->text();
+      EXPECT_LE(shown.toInt(), state.TimeCounter);  // never ahead of the run
+    }
+    if (state.TimeCounter == kSteps) QueueStop();
+  });
+  Go();
+  const qint64 elapsed = clock.elapsed();
+  EXPECT_GE(changes, 1);
+  EXPECT_LE(changes, elapsed / 16 + 2) << elapsed << " ms";
+  EXPECT_EQ(label->text(), QString::number(kSteps));
 }
 
 TEST_F(RunRepaintTest, ModalDialogSuspendsTheRunWhileWaitingRepaintsAreShown) {
