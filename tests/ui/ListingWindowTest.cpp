@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -35,6 +36,17 @@ class ListingWindowTest : public FormFixture {
   static QString Text(const ListingWindow& window, int slot, int column) {
     return window.Model().CellText(slot, column + 1);
   }
+  // Every column is wider than each text in it (heading and 60 slots).
+  static void ExpectColumnsFitTheirContent(const ListingWindow& window) {
+    const QTableView* table = window.Grid();
+    const QFontMetrics metrics = table->fontMetrics();
+    for (int c = 1; c < 12; ++c) {
+      int widest = metrics.horizontalAdvance(window.Model().headerData(c, Qt::Horizontal).toString());
+      for (int slot = 1; slot <= 60; ++slot)
+        widest = std::max(widest, metrics.horizontalAdvance(window.Model().CellText(slot, c)));
+      EXPECT_GT(table->columnWidth(c), widest) << "column " << c;
+    }
+  }
 };
 
 TEST_F(ListingWindowTest, ShowsSixtyRowsWithPositionsAndVelocitiesSideBySide) {
@@ -59,10 +71,42 @@ TEST_F(ListingWindowTest, ShowsSixtyRowsWithPositionsAndVelocitiesSideBySide) {
   for (int c = 0; c < 11; ++c) EXPECT_EQ(Text(*window, 2, c), "") << c;
   EXPECT_EQ(model.CellText(0, 0), "=A= true");
 
-  // The numbers in full: every column is wider than the widest text it can hold.
+  // The numbers in full: every column is wider than the widest text it holds,
+  // and a column of short numbers is narrow.
+  ExpectColumnsFitTheirContent(*window);
   QTableView* table = window->Grid();
-  const int widest = table->fontMetrics().horizontalAdvance("-8.88888888888888E-4888");
-  for (int c = 1; c < 12; ++c) EXPECT_GT(table->columnWidth(c), widest);
+  EXPECT_LT(table->columnWidth(2), table->columnWidth(1));  // B holds "1", A "-0.333..."
+  EXPECT_LT(table->columnWidth(2), table->columnWidth(8));  // Z holds "1234567.5"
+  EXPECT_LE(window->width(), window->ContentWidth());
+}
+
+// A table of the longest numbers: wider than the screen. The window opens
+// within the screen's free area and scrolls; each column still shows its
+// numbers in full, and follows them when a step changes them.
+TEST_F(ListingWindowTest, OpensWithinTheScreenWithColumnsSizedToTheirContent) {
+  CreateWith("wide.orbz", [](SimulationState& s) {
+    for (int slot = 1; slot <= 60; ++slot) {
+      PutParticle(s, slot, slot, -1e-4000L / 3 * slot, 0, -1e-4000L / 7, -2e-4000L / 7,
+                  slot == 1 ? 1.0L / 3 : 0);
+      s.Table.A[slot] = -1.0L / 3;
+    }
+  });
+  ListingWindow* window = Open();
+  ASSERT_NE(window, nullptr);
+  const QRect free = window->screen()->availableGeometry();
+  ASSERT_GT(window->ContentWidth(), free.width());
+  EXPECT_TRUE(free.contains(window->frameGeometry()))
+      << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+      << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " in "
+      << free.width() << "x" << free.height();
+  ExpectColumnsFitTheirContent(*window);
+
+  // Slot 1 moves off Z = 0 to a long number: the column widens with the step.
+  const int before = window->Grid()->columnWidth(8);
+  Action("Step1")->trigger();
+  EXPECT_TRUE(prompts.Errors.isEmpty());
+  EXPECT_GT(window->Grid()->columnWidth(8), before);
+  ExpectColumnsFitTheirContent(*window);
 }
 
 TEST_F(ListingWindowTest, IsRefilledAsTheListingIsAndPacedDuringARun) {
@@ -116,8 +160,8 @@ TEST_F(ListingWindowTest, PictureShowsTheRows) {
     s.Table.Present[5] = 0;
   });
   ListingWindow* window = Open();
-  // As wide as it opens, with all eleven columns; twenty rows high.
-  window->resize(window->width(), 440);
+  // Wide enough for all eleven columns; twenty rows high.
+  window->resize(window->ContentWidth(), 440);
   const QImage picture = window->grab().toImage();
   QTableView* table = window->Grid();
   // Dark pixels (text) in the cell of `slot` and column 0..10 in the picture.
