@@ -69,6 +69,12 @@ void RegisterStepCountBenchmarks(MainForm& form, SimulationState& state,
 // The shown run's rate as a share of the hidden one's, as a small table.
 std::string StepCountShares(const std::map<std::string, double>& medians);
 
+// Registers the window's run on 4 and 60 slots under E with the longest trails
+// (full from the start) and with trails off.
+void RegisterTrailsBenchmarks(MainForm& form, SimulationState& state, const QuietPrompts& prompts);
+// The run with trails as a share of the run without, as a small table.
+std::string TrailsShares(const std::map<std::string, double>& medians);
+
 // Registers the engine alone and the window's run with "Show Listing" ticked
 // and clear. `form` must show the configuration in the particle view; this
 // selects PES with all groups on and taon mode on it. `state` is the form's.

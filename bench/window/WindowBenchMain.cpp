@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   bench::RegisterDiagnosticsBenchmarks(form, state, prompts);
   bench::RegisterSizeBenchmarks(form, state, prompts);
   bench::RegisterStepCountBenchmarks(form, state, prompts);
+  bench::RegisterTrailsBenchmarks(form, state, prompts);
   bench::RunTimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -60,5 +61,6 @@ int main(int argc, char** argv) {
   std::fputs(bench::Ratios(medians).c_str(), stderr);
   std::fputs(bench::SizeShares(medians).c_str(), stderr);
   std::fputs(bench::StepCountShares(medians).c_str(), stderr);
+  std::fputs(bench::TrailsShares(medians).c_str(), stderr);
   return 0;
 }

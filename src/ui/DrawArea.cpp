@@ -1,5 +1,6 @@
 #include "ui/DrawArea.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,11 +19,15 @@ DrawArea::DrawArea(const QImageSurface& surface, QWidget* parent)
 }
 
 void DrawArea::paintEvent(QPaintEvent* event) {
+  QElapsedTimer cost;
+  cost.start();
   if (beforePaint_) beforePaint_();
   QPainter painter(this);
   painter.setClipRegion(event->region());
   painter.fillRect(rect(), Qt::black);
   painter.drawImage(0, 0, surface_.Image());
+  // A picture that is slow to draw (long trails) is shown less often during a run.
+  pacer_.NoteRepaintCost(cost.elapsed());
 }
 
 void DrawArea::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/RepaintPacer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orbenza {
@@ -13,13 +14,14 @@ RepaintPacer::RepaintPacer(std::function<void()> repaint, int intervalMs, QObjec
 
 void RepaintPacer::Request() {
   if (pending_) return;
-  const qint64 elapsed = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : intervalMs_;
-  if (!paced_ || elapsed >= intervalMs_) {
+  const qint64 interval = std::max<qint64>(intervalMs_, kCostShare * costMs_);
+  const qint64 elapsed = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : interval;
+  if (!paced_ || elapsed >= interval) {
     Repaint();
     return;
   }
   pending_ = true;
-  timer_.start(static_cast<int>(intervalMs_ - elapsed));
+  timer_.start(static_cast<int>(std::min<qint64>(interval - elapsed, 1 << 30)));
 }
 
 void RepaintPacer::Flush() {

@@ -4,7 +4,9 @@
 // run), a request repaints at once when the last repaint is at least the
 // interval ago; otherwise the requests are joined into one repaint when the
 // interval has passed. The content itself is always current: only the
-// widget's update is deferred.
+// widget's update is deferred. A repaint that is costly (NoteRepaintCost)
+// stretches the interval to kCostShare times its cost, so that however long
+// a repaint takes, paced repaints take at most a fifth of the time.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,7 +20,12 @@ class RepaintPacer : public QObject {
   // `repaint` schedules the widget's repaint (QWidget::update or the like).
   RepaintPacer(std::function<void()> repaint, int intervalMs, QObject* parent = nullptr);
 
+  static constexpr int kCostShare = 5;
+
   void Request();
+  // Milliseconds the last repaint took; paced requests then wait at least
+  // kCostShare times as long after a repaint.
+  void NoteRepaintCost(qint64 ms) { costMs_ = ms; }
   // Repaints now when a request is waiting.
   void Flush();
   // Switching pacing off flushes a waiting request.
@@ -31,6 +38,7 @@ class RepaintPacer : public QObject {
 
   std::function<void()> repaint_;
   int intervalMs_;
+  qint64 costMs_ = 0;
   bool paced_ = false;
   bool pending_ = false;
   QTimer timer_;

@@ -26,25 +26,38 @@ Rgb Faded(Rgb c, int weight, int total) {
 
 void DrawTrails(SimulationState& state, DrawSurface& surface, bool taonMode) {
   const ParticleTable& t = state.Table;
+  const ViewState& view = state.View;
+  const auto& m = view.Rotation.m;
+  const TrailStore::ProjectionKey key = {
+      m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2],
+      view.Scale, static_cast<Extended>(view.CentreX), static_cast<Extended>(view.CentreY),
+      view.ShiftX, view.ShiftY};
+  const auto project = [&view](const TrailStore::Point& p) {
+    const Projected q = ProjectPoint(view, p.X, p.Y, p.Z);
+    return TrailStore::Pixel{q.Sx, q.Sy, q.OnScreen};
+  };
   for (int slot = 1; slot <= std::min(state.SlotCount, kSlotCount); ++slot) {
     if (!state.IsPresent(slot)) continue;
-    std::vector<TrailStore::Point> points = state.Trails.Of(slot);
-    if (points.empty()) continue;
-    points.push_back({t.DrawX[slot], t.DrawY[slot], t.DrawZ[slot]});
+    const std::size_t samples = state.Trails.Size(slot);
+    if (samples == 0) continue;
     const Rgb colour = SlotColour(state, slot, taonMode);
-    // Segment n joins points n and n + 1; the newest is the brightest.
-    const int segments = static_cast<int>(points.size()) - 1;
-    Projected from = ProjectPoint(state.View, points[0].X, points[0].Y, points[0].Z);
-    for (int n = 0; n < segments; ++n) {
-      const TrailStore::Point& next = points[static_cast<std::size_t>(n) + 1];
-      const Projected to = ProjectPoint(state.View, next.X, next.Y, next.Z);
-      if (from.OnScreen && to.OnScreen) {
+    // Segment n joins point n and n + 1 of the samples followed by the drawn
+    // position; the newest is the brightest. A segment whose ends share a
+    // pixel covers none and is left out, as one with an end off the screen.
+    const int segments = static_cast<int>(samples);
+    int n = -1;
+    TrailStore::Pixel from;
+    const auto segment = [&](const TrailStore::Pixel& to) {
+      if (n >= 0 && from.OnScreen && to.OnScreen && (from.X != to.X || from.Y != to.Y)) {
         surface.SetPenColor(Faded(colour, n + 1, segments + 1));
-        surface.MoveTo(from.Sx, from.Sy);
-        surface.LineTo(to.Sx, to.Sy);
+        surface.MoveTo(from.X, from.Y);
+        surface.LineTo(to.X, to.Y);
       }
       from = to;
-    }
+      ++n;
+    };
+    state.Trails.ForEachPixel(slot, key, project, segment);
+    segment(project({t.DrawX[slot], t.DrawY[slot], t.DrawZ[slot]}));
   }
 }
 

@@ -22,7 +22,8 @@ Rgb Faded(Rgb c, int weight, int total);
 // Draws the trail of every present slot with the current view.Rotation: a line
 // through its samples, oldest first, on to the slot's drawn position, each
 // segment in the slot's colour faded by its age. Segments with an end that has
-// no screen position are left out.
+// no screen position are left out. Only the samples added since the last
+// drawing are projected, unless the projection has changed since.
 void DrawTrails(SimulationState& state, DrawSurface& surface, bool taonMode);
 
 }  // namespace orbenza

@@ -59,5 +59,27 @@ TEST(RepaintPacer, WaitingRequestIsRepaintedOnceTheIntervalHasPassed) {
   EXPECT_EQ(repaints, 2);
 }
 
+// A repaint that took 2 s makes the next paced one wait at least 10 s; a
+// flush or the end of pacing still shows it at once.
+TEST(RepaintPacer, ACostlyRepaintStretchesTheInterval) {
+  int repaints = 0;
+  RepaintPacer pacer([&] { ++repaints; }, 20);
+  pacer.SetPaced(true);
+  pacer.Request();
+  pacer.NoteRepaintCost(2000);
+  pacer.Request();
+  QTest::qWait(200);
+  EXPECT_EQ(repaints, 1);
+  EXPECT_TRUE(pacer.Pending());
+  pacer.SetPaced(false);
+  EXPECT_EQ(repaints, 2);
+
+  pacer.NoteRepaintCost(0);  // cheap again: the plain interval
+  pacer.SetPaced(true);
+  pacer.Request();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !pacer.Pending(); }, 10000));
+  EXPECT_EQ(repaints, 3);
+}
+
 }  // namespace
 }  // namespace orbenza::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "support/PixelSurface.h"
 #include "support/ViewSetup.h"
@@ -126,6 +127,55 @@ TEST_F(TrailsTest, AreNotDrawnForAbsentSlots) {
   state_.Table.Present[9] = 0;  // gone since the last sample, trail not yet dropped
   DrawParticles(state_, surface_, true);
   EXPECT_EQ(surface_.Count(kBlack), kW * kH);
+}
+
+// The picture of a trail whose earlier pixels are kept equals the one drawn
+// with every sample projected anew, whatever happens between two drawings.
+TEST_F(TrailsTest, KeptPixelsDrawWhatProjectingEverySampleAnewDraws) {
+  state_.Trails.SetSettings({1, 7});  // short: the oldest samples go while drawing
+  struct Change {
+    const char* what;
+    std::function<void(SimulationState&)> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [](SimulationState&) {}},
+      {"turned", [](SimulationState& s) { s.View.Orientation.Teta += 0.3L; }},
+      {"zoomed", [](SimulationState& s) { s.View.Scale *= 1.5L; }},
+      {"panned", [](SimulationState& s) { s.View.ShiftX += 7; }},
+      {"re-centred", [](SimulationState& s) { s.View.CentreY -= 11; }},
+      {"slot 3 gone", [](SimulationState& s) { s.Table.Present[3] = 0; }},
+      {"slot 3 back", [](SimulationState& s) { s.Table.Present[3] = 1; }},
+      {"following the centre", [](SimulationState& s) { s.View.FollowCentre = true; }},
+      {"far off the screen", [](SimulationState& s) { s.View.Scale = 1e30L; }},
+      {"back", [](SimulationState& s) {
+         s.View.Scale = 120;
+         s.View.FollowCentre = false;
+         s.View.ShiftX = s.View.ShiftY = 0;
+       }},
+  };
+  int step = 0;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    for (int more = 0; more < 3; ++more, ++step) {
+      // Slot 1 circles quickly, slot 3 crawls (several samples on one pixel).
+      MoveTo(1, std::cos(step * 0.4L), std::sin(step * 0.4L), step * 0.05L);
+      if (state_.Table.Present[3] || step == 0) MoveTo(3, -1 + step * 0.001L, 0, 0.5L);
+      change.apply(state_);
+      SampleTrails(state_.Trails, state_, step);
+
+      SimulationState afresh = state_;
+      afresh.Trails = TrailStore();
+      afresh.Trails.SetSettings(state_.Trails.Settings());
+      for (int slot : {1, 3})
+        for (const TrailStore::Point& p : state_.Trails.Of(slot)) afresh.Trails.Append(slot, p);
+      PixelSurface expected(kW, kH);
+      DrawParticles(afresh, expected, true);
+      DrawParticles(state_, surface_, true);
+      ASSERT_TRUE(surface_ == expected) << "step " << step;
+    }
+  }
+  EXPECT_GT(surface_.Count(kBlack), 0);
+  EXPECT_LT(surface_.Count(kBlack), kW * kH - 8);  // trails drawn, not just the dots
 }
 
 TEST(Faded, ScalesEveryChannel) {
