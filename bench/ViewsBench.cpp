@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +76,44 @@ void BM_DrawParticles60(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_DrawParticles60);
+
+// One drawing of 60 slots with trails at the longest settings (a sample every
+// step, 99999 kept), full: each trail circles its slot with a radius of 0.3
+// (18 pixels), a thousandth of a radian a sample for a slow path (several
+// samples a pixel), a twentieth for a fast one (a pixel or more a sample).
+// Before each drawing one sample more is added, as a run does; with
+// `turned` the view also turns a little, as a drag during a run does.
+void BM_DrawTrails60(benchmark::State& st, Extended radiansPerSample, bool turned) {
+  SimulationState s = Started(800, 600);
+  constexpr TrailSettings kLongest{1, 99999};
+  s.Trails.SetSettings(kLongest);
+  s.View.ShowTrails = true;
+  auto sample = [&](int slot, int k) {
+    const Extended a = k * radiansPerSample;
+    s.Trails.Append(slot, {s.Table.DrawX[slot] + 0.3L * std::cos(a), 0,
+                           s.Table.DrawZ[slot] + 0.3L * std::sin(a)});
+  };
+  for (int i = 1; i <= kSlotCount; ++i) {
+    s.Table.Present[i] = 1;
+    s.Table.DrawX[i] = (i % 10) * 0.5L - 2.5L;
+    s.Table.DrawZ[i] = (i / 10) * 0.5L - 1.5L;
+    for (int k = 0; k < kLongest.Length; ++k) sample(i, k);
+  }
+  BufferSurface surface(800, 600);
+  DrawParticles(s, surface, false);
+  int k = kLongest.Length;
+  for (auto _ : st) {
+    for (int i = 1; i <= kSlotCount; ++i) sample(i, k);
+    ++k;
+    if (turned) s.View.Orientation.Phi += 0.001L;
+    DrawParticles(s, surface, false);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_DrawTrails60, slow_same_view, 0.001L, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawTrails60, fast_same_view, 0.05L, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawTrails60, slow_turned, 0.001L, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawTrails60, fast_turned, 0.05L, true)->Unit(benchmark::kMillisecond);
 
 void BM_LineAcrossTheInt32Range(benchmark::State& st) {
   BufferSurface surface(800, 600);

@@ -25,17 +25,19 @@ void TrailStore::Append(int slot, const Point& p) {
   if (ring.Points.size() < length) {
     if (ring.Points.size() == ring.Points.capacity()) {
       // Doubling, but never beyond Length: a full trail holds no spare room.
-      const std::size_t room = std::min(length, std::max<std::size_t>(16, 2 * ring.Points.size()));
-      ring.Points.reserve(room);
-      ring.Pixels.reserve(room);
+      ring.Points.reserve(std::min(length, std::max<std::size_t>(16, 2 * ring.Points.size())));
     }
     ring.Points.push_back(p);
-    ring.Pixels.emplace_back();
   } else {
     ring.Points[ring.Next] = p;
     ring.Next = (ring.Next + 1) % length;
+    // The oldest sample went: so does a run that held only it.
+    const std::uint64_t oldest = ring.Appended + 1 - length;
+    if (ring.Runs.size() > 1 && ring.Runs[1].First <= oldest) ring.Runs.pop_front();
   }
+  ++ring.Appended;
   ring.Unprojected = std::min(ring.Unprojected + 1, ring.Points.size());
+  if (ring.Unprojected == ring.Points.size()) ring.Runs.clear();
 }
 
 void TrailStore::Drop(int slot) {
@@ -61,12 +63,26 @@ bool TrailStore::Empty() const {
   return std::all_of(rings_.begin(), rings_.end(), [](const Ring& r) { return r.Points.empty(); });
 }
 
-void TrailStore::UsePixelKey(const ProjectionKey& key) {
+void TrailStore::UseProjection(const ProjectionKey& key) {
   // Equal values give equal pixels (+0 and -0 alike); a NaN never matches.
-  if (pixelKeySet_ && key == pixelKey_) return;
-  pixelKey_ = key;
-  pixelKeySet_ = true;
-  for (Ring& ring : rings_) ring.Unprojected = ring.Points.size();
+  if (runsKeySet_ && key == runsKey_) return;
+  runsKey_ = key;
+  runsKeySet_ = true;
+  for (Ring& ring : rings_) {
+    ring.Unprojected = ring.Points.size();
+    ring.Runs.clear();
+  }
+}
+
+void TrailStore::AddToRuns(Ring& ring, const Pixel& pixel, std::uint64_t sample) {
+  if (!ring.Runs.empty()) {
+    const Run& last = ring.Runs.back();
+    // Samples without a pixel join one run: no segment touching them is drawn.
+    if (last.OnScreen == pixel.OnScreen &&
+        (!pixel.OnScreen || (last.X == pixel.X && last.Y == pixel.Y)))
+      return;
+  }
+  ring.Runs.push_back({sample, pixel.X, pixel.Y, pixel.OnScreen});
 }
 
 }  // namespace orbenza

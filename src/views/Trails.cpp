@@ -42,22 +42,24 @@ void DrawTrails(SimulationState& state, DrawSurface& surface, bool taonMode) {
     if (samples == 0) continue;
     const Rgb colour = SlotColour(state, slot, taonMode);
     // Segment n joins point n and n + 1 of the samples followed by the drawn
-    // position; the newest is the brightest. A segment whose ends share a
-    // pixel covers none and is left out, as one with an end off the screen.
+    // position; the newest is the brightest. Only a segment between two runs
+    // of samples can cover a pixel: one within a run has both ends on one
+    // pixel, or none on the screen, and one with an end off the screen is
+    // left out.
     const int segments = static_cast<int>(samples);
-    int n = -1;
+    bool started = false;
     TrailStore::Pixel from;
-    const auto segment = [&](const TrailStore::Pixel& to) {
-      if (n >= 0 && from.OnScreen && to.OnScreen && (from.X != to.X || from.Y != to.Y)) {
-        surface.SetPenColor(Faded(colour, n + 1, segments + 1));
+    const auto segment = [&](const TrailStore::Pixel& to, std::size_t first) {
+      if (started && from.OnScreen && to.OnScreen) {
+        surface.SetPenColor(Faded(colour, static_cast<int>(first), segments + 1));
         surface.MoveTo(from.X, from.Y);
         surface.LineTo(to.X, to.Y);
       }
       from = to;
-      ++n;
+      started = true;
     };
-    state.Trails.ForEachPixel(slot, key, project, segment);
-    segment(project({t.DrawX[slot], t.DrawY[slot], t.DrawZ[slot]}));
+    state.Trails.ForEachRun(slot, key, project, segment);
+    segment(project({t.DrawX[slot], t.DrawY[slot], t.DrawZ[slot]}), samples);
   }
 }
 

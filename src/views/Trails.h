@@ -23,7 +23,8 @@ Rgb Faded(Rgb c, int weight, int total);
 // through its samples, oldest first, on to the slot's drawn position, each
 // segment in the slot's colour faded by its age. Segments with an end that has
 // no screen position are left out. Only the samples added since the last
-// drawing are projected, unless the projection has changed since.
+// drawing are projected, unless the projection has changed since, and the
+// drawing walks the trail's pixel changes, not its samples.
 void DrawTrails(SimulationState& state, DrawSurface& surface, bool taonMode);
 
 }  // namespace orbenza

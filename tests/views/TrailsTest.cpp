@@ -157,8 +157,10 @@ TEST_F(TrailsTest, KeptPixelsDrawWhatProjectingEverySampleAnewDraws) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     for (int more = 0; more < 3; ++more, ++step) {
-      // Slot 1 circles quickly, slot 3 crawls (several samples on one pixel).
+      // Slot 1 circles quickly, slot 5 takes about two samples a pixel and
+      // slot 3 crawls (all its samples on one pixel).
       MoveTo(1, std::cos(step * 0.4L), std::sin(step * 0.4L), step * 0.05L);
+      MoveTo(5, 0.5L + step * 0.01L, 0.2L, -0.3L);
       if (state_.Table.Present[3] || step == 0) MoveTo(3, -1 + step * 0.001L, 0, 0.5L);
       change.apply(state_);
       SampleTrails(state_.Trails, state_, step);
@@ -166,12 +168,15 @@ TEST_F(TrailsTest, KeptPixelsDrawWhatProjectingEverySampleAnewDraws) {
       SimulationState afresh = state_;
       afresh.Trails = TrailStore();
       afresh.Trails.SetSettings(state_.Trails.Settings());
-      for (int slot : {1, 3})
+      for (int slot : {1, 3, 5})
         for (const TrailStore::Point& p : state_.Trails.Of(slot)) afresh.Trails.Append(slot, p);
       PixelSurface expected(kW, kH);
       DrawParticles(afresh, expected, true);
+      const std::int64_t writesBefore = surface_.PixelWrites();
       DrawParticles(state_, surface_, true);
       ASSERT_TRUE(surface_ == expected) << "step " << step;
+      // Not one pixel more is written, not even a black one over the black.
+      ASSERT_EQ(surface_.PixelWrites() - writesBefore, expected.PixelWrites()) << "step " << step;
     }
   }
   EXPECT_GT(surface_.Count(kBlack), 0);
