@@ -7,14 +7,18 @@ namespace orbenza {
 namespace {
 
 // Nearest integer, halves to even, independent of the rounding mode. False when
-// v is not finite or the result lies outside the int32 range.
+// v is not finite or the result lies outside the int32 range. Integer
+// arithmetic on the truncated value, which is exact in this range, instead of
+// the library's floor: trails project every sample through here.
 bool RoundToInt32(Extended v, std::int32_t& out) {
-  if (!std::isfinite(v)) return false;
-  Extended whole = std::floor(v);
+  // Beyond +-2.2e9 (and for NaN) every result lies outside the int32 range.
+  if (!(v > -2.2e9L && v < 2.2e9L)) return false;
+  std::int64_t whole = static_cast<std::int64_t>(v);  // towards zero
+  if (static_cast<Extended>(whole) > v) --whole;      // now floor(v)
   // Exact, except for v in (-0.5, 0): there it rounds to a value of at least
   // 0.5 and whole = -1, which still gives 0.
-  const Extended fraction = v - whole;
-  if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0)) whole += 1;
+  const Extended fraction = v - static_cast<Extended>(whole);
+  if (fraction > 0.5L || (fraction == 0.5L && (whole & 1) != 0)) whole += 1;
   if (whole < std::numeric_limits<std::int32_t>::min() ||
       whole > std::numeric_limits<std::int32_t>::max()) {
     return false;

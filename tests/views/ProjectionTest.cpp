@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"JustAboveMinusHalf", -0.5L + 0x1p-65L, true, 0},
         RangeCase{"JustBelowMinusHalf", -0.5L - 0x1p-64L, true, -1},
         RangeCase{"MinusOneAndAHalf", -1.5L, true, -2}, RangeCase{"Huge", 1e30L, false, 0},
+        RangeCase{"OddHalfNearMax", 2147483645.5L, true, 2147483646},
+        RangeCase{"EvenHalfNearMin", -2147483645.5L, true, -2147483646},
+        RangeCase{"LastBitNearMax", 2147483646.5L + 0x1p-32L, true, 2147483647},
+        RangeCase{"JustBeyondMax", 2147483648.0L, false, 0},
+        RangeCase{"FarBeyondMax", 3e9L, false, 0}, RangeCase{"FarBeyondMin", -3e9L, false, 0},
+        RangeCase{"HugeNegative", -1e4000L, false, 0},
         RangeCase{"Infinite", std::numeric_limits<Extended>::infinity(), false, 0},
         RangeCase{"NaN", std::numeric_limits<Extended>::quiet_NaN(), false, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
