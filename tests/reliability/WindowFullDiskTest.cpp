@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 #include "support/PlotFixture.h"
 #include "support/SmallFileSystem.h"
@@ -44,13 +43,8 @@ class WindowFullDiskTest : public PlotFixture {
   }
   // Runs `steps` steps with Go, then stops.
   void Run(int steps) {
-    const int until = state.TimeCounter + steps;
-    form->SetAfterStepObserver([this, until] {
-      if (state.TimeCounter == until)
-        QTimer::singleShot(0, Child<QPushButton>("Go"), &QPushButton::click);
-    });
-    Child<QPushButton>("Go")->click();
-    form->SetAfterStepObserver({});
+    const std::int32_t until = state.TimeCounter + steps;
+    EXPECT_TRUE(DuringRunAt(until, [] {}));
     EXPECT_EQ(state.TimeCounter, until);
   }
   void WaitForRecordingToEnd() {
