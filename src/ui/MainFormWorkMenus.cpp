@@ -13,6 +13,7 @@
 
 #include "ui/MainFormWork.h"
 #include "ui/MenuAction.h"
+#include "ui/IniFile.h"
 #include "ui/RecentFiles.h"
 
 namespace orbenza {
@@ -121,9 +122,7 @@ void MainForm::KeepRunSettings1Click(bool on) {
     // A list file that is a FIFO, a device or too large is not touched.
     const QString problem = RecentFiles(path).Problem();
     if (!problem.isEmpty()) throw std::runtime_error(problem.toStdString());
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kKeepRunSettingsKey, on);
-    settings.sync();
+    SetIniValue(path, kKeepRunSettingsKey, on);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "state/FileIo.h"
+#include "ui/IniFile.h"
 
 namespace orbenza {
 namespace {
@@ -32,10 +33,12 @@ bool RecentFiles::Add(const QString& fileName) {
   entries.removeAll(absolute);
   entries.prepend(absolute);
   while (entries.size() > kCapacity) entries.removeLast();
-  QSettings settings(settingsPath_, QSettings::IniFormat);
-  settings.setValue(kKey, entries);
-  settings.sync();
-  return settings.status() == QSettings::NoError;
+  try {
+    SetIniValue(settingsPath_, kKey, entries);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 QStringList RecentFiles::Entries() const {

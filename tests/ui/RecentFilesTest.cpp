@@ -89,8 +89,9 @@ TEST_F(RecentFilesTest, RelativeNamesAreKeptAbsolute) {
   EXPECT_EQ(recent.Entries(), QStringList{cwd + "/some/x.orbz"});
 }
 
-// A list that cannot be written (its file on a full disk) is reported; the
-// file is opened all the same and the list keeps what it had.
+// A list that cannot be written (its file on a full disk, through a symbolic
+// link, where QSettings alone reported success and left an empty file) is
+// reported; the file is opened all the same and the list keeps what it had.
 TEST_F(RecentFilesTest, AListThatCannotBeWrittenIsReported) {
   SmallFileSystem disk(folder.Path());
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.Why();
@@ -107,6 +108,11 @@ TEST_F(RecentFilesTest, AListThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(prompts.Errors.isEmpty());
   EXPECT_EQ(prompts.Informations,
             QStringList{"The list of recent files could not be written: " + list});
+  EXPECT_EQ(ReadBytes(kept), before);
+
+  // Run > Keep Run Settings with Files keeps its tick in the same file.
+  Action("KeepRunSettings1")->trigger();
+  EXPECT_EQ(prompts.Errors, QStringList{"Disk full: " + list});
   EXPECT_EQ(ReadBytes(kept), before);
 }
 
