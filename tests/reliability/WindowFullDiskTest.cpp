@@ -125,7 +125,9 @@ TEST_F(WindowFullDiskTest, PlotExportsKeepTheirEarlierFiles) {
   const Case cases[] = {{"LawWindow", "ExportCsv", "law.csv"},
                         {"LawWindow", "ExportPng", "law.png"},
                         {"DiagnosticsWindow", "ExportCsv", "diagnostics.csv"},
-                        {"DiagnosticsWindow", "ExportPng", "diagnostics.png"}};
+                        {"DiagnosticsWindow", "ExportPng", "diagnostics.png"},
+                        {"LawWindow", "ExportSvg", "law.svg"},
+                        {"DiagnosticsWindow", "ExportSvg", "diagnostics.svg"}};
   for (const Case& c : cases) WriteBytes(disk.File(c.file), std::string("earlier ") + c.file);
   disk.Fill();
   for (const Case& c : cases) {
@@ -136,7 +138,7 @@ TEST_F(WindowFullDiskTest, PlotExportsKeepTheirEarlierFiles) {
     EXPECT_EQ(prompts.Errors, QStringList{"Disk full: " + OnDisk(c.file)});
     EXPECT_EQ(ReadBytes(disk.File(c.file)), std::string("earlier ") + c.file);
   }
-  EXPECT_EQ(FilesIn(OnDisk("")).size(), 4);
+  EXPECT_EQ(FilesIn(OnDisk("")).size(), std::size(cases));
 }
 
 TEST_F(WindowFullDiskTest, ARecordingOfFramesStopsAtTheFrameThatDoesNotFit) {
