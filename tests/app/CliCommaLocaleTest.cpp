@@ -1,10 +1,11 @@
 // orbenza-cli run inside a process whose locale writes decimals with ',' (as a
 // host program may set it): it reads its options and files and writes every
 // output with '.', byte for byte as the program run on its own (the C locale).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,14 @@ int RunInProcess(const std::vector<std::string>& args) {
 // The run's wall-clock time differs between two runs; its text must still be
 // written with '.'.
 std::string WithoutSeconds(const std::string& json) {
-  EXPECT_TRUE(std::regex_search(json, std::regex("\"seconds\": [0-9]+\\.[0-9]{6}[,}]"))) << json;
-  return std::regex_replace(json, std::regex("\"seconds\": [0-9.]+"), "\"seconds\": S");
+  EXPECT_THAT(json, ::testing::ContainsRegex("\"seconds\": [0-9]+\\.[0-9]{6}[,}]"));
+  const std::string key = "\"seconds\": ";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return json;
+  std::size_t end = at + key.size();
+  while (end < json.size() && (std::isdigit(static_cast<unsigned char>(json[end])) || json[end] == '.'))
+    ++end;
+  return json.substr(0, at) + key + "S" + json.substr(end);
 }
 
 TEST(CliCommaLocale, ReadsAndWritesNumbersWithAPointAsOnItsOwn) {
@@ -79,10 +86,10 @@ TEST(CliCommaLocale, ReadsAndWritesNumbersWithAPointAsOnItsOwn) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(exitCode, 0) << out;
     if (c.Args[0] == "run") {
-      const std::regex line("12 steps in [0-9]+\\.[0-9]{3} s, [0-9]+ steps/s, 18 slots present, "
-                            "0 annihilations\n");
-      EXPECT_TRUE(std::regex_match(reference.Out, line)) << reference.Out;
-      EXPECT_TRUE(std::regex_match(out, line)) << out;
+      const auto line = ::testing::MatchesRegex(
+          "12 steps in [0-9]+\\.[0-9]{3} s, [0-9]+ steps/s, 18 slots present, 0 annihilations\n");
+      EXPECT_THAT(reference.Out, line);
+      EXPECT_THAT(out, line);
     }
     for (const std::string& name : c.Outputs) {
       SCOPED_TRACE(name);
