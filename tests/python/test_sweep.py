@@ -6,7 +6,10 @@ import csv
 import json
 import os
 import pathlib
+import pty
+import re
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -104,7 +107,8 @@ def cluster():
     from dask.distributed import Client, LocalCluster
 
     local = LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                         dashboard_address=None)
+                         dashboard_address=None,
+                         scheduler_kwargs={"dashboard_address": "localhost:0"})
     client = Client(local)
     yield local, client
     client.close()
@@ -178,3 +182,120 @@ def test_a_missing_base_names_the_key(folder):
     sweep_file = write_sweep(folder, "steps = 10\n", base=folder / "absent.orbz")
     done = run_sweep(sweep_file, "-o", folder / "rows.csv")
     assert done.returncode == 1 and "key 'base'" in done.stderr
+
+
+def test_a_fixed_time_sweep_runs_time_over_dt_steps_in_run_order(folder):
+    sweep_file = write_sweep(folder, """time = "0.25"
+formula = "PES"
+[axes]
+dt = ["0.0005", "0.003", "0.002", "0.0015"]
+mode = ["taon", "gravon"]
+""")
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 2)
+    assert done.returncode == 0, done.stderr
+    rows = read_rows(folder / "rows.csv")
+    assert [int(row["run"]) for row in rows] == list(range(8))
+    # 0.25 / dt: 500, 83.33, 125, 166.67 steps
+    assert [row["steps"] for row in rows] == ["500"] * 2 + ["83"] * 2 + ["125"] * 2 + ["167"] * 2
+    assert {row["time"] for row in rows} == {"0.25"}
+    base = sweeping.load_base(EXAMPLES / "square.orbz")
+    for row in rows[2:4]:
+        run_cli("run", EXAMPLES / "square.orbz", "-n", 83, "-j", 1, "-f", "PES", "-m", row["mode"],
+                "--dt", row["dt"], "--summary", folder / "s.json")
+        expected = json.loads((folder / "s.json").read_text())
+        assert row["sha256"] == expected["sha256"] and row["final_total"] == expected["final_total"]
+    assert base.dt == sweeping.load_base(EXAMPLES / "square.orbz").dt
+
+
+def test_steps_may_be_an_axis_and_rows_state_every_fixed_setting(folder):
+    sweep_file = write_sweep(folder, """formula = "PE"
+cool = true
+[axes]
+steps = [0, 30]
+A = ["1", "2"]
+""")
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 2)
+    assert done.returncode == 0, done.stderr
+    lines = (folder / "rows.csv").read_text().splitlines()
+    assert lines[0] == ",".join(["run", "steps", "A", *SUMMARY_FIELDS, "formula", "mode", "omit",
+                                 "cool", "dt", "jitter"])
+    rows = read_rows(folder / "rows.csv")
+    assert [(row["steps"], row["A"]) for row in rows] == [("0", "1"), ("0", "2"),
+                                                          ("30", "1"), ("30", "2")]
+    # dt is the base's, which the file does not set
+    assert all((row["formula"], row["mode"], row["omit"], row["cool"], row["dt"],
+                row["jitter"]) == ("PE", "gravon", "", "true", "0.001", "0.001") for row in rows)
+
+
+@pytest.mark.parametrize("body, message", [
+    ("steps = 10\ntime = \"1\"\n", "either steps or time"),
+    ("time = \"1\"\n[axes]\nsteps = [1]\n", "steps is an axis already"),
+    ("steps = 10\n[axes]\nsteps = [1]\n", "steps is an axis already"),
+    ("time = 1.5\n", "key 'time'"),
+    ("time = \"-1\"\n", "key 'time'"),
+    ("time = \"1/3\"\n", "key 'time'"),
+    ("time = \"1\"\n[axes]\ndt = [\"0.001\", \"0\"]\n", "dt above 0"),
+    ("time = \"1e9\"\ndt = \"0.0001\"\n", "more than 2147483647"),
+    ("[axes]\nsteps = [-1]\n", "axes.steps"),
+])
+def test_a_bad_time_or_steps_fails_before_any_run(folder, body, message):
+    sweep_file = write_sweep(folder, body)
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv")
+    assert done.returncode == 1
+    assert message in done.stderr
+    assert not (folder / "rows.csv").exists()
+
+
+def test_an_unreachable_scheduler_fails_with_one_line(folder):
+    sweep_file = write_sweep(folder, "steps = 10\n")
+    with socket.socket() as closed:  # a port that nobody listens on
+        closed.bind(("127.0.0.1", 0))
+        port = closed.getsockname()[1]
+    for address in (f"tcp://127.0.0.1:{port}", "nonsense"):
+        done = subprocess.run(sweep_command(sweep_file, "-o", folder / "rows.csv",
+                                            "--scheduler", address),
+                              capture_output=True, text=True, timeout=60)
+        assert done.returncode == 2
+        assert done.stderr.count("\n") == 1
+        assert done.stderr.startswith(f"orbenza-sweep: cannot reach the scheduler at {address}")
+        assert not (folder / "rows.csv").exists()
+
+
+def test_no_dashboard_unless_asked(folder):
+    sweep_file = write_sweep(folder, "steps = 10\n[axes]\nA = [\"1\", \"2\"]\n")
+    with socket.socket() as busy:  # the dashboard's usual port, taken
+        busy.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            busy.bind(("", 8787))
+            busy.listen()
+        except OSError:
+            pass  # taken already: the condition holds all the same
+        plain = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 1)
+        asked = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 1, "--dashboard",
+                          "localhost:0")
+    assert plain.returncode == 0 and plain.stderr == "", plain.stderr
+    assert "dashboard" not in plain.stdout
+    assert asked.returncode == 0, asked.stderr
+    assert re.search(r"^dashboard: http://\S+:\d+/status$", asked.stdout, re.M), asked.stdout
+
+
+def test_the_progress_line_is_shown_on_a_terminal_only(folder):
+    sweep_file = write_sweep(folder, "steps = 10\n[axes]\nA = [\"1\", \"2\", \"3\"]\n")
+    leader, follower = pty.openpty()
+    process = subprocess.Popen(sweep_command(sweep_file, "-o", folder / "rows.csv", "--workers", 1),
+                               stdout=subprocess.DEVNULL, stderr=follower)
+    os.close(follower)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:  # the terminal's other end closed
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(leader)
+    assert process.wait(timeout=120) == 0
+    assert re.search(rb"\r3/3 runs, 0 failed, 00:00 left", shown), shown
+    piped = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 1)
+    assert piped.returncode == 0 and piped.stderr == ""
