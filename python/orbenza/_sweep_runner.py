@@ -10,6 +10,8 @@ memory stays flat for any number of runs.
 import collections
 import itertools
 import logging
+import os
+import signal
 import sys
 import time
 
@@ -52,9 +54,16 @@ def connect(workers, scheduler, dashboard):
     method = dask.config.get(METHOD_KEY, "spawn")
     options = {"dashboard_address": dashboard} if dashboard else {
         "dashboard_address": None, "scheduler_kwargs": {"dashboard_address": "localhost:0"}}
-    with dask.config.set({METHOD_KEY: "forkserver" if method == "spawn" else method}):
-        cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                               **options)
+    # The worker processes (and the fork server they come from) ignore SIGINT:
+    # Ctrl+C reaches every process of the terminal, and it is this process that
+    # ends the sweep, keeping the finished rows, and then stops the workers.
+    handler = signal.signal(signal.SIGINT, signal.SIG_IGN)
+    try:
+        with dask.config.set({METHOD_KEY: "forkserver" if method == "spawn" else method}):
+            cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                                   **options)
+    finally:
+        signal.signal(signal.SIGINT, handler)
     return Client(cluster), cluster
 
 
@@ -64,22 +73,31 @@ def _one_line(error):
 
 
 def close(client, cluster, interrupted):
-    """Stops the client and the local cluster; after an interruption the worker
-    processes are ended at once rather than waited for."""
-    if interrupted and cluster is not None:
-        for nanny in list(cluster.workers.values()):
-            process = getattr(getattr(nanny, "process", None), "process", None)
-            if process is not None and process.is_alive():
-                process.kill()
-    try:
-        client.close(timeout=CLOSE_SECONDS if interrupted else None)
-    except Exception:  # noqa: BLE001 (a client already gone)
-        pass
+    """Stops the client and the local cluster. After an interruption the local
+    workers are killed rather than waited for (a run cannot be stopped half
+    way): their nannies are told first, so that they start no new worker."""
+    if not interrupted:
+        client.close()
+        if cluster is not None:
+            cluster.close()
+        return
+    logging.getLogger("distributed").setLevel(logging.CRITICAL)
     if cluster is not None:
-        quiet = logging.getLogger("distributed")
-        if interrupted:
-            quiet.setLevel(logging.CRITICAL)
-        cluster.close(timeout=CLOSE_SECONDS if interrupted else None)
+        for nanny in list(cluster.workers.values()):
+            nanny.close_gracefully()
+            pid = getattr(nanny, "pid", None)
+            if pid:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:  # gone already
+                    pass
+    for stop in (client.close, getattr(cluster, "close", None)):
+        if stop is None:
+            continue
+        try:
+            stop(timeout=CLOSE_SECONDS)
+        except Exception:  # noqa: BLE001 (what is left is ended with this process)
+            pass
 
 
 def _threads(client):
