@@ -48,14 +48,24 @@ def test_a_million_runs_start_at_once_stay_small_and_stop_on_sigint(tmp_path):
     process = subprocess.Popen([sys.executable, "-m", "orbenza.sweep", sweep_file, "-o", output,
                                 "--workers", "2"],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    def failed(what):
+        if process.poll() is None:
+            process.kill()
+        out, err = process.communicate()
+        return f"{what}; rows {row_count(output)}; output {out[-500:]!r} {err[-3000:]!r}"
+
     try:
-        assert wait_until(lambda: row_count(output) > 0, process), "no row came"
+        assert wait_until(lambda: row_count(output) > 0, process), failed("no row came")
         sizes = [rss_mb(process.pid)]
-        assert wait_until(lambda: row_count(output) > 5000, process), "the rows stopped coming"
+        assert wait_until(lambda: row_count(output) > 5000, process), \
+            failed("the rows stopped coming")
         sizes.append(rss_mb(process.pid))
         assert max(sizes) < RSS_LIMIT_MB, sizes
         process.send_signal(signal.SIGINT)
-        out, err = process.communicate(timeout=PATIENCE)
+        try:
+            out, err = process.communicate(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(failed("SIGINT did not end it")) from None
     finally:
         if process.poll() is None:
             process.kill()
