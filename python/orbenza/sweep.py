@@ -122,7 +122,7 @@ class Sweep:
             if key in self.fixed:
                 self.setting_texts[key] = _run_setting(key, self.fixed[key], f"key '{key}'")
             elif key not in names:
-                self.setting_texts[key] = orbenza.run_setting_text(key, getattr(kept, key))
+                self.setting_texts[key] = orbenza._core.run_setting_text(key, getattr(kept, key))
         if self.time is None:
             return
         values = dict(self.axes).get("dt") or [self.fixed.get("dt", self.base_dt)]
@@ -207,8 +207,8 @@ def _exact_text(value):
 
     holder = orbenza.Configuration()
     holder.dt = value
-    first = holder.to_csv().splitlines()[0]
-    return first.split("=", 1)[1]
+    line = next(line for line in holder.to_csv().splitlines() if line.startswith("# Dt="))
+    return line.split("=", 1)[1]
 
 
 def _extended(text, where):

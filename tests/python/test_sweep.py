@@ -8,6 +8,7 @@ import os
 import pathlib
 import pty
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -218,13 +219,29 @@ A = ["1", "2"]
     assert done.returncode == 0, done.stderr
     lines = (folder / "rows.csv").read_text().splitlines()
     assert lines[0] == ",".join(["run", "steps", "A", *SUMMARY_FIELDS, "formula", "mode", "omit",
-                                 "cool", "dt", "jitter"])
+                                 "cool", "integrator", "dt", "jitter"])
     rows = read_rows(folder / "rows.csv")
     assert [(row["steps"], row["A"]) for row in rows] == [("0", "1"), ("0", "2"),
                                                           ("30", "1"), ("30", "2")]
-    # dt is the base's, which the file does not set
-    assert all((row["formula"], row["mode"], row["omit"], row["cool"], row["dt"],
-                row["jitter"]) == ("PE", "gravon", "", "true", "0.001", "0.001") for row in rows)
+    # the settings the file gives, in their one spelling; the others, and dt,
+    # the base's (square..run: taon, no group omitted, euler)
+    assert all((row["formula"], row["mode"], row["omit"], row["cool"], row["integrator"],
+                row["dt"], row["jitter"]) == ("PE", "taon", "", "on", "euler", "0.001", "0.001")
+               for row in rows)
+
+
+def test_rows_state_the_settings_of_the_base_s_kept_settings_file(folder):
+    shutil.copy(EXAMPLES / "square.orbz", folder / "square.orbz")
+    (folder / "square..run").write_text("[Run]\nFormula=PES\nMode=Taoscope\nOmit16=false\n"
+                                        "Omit2=true\nOmit35=false\nCool=false\n")
+    sweep_file = write_sweep(folder, "steps = 20\nmode = \"gravon\"\n", folder / "square.orbz")
+    done = run_sweep(sweep_file, "-o", folder / "rows.csv", "--workers", 1)
+    assert done.returncode == 0, done.stderr
+    (row,) = read_rows(folder / "rows.csv")
+    assert (row["formula"], row["mode"], row["omit"], row["cool"]) == ("PES", "gravon", "2", "off")
+    run_cli("run", folder / "square.orbz", "-n", 20, "-j", 1, "-m", "gravon",
+            "--summary", folder / "s.json")
+    assert row["sha256"] == json.loads((folder / "s.json").read_text())["sha256"]
 
 
 @pytest.mark.parametrize("body, message", [
