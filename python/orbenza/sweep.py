@@ -29,8 +29,9 @@ not-a-number and infinities are refused, as orbenza-cli refuses them.
 Each run's row: run (its index in the product), one column per axis, the
 fields of `orbenza-cli run --summary`, then the settings that are not axes:
 steps (time / dt rounded to the nearest integer, halves to even, in a sweep of
-fixed time), time, formula, mode, omit, cool, dt (the base's when the file
-gives none) and jitter. Rows are written in run order and flushed as they are
+fixed time), time, formula, mode, omit, cool, integrator (in their one
+spelling, those the file leaves out as the base's NAME..run or the defaults
+give them), dt (the base's when the file gives none) and jitter. Rows are written in run order and flushed as they are
 written, so an interrupted sweep keeps every finished row; --resume checks
 every row against the sweep, drops the broken ones and makes the missing runs.
 Runs are made from their index as they are submitted, a few per worker at a
@@ -41,6 +42,7 @@ import argparse
 import fractions
 import functools
 import math
+import os
 import pathlib
 import re
 import sys
@@ -379,8 +381,6 @@ def run_sweep(sweep, output, workers=None, scheduler=None, resume=False, keep=No
     """Runs every run of `sweep` not yet in `output`; returns the number of failed runs.
     Raises SweepError before any run for a sweep or rows file that does not fit,
     SchedulerError for a scheduler that cannot be reached."""
-    import os
-
     columns = header(sweep)
     output = pathlib.Path(output)
     base = load_base(sweep.base)
