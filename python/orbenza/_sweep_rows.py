@@ -62,6 +62,7 @@ class Scan:
         self.prelude = b""          # the comment lines before the header
         self.header_matches = True  # False: the columns are those of another sweep
         self.found_header = ""      # the header that was there
+        self.rows_start = 0         # the offset of the first row
         self.done = set()           # indexes of the sound rows
         self.rows = 0               # lines after the header
         self.broken = {}            # reason -> [count, first lines]
@@ -129,6 +130,7 @@ def scan_rows(path, columns, total, expected_cells):
                     return scan
                 found = next(csv.reader([raw.decode("utf-8", "replace")]), [])
                 scan.found_header = ",".join(found)
+                scan.rows_start = offset
                 if found != columns:
                     scan.header_matches = False
                     return scan

@@ -416,6 +416,8 @@ def run_sweep(sweep, output, workers=None, scheduler=None, resume=False, keep=No
     if not to_make:
         return 0
     rows_start = len(header_text.encode("utf-8")) + (len(scan.prelude) if scan else 0)
+    if scan is not None and not scan.needs_rewrite and done:
+        rows_start = scan.rows_start  # the file as it was, its own header
     appended_at = output.stat().st_size
     last_kept = max(done) if done else -1
     failed = 0
