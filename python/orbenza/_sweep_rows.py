@@ -128,7 +128,10 @@ def scan_rows(path, columns, total, expected_cells):
                     if scan.header_matches:
                         scan.add_broken("truncated", number)
                     return scan
-                found = next(csv.reader([raw.decode("utf-8", "replace")]), [])
+                try:
+                    found = next(csv.reader([raw.decode("utf-8", "replace")]), [])
+                except csv.Error:
+                    found = []
                 scan.found_header = ",".join(found)
                 scan.rows_start = offset
                 if found != columns:
@@ -144,7 +147,11 @@ def scan_rows(path, columns, total, expected_cells):
             except UnicodeDecodeError:
                 scan.add_broken("not UTF-8", number)
                 continue
-            cells = next(csv.reader([text]), [])
+            try:
+                cells = next(csv.reader([text]), [])
+            except csv.Error:
+                scan.add_broken("not a CSV row", number)
+                continue
             if len(cells) != len(columns):
                 scan.add_broken(f"{len(cells)} columns, not {len(columns)}", number)
                 continue

@@ -363,6 +363,8 @@ def check_resume(sweep, output, redo_changed):
     """The Scan of the rows file `output` for --resume; raises SweepError for a
     rows file of another sweep unless `redo_changed`."""
     columns = header(sweep)
+    if not pathlib.Path(output).is_file():  # a FIFO would be waited on
+        raise SweepError(f"{output}: not a regular file; cannot resume")
     scan = _rows.scan_rows(output, columns, sweep.total, expected_cells(sweep, columns))
     if not scan.header_matches and not redo_changed:
         raise SweepError(f"{output}: its columns are not those of this sweep; cannot resume "

@@ -16,6 +16,7 @@ from hypothesis import HealthCheck, given, settings
 from hypothesis import strategies as st
 
 from conftest import EXAMPLES
+from orbenza import _sweep_rows as _rows
 from orbenza import sweep as sweeping
 
 # Files are written into one folder for the module: hypothesis calls a test
@@ -80,7 +81,7 @@ def test_a_valid_sweep_file_gives_the_product_of_its_axes_in_order(axes, steps):
         for key, values in axes.items():
             assert run[key] in values
         # Nothing else is fixed: settings not given come from the base's run settings.
-        assert set(run) == set(axes) | {"jitter"}
+        assert set(run) == set(axes) | {"jitter", "steps"} and run["steps"] == steps
     if runs:  # the first run takes every axis's first value, the last every last value
         assert all(runs[0][key] == values[0] for key, values in axes.items())
         assert all(runs[-1][key] == values[-1] for key, values in axes.items())
@@ -124,11 +125,19 @@ def test_a_fifo_as_the_sweep_file_is_refused_without_waiting():
 
 HEADER = ["run", "dt", *sweeping.SUMMARY_FIELDS]
 CELL = st.text(st.characters(blacklist_categories=["Cs"]), max_size=8)
+# The cells a sweep writes as free text, and sound values of the others.
+FREE = ["dt", "final_kinetic", "final_total", "max_relative_error", "min_distance", "fault"]
+SOUND = {"present": "4", "annihilations": "0", "fault_step": "", "seconds": "0.001000",
+         "sha256": "0" * 64}
+
+
+def scan(path, total=10**9 + 1):
+    return _rows.scan_rows(path, HEADER, total, lambda index: {})
 
 
 @PROPERTIES
 @given(done=st.lists(st.integers(0, 10**9), max_size=30),
-       cells=st.lists(CELL, min_size=len(HEADER) - 1, max_size=len(HEADER) - 1))
+       cells=st.lists(CELL, min_size=len(FREE), max_size=len(FREE)))
 def test_the_rows_written_are_the_runs_read_back_for_a_resume(done, cells):
     # Written as the sweep writes its rows: its cells through sweeping.cell.
     path = FOLDER / "rows.csv"
@@ -136,31 +145,46 @@ def test_the_rows_written_are_the_runs_read_back_for_a_resume(done, cells):
         writer = csv.writer(rows, lineterminator="\n")
         writer.writerow(HEADER)
         for index in done:
-            writer.writerow([index, *(sweeping.cell(c) for c in cells)])
-    assert sweeping.done_runs(path, HEADER) == set(done)
+            free = iter(cells)
+            writer.writerow([index, *(sweeping.cell(next(free)) if name in FREE else SOUND[name]
+                                      for name in HEADER[1:])])
+    found = scan(path)
+    assert found.done == set(done)
+    # a run written twice is kept once, the later rows dropped as such
+    assert set(found.broken) <= {"a run index twice"}
+    assert found.broken.get("a run index twice", [0])[0] == len(done) - len(set(done))
 
 
 @PROPERTIES
 @given(data=st.binary(max_size=400))
-def test_any_bytes_as_a_rows_file_give_runs_or_a_sweep_error(data):
+def test_any_bytes_as_a_rows_file_give_sound_runs_and_the_lines_dropped(data):
     path = FOLDER / "any.csv"
     path.write_bytes(b"run,dt," + ",".join(sweeping.SUMMARY_FIELDS).encode() + b"\n" + data)
-    try:
-        done = sweeping.done_runs(path, HEADER)
-    except sweeping.SweepError as error:
-        assert str(path) in str(error)
-    else:
-        assert all(isinstance(run, int) and run >= 0 for run in done)
+    found = scan(path, total=1000)
+    assert all(isinstance(run, int) and 0 <= run < 1000 for run in found.done)
+    dropped = sum(count for count, _ in found.broken.values())
+    assert len(found.done) + dropped + found.remade[0] == found.rows
 
 
 def test_a_rows_file_with_a_bad_run_number_names_its_line():
     path = FOLDER / "bad.csv"
     text = io.StringIO()
     writer = csv.writer(text, lineterminator="\n")
-    writer.writerows([HEADER, ["0", *["x"] * (len(HEADER) - 1)], ["one", *["x"] * (len(HEADER) - 1)]])
+    sound = [SOUND.get(name, "x") for name in HEADER[1:]]
+    writer.writerows([HEADER, ["0", *sound], ["one", *sound]])
     path.write_text(text.getvalue())
-    with pytest.raises(sweeping.SweepError, match=r"line 3: 'one' is not a run number"):
-        sweeping.done_runs(path, HEADER)
+    found = scan(path)
+    assert found.done == {0}
+    assert found.report() == ["1 broken row dropped (run index outside 0..1000000000: line 3)"]
+
+
+def test_a_fifo_as_the_rows_file_is_refused_without_waiting():
+    fifo = FOLDER / "rows-fifo.csv"
+    if not fifo.exists():
+        os.mkfifo(fifo)
+    sweep = sweeping.load_sweep(write("one.toml", sweep_text({"steps": 1}, {})))
+    with pytest.raises(sweeping.SweepError, match="not a regular file; cannot resume"):
+        sweeping.check_resume(sweep, fifo, redo_changed=False)
 
 
 def test_values_that_become_not_a_number_end_a_summarised_run():
