@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "DiagnosticsRows.h"
+#include "ResumedFile.h"
+#include "state/Errors.h"
+#include "state/NumberText.h"
 #include "exchange/DiagnosticsText.h"
 #include "analysis/Conservation.h"
 #include "analysis/DiagnosedCopy.h"
@@ -13,6 +16,25 @@
 namespace orbenza::cli {
 
 namespace {
+
+// An energy of the ledger in a resume record: KEY its exact text, or
+// KEY.fault the fault that stopped it.
+void RecordOutcome(ResumeRecord& resume, const std::string& key,
+                   const analysis::Outcome<Extended>& outcome) {
+  resume.Set(key, outcome.Ok() ? FormatExact(*outcome.Value, '.') : std::string());
+  resume.Set(key + ".fault", outcome.Fault);
+}
+
+analysis::Outcome<Extended> OutcomeOf(const ResumeRecord& resume, const std::string& key) {
+  analysis::Outcome<Extended> outcome;
+  outcome.Fault = resume.Get(key + ".fault");
+  const std::string& text = resume.Get(key);
+  if (!text.empty()) {
+    outcome.Value = ParseExact(text, '.');
+    if (!outcome.Value) throw IoError("Not a number in " + key + "=: " + text);
+  }
+  return outcome;
+}
 
 // The line of the run's origin ("# orbenza VERSION: formula=..."), "# energy
 // conserved: yes|no (REASON)", the header, then one row at step 0, every K
@@ -31,11 +53,37 @@ class DiagnosticsOutput : public RunOutput {
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin) override {
     file_.emplace(target_);
-    file_->Append(exchange::DiagnosticsHead(
+    Append(exchange::DiagnosticsHead(
         origin, analysis::CheckConservation(state, settings.Formula, settings.Cool)));
     rows_.emplace(state, settings.Formula, workers_, kQueue);
     present_ = state.Table.Present;
     rows_->Push(state, 0, true);
+  }
+
+  void Resume(const SimulationState& state, const StepSettings& settings,
+              const exchange::OutputOrigin&, const ResumeRecord& resume,
+              std::int64_t done) override {
+    const std::string kept = ResumedText(resume, "diagnostics", target_);
+    const analysis::EnergyLedger ledger(
+        OutcomeOf(resume, "diagnostics.e0"), OutcomeOf(resume, "diagnostics.carried"),
+        state.Table.Present);
+    lastRow_ = std::stoll(resume.Get("diagnostics.last"));
+    file_.emplace(target_);
+    file_->Append(kept);
+    written_ = kept.size();
+    rows_.emplace(ledger, state, done, settings.Formula, workers_, kQueue);
+    present_ = state.Table.Present;
+  }
+
+  // The rows so far are worked off and written, so the ledger has booked every
+  // state up to this step.
+  void Flush(ResumeRecord& resume) override {
+    rows_->Finish();
+    Append(rows_->Take());
+    RecordFile(resume, "diagnostics", *file_, written_);
+    resume.Set("diagnostics.last", std::to_string(lastRow_));
+    RecordOutcome(resume, "diagnostics.e0", rows_->Ledger().Initial());
+    RecordOutcome(resume, "diagnostics.carried", rows_->Ledger().Carried());
   }
 
   void AfterStep(const SimulationState& state, std::int64_t done) override {
@@ -46,13 +94,13 @@ class DiagnosticsOutput : public RunOutput {
     rows_->Push(state, done, row);
     if (row) lastRow_ = done;
     const std::string chunk = rows_->Take(kBufferSize);
-    if (!chunk.empty()) file_->Append(chunk);
+    if (!chunk.empty()) Append(chunk);
   }
 
   void Commit(const SimulationState& state, const RunEnd& end) override {
     if (end.Done != lastRow_) rows_->Push(state, end.Done, true);
     rows_->Finish();
-    file_->Append(rows_->Take());
+    Append(rows_->Take());
     rows_.reset();
     file_->Commit();
     file_.reset();
@@ -64,6 +112,11 @@ class DiagnosticsOutput : public RunOutput {
   }
 
  private:
+  void Append(const std::string& text) {
+    file_->Append(text);
+    written_ += text.size();
+  }
+
   static constexpr std::size_t kQueue = 64;
   static constexpr std::size_t kBufferSize = 1 << 16;
 
@@ -74,6 +127,7 @@ class DiagnosticsOutput : public RunOutput {
   SlotArray<std::uint8_t> present_;      // as of the last state queued
   std::int64_t lastRow_ = 0;             // the step of the last row queued
   std::optional<DiagnosticsRows> rows_;  // between OnStart and Commit
+  std::uint64_t written_ = 0;            // bytes handed to file_
 };
 
 // The step engine's threads as `run` asks for them (--threads, by default 0);

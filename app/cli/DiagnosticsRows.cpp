@@ -12,6 +12,18 @@ DiagnosticsRows::DiagnosticsRows(const SimulationState& start, const FormulaSett
       ledger_(start, formula),
       pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }) {}
 
+DiagnosticsRows::DiagnosticsRows(const analysis::EnergyLedger& ledger,
+                                 const SimulationState& state, std::int64_t step,
+                                 const FormulaSettings& formula, int workers, std::size_t depth)
+    : formula_(formula),
+      ledger_(ledger),
+      pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }) {
+  // The checkpoint's state, booked only: the queue then knows which slots are
+  // present, so that a pair removed at the next state pushed is booked with
+  // its last values.
+  Push(state, step, false);
+}
+
 void DiagnosticsRows::Push(const SimulationState& state, std::int64_t step, bool row) {
   using Wanted = DiagnosticsPipeline::Wanted;
   pipeline_.Submit(state, formula_, step, row ? Wanted::Values : Wanted::StateOnly);

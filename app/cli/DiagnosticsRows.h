@@ -24,6 +24,11 @@ class DiagnosticsRows {
   // least 2).
   DiagnosticsRows(const SimulationState& start, const FormulaSettings& formula, int workers,
                   std::size_t depth);
+  // The same, going on from a checkpoint: `ledger` as it was after the
+  // checkpoint's step `step`, `state` the state of that step.
+  DiagnosticsRows(const analysis::EnergyLedger& ledger, const SimulationState& state,
+                  std::int64_t step, const FormulaSettings& formula, int workers,
+                  std::size_t depth);
   DiagnosticsRows(const DiagnosticsRows&) = delete;
   DiagnosticsRows& operator=(const DiagnosticsRows&) = delete;
 
@@ -39,6 +44,8 @@ class DiagnosticsRows {
   std::string Take(std::size_t over = 0);
 
   int Workers() const { return pipeline_.Workers(); }
+  // The energy ledger; after Finish, as of the last state pushed.
+  const analysis::EnergyLedger& Ledger() const { return ledger_; }
 
  private:
   // The sink: one call at a time, in step order.

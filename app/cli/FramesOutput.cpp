@@ -33,6 +33,26 @@ class FramesOutput : public RunOutput {
     Sample(state, 0);
   }
 
+  void Resume(const SimulationState& state, const StepSettings& settings,
+              const exchange::OutputOrigin&, const ResumeRecord& resume,
+              std::int64_t) override {
+    if (options_.Trail)
+      throw UsageError("--continue cannot go on drawing trails (--trail): the trail before "
+                       "the checkpoint is not kept");
+    taonMode_ = settings.Formula.TaonMode;
+    picture_.SlotCount = state.SlotCount;
+    ApplyRenderView(picture_, options_);
+    file_io::MakeFolders(folder_);
+    frames_ = std::stoll(resume.Get("frames.count"));
+    lastFrame_ = std::stoll(resume.Get("frames.last"));
+  }
+
+  // Frames are in place as soon as they are drawn.
+  void Flush(ResumeRecord& resume) override {
+    resume.Set("frames.count", std::to_string(frames_));
+    resume.Set("frames.last", std::to_string(lastFrame_));
+  }
+
   void AfterStep(const SimulationState& state, std::int64_t done) override { Sample(state, done); }
 
   // The last complete step is a frame too.

@@ -2,6 +2,9 @@
 // configuration, a trajectory table and a summary.
 
 #include <chrono>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -14,7 +17,10 @@
 #include "OutputTargets.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/OutputHeader.h"
+#include "exchange/RunSettingsText.h"
+#include "exchange/TextFiles.h"
 #include "Progress.h"
+#include "ResumeFile.h"
 #include "RunOutput.h"
 #include "SlotOverrides.h"
 #include "dynamics/NotANumber.h"
@@ -69,25 +75,152 @@ std::string Summary(std::int64_t steps, double seconds, int present, int annihil
          (annihilations == 1 ? " annihilation" : " annihilations");
 }
 
-int ExecuteRun(const ParsedArgs& args) {
-  RunRequest request;
-  ParseRequest(args, request);
-  const InterruptCatcher interrupt;
+std::vector<OptionDef> RunOptions();
 
-  SimulationState state;
+// The options a run with --continue takes from its resume point: every one
+// but those that shape the state and the settings (the checkpoint holds
+// both), --threads and --continue itself.
+bool KeptForContinue(const std::string& option) {
+  static const std::set<std::string> notKept = [] {
+    std::set<std::string> names{"steps", "dt", "set", kIgnoreRunSettings, "threads", "continue"};
+    for (const OptionDef& setting : RunSettingOptions()) names.insert(setting.Long);
+    return names;
+  }();
+  return notKept.count(option) == 0;
+}
+
+// Options that name a file or a folder: kept with absolute paths.
+bool NamesPath(const std::string& option) {
+  static const std::set<std::string> paths{"output", "trajectory", "diagnostics",
+                                           "frames", "checkpoint", "summary"};
+  return paths.count(option) != 0;
+}
+
+// The run's own keys of its resume points.
+ResumeRecord ResumeBase(const ParsedArgs& args, const RunRequest& request,
+                        const std::optional<exchange::SourceFile>& source, int presentAtStart) {
+  ResumeRecord base;
+  base.Set("orbenza", ORBENZA_VERSION);
+  base.Set("step", "0");
+  base.Set("steps", std::to_string(request.Steps));
+  for (exchange::RunSetting setting : exchange::AllRunSettings())
+    base.Set(std::string(exchange::RunSettingName(setting)),
+             exchange::WriteRunSetting(setting, request.Settings));
+  if (source) {
+    base.Set("source", source->Name);
+    base.Set("source_sha256", source->Sha256);
+  }
+  base.Set("present_at_start", std::to_string(presentAtStart));
+  for (const OptionDef& def : RunOptions()) {
+    if (!KeptForContinue(def.Long) || !args.Has(def.Long)) continue;
+    if (!def.TakesValue) {
+      base.Add("arg", "--" + def.Long);
+      continue;
+    }
+    for (const std::string& value : args.Values(def.Long)) {
+      base.Add("arg", "--" + def.Long);
+      base.Add("arg", NamesPath(def.Long) && !value.empty()
+                          ? std::filesystem::absolute(value).lexically_normal().string()
+                          : value);
+    }
+  }
+  return base;
+}
+
+// A run ready for its steps: loaded, or taken up again from a resume point.
+struct PreparedRun {
+  RunRequest Request;
+  SimulationState State;
+  std::int64_t Done = 0;  // steps done before this process
+  int PresentAtStart = 0;
+};
+
+void PrepareNew(const ParsedArgs& args, PreparedRun& run) {
+  RunRequest& request = run.Request;
+  SimulationState& state = run.State;
+  ParseRequest(args, request);
   request.Settings = LoadForRunWithOptions(state, request.Input, args, std::cerr);
   std::optional<exchange::SourceFile> source = exchange::SourceOf(state, request.Input);
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
   CheckOutputsWritable(args, kFileOutputs);  // fails before a long run
+  run.PresentAtStart = PresentSlots(state);
+  request.Outputs.SetResumeBase(ResumeBase(args, request, source, run.PresentAtStart));
   request.Outputs.OnStart(state, request.Settings,
                           exchange::RunOrigin(request.Settings, state.Dt, request.Steps,
                                               std::move(source)));
+}
 
-  const int presentAtStart = PresentSlots(state);
+// `run CK.orbz --continue`: the run's options, settings and state from CK..resume.
+void PrepareContinued(const ParsedArgs& args, PreparedRun& run) {
+  RunRequest& request = run.Request;
+  SimulationState& state = run.State;
+  request.Input = OnlyPositional(args, "CK.orbz");
+  const std::string name = ResumeFileName(request.Input);
+  for (const OptionDef& def : RunOptions())
+    if (def.Long != "threads" && def.Long != "continue" && args.Has(def.Long))
+      throw UsageError("--continue takes the run's options from " + name + "; --" + def.Long +
+                       " cannot be given with it");
+  const ResumeRecord resume = ResumeRecord::Parse(exchange::ReadTextFile(name), name);
+  if (resume.Get("orbenza") != ORBENZA_VERSION)
+    throw IoError("The run was begun by orbenza " + resume.Get("orbenza") +
+                  ", not this version " ORBENZA_VERSION ": " + name);
+  ParsedArgs kept = ParseOptions(resume.All("arg"), RunOptions());
+  if (auto threads = args.Value("threads")) {
+    kept.Set("threads", *threads);
+    request.Threads = static_cast<int>(ParseCount(*threads, 0, kMaxThreads, "--threads"));
+  }
+  request.Output = kept.Value("output");
+  request.Outputs.AddFrom(kept);
+  for (exchange::RunSetting setting : exchange::AllRunSettings())
+    exchange::ReadRunSetting(setting, resume.Get(std::string(exchange::RunSettingName(setting))),
+                             request.Settings, name);
+  try {
+    request.Steps = std::stoll(resume.Get("steps"));
+    run.Done = std::stoll(resume.Get("step"));
+    run.PresentAtStart = std::stoi(resume.Get("present_at_start"));
+  } catch (const std::logic_error&) {
+    throw IoError("Not a resume file (a count does not read): " + name);
+  }
+  if (run.Done < 0 || run.Done > request.Steps ||
+      request.Steps > std::numeric_limits<std::int32_t>::max())
+    throw IoError("Not a resume file (step " + std::to_string(run.Done) + " of " +
+                  std::to_string(request.Steps) + "): " + name);
+  state.SlotCount = kSlotCount;
+  state.CurrentFileName = request.Input;
+  if (!ReadHex(resume.Get("record"), state.Record.Bytes.data(), state.Record.Bytes.size()))
+    throw IoError("Not a resume file (record= is not a configuration): " + name);
+  LoadSnapshot(state);
+  exchange::PrepareRun(state);
+  state.TimeCounter = static_cast<std::int32_t>(run.Done);
+  std::optional<exchange::SourceFile> source;
+  if (resume.Has("source"))
+    source = exchange::SourceFile{resume.Get("source"), resume.Get("source_sha256")};
+  CheckOutputsWritable(kept, kFileOutputs);
+  std::cerr << "continuing from step " << run.Done << " of " << request.Steps << " (" << name
+            << ")" << std::endl;
+  request.Outputs.SetResumeBase(resume);
+  request.Outputs.Resume(state, request.Settings,
+                         exchange::RunOrigin(request.Settings, state.Dt, request.Steps,
+                                             std::move(source)),
+                         resume, run.Done);
+}
+
+int ExecuteRun(const ParsedArgs& args) {
+  const InterruptCatcher interrupt;
+  PreparedRun run;
+  if (args.Has("continue")) {
+    PrepareContinued(args, run);
+  } else {
+    PrepareNew(args, run);
+  }
+  RunRequest& request = run.Request;
+  SimulationState& state = run.State;
+
+  const int presentAtStart = run.PresentAtStart;
   StepEngine engine(request.Threads);
-  std::int32_t count = 0;
-  std::int64_t done = 0;
+  std::int32_t count = static_cast<std::int32_t>(run.Done);
+  std::int64_t done = run.Done;
   std::optional<std::string> fault;
   std::string faultName;
   std::int64_t faultStep = 0;  // the step the fault names, 0 while none
@@ -95,7 +228,7 @@ int ExecuteRun(const ParsedArgs& args) {
   {
     ProgressBar progress(request.Steps);
     try {
-      while (done < request.Steps && interrupt.Caught() == 0) {
+      while (done < request.Steps && interrupt.Caught() == 0 && !request.Outputs.Failure()) {
         engine.Step(state, request.Settings, count);
         ++done;
         request.Outputs.AfterStep(state, done);
@@ -119,7 +252,12 @@ int ExecuteRun(const ParsedArgs& args) {
                                       faultName, faultStep});
   if (request.Output) WriteConfiguration(state, *request.Output);
   const int present = PresentSlots(state);
-  std::cout << Summary(done, seconds, present, (presentAtStart - present) / 2) << std::endl;
+  std::cout << Summary(done - run.Done, seconds, present, (presentAtStart - present) / 2)
+            << std::endl;
+  if (const auto& failure = request.Outputs.Failure()) {
+    std::cerr << "orbenza-cli: step " << done << ": " << *failure << std::endl;
+    return kExitFile;
+  }
   if (fault) {
     std::cerr << "orbenza-cli: " << *fault << std::endl;
     return kExitFault;
@@ -138,7 +276,8 @@ std::vector<OptionDef> RunOptions() {
   options.insert(options.end(), {{"dt", 0, true},
                                  {"set", 0, true},
                                  {kIgnoreRunSettings, 0, false},
-                                 {"output", 'o', true}});
+                                 {"output", 'o', true},
+                                 {"continue", 0, false}});
   for (const RunOutputKind& kind : RunOutputKinds())
     options.insert(options.end(), kind.Options.begin(), kind.Options.end());
   options.push_back({"threads", 'j', true});

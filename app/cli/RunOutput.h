@@ -12,12 +12,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Options.h"
+#include "ResumeFile.h"
 #include "dynamics/StepSettings.h"
 #include "exchange/OutputHeader.h"
+#include "state/Errors.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::cli {
@@ -49,7 +52,37 @@ class RunOutput {
     (void)settings;
     (void)origin;
   }
-  // After each complete step; `done` is the number of complete steps of this run.
+  // In place of OnStart for a run that goes on from a checkpoint: `state` is
+  // the state after step `done`, `resume` what Flush recorded there (and the
+  // run's own keys). The file is cut back to what it held at that step (read
+  // from the file the interrupted run was writing, or from the target once it
+  // was put in place) and goes on from there. Throws IoError when that text
+  // is gone or shorter than recorded.
+  virtual void Resume(const SimulationState& state, const StepSettings& settings,
+                      const exchange::OutputOrigin& origin, const ResumeRecord& resume,
+                      std::int64_t done) {
+    (void)resume;
+    (void)done;
+    OnStart(state, settings, origin);
+  }
+  // At a checkpoint: writes what is buffered so far and records under the
+  // output's own keys what Resume needs to go on from this step.
+  virtual void Flush(ResumeRecord& resume) { (void)resume; }
+  // Whether the output writes a checkpoint after step `done` (at the end of
+  // the run when `end`), and the write itself, with the record of every output.
+  virtual bool CheckpointDue(std::int64_t done, bool end) const {
+    (void)done;
+    (void)end;
+    return false;
+  }
+  virtual void WriteCheckpoint(const SimulationState& state, std::int64_t done,
+                               const ResumeRecord& resume) {
+    (void)state;
+    (void)done;
+    (void)resume;
+  }
+  // After each complete step; `done` is the number of complete steps of the
+  // run (counting those before its checkpoint when it was continued).
   virtual void AfterStep(const SimulationState& state, std::int64_t done) {
     (void)state;
     (void)done;
@@ -88,17 +121,40 @@ class RunOutputList {
   void Add(std::unique_ptr<RunOutput> output) { outputs_.push_back(std::move(output)); }
   bool Empty() const { return outputs_.empty(); }
 
+  // The run's own keys of every checkpoint's resume record (the settings,
+  // the steps asked for, the options...): set before OnStart.
+  void SetResumeBase(ResumeRecord base) { base_ = std::move(base); }
+
+  // OnStart of every output, then the checkpoint of step 0, if one is asked for.
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin);
+  void Resume(const SimulationState& state, const StepSettings& settings,
+              const exchange::OutputOrigin& origin, const ResumeRecord& resume,
+              std::int64_t done);
+  // AfterStep of every output, then a checkpoint when one is due: every
+  // output flushes, then the checkpoint is written with their records.
   void AfterStep(const SimulationState& state, std::int64_t done);
-  // Commits every output in order; when one fails, the outputs after it are
-  // abandoned and the error goes on to the caller.
+  // The last checkpoint (of the last complete step), then commits every
+  // output in order; when one fails, the outputs after it are abandoned and
+  // the error goes on to the caller.
   void Commit(const SimulationState& state, const RunEnd& end);
   void Abandon() noexcept;
 
+  // The first write failure of an output during the steps or at a
+  // checkpoint ("Disk full: t.csv"). That output is abandoned and left out
+  // from then on; the others go on and are committed.
+  const std::optional<std::string>& Failure() const { return failure_; }
+
  private:
+  void Checkpoint(const SimulationState& state, std::int64_t done, bool end);
+  bool Dropped(std::size_t i) const;
+  void Drop(std::size_t i, const IoError& error);
+
   std::vector<std::unique_ptr<RunOutput>> outputs_;
   std::size_t committed_ = 0;  // outputs_[0, committed_) are done with
+  ResumeRecord base_;
+  std::vector<bool> dropped_;  // by index of outputs_, once one is dropped
+  std::optional<std::string> failure_;
 };
 
 }  // namespace orbenza::cli

@@ -11,6 +11,26 @@ void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& s
   Add(state, 0);
 }
 
+void TextTrajectory::Resume(const SimulationState&, const StepSettings& settings,
+                            const exchange::OutputOrigin& origin, const ResumeRecord& resume,
+                            std::int64_t) {
+  settings_ = settings;
+  originKeys_ = exchange::OriginKeys(origin);
+  const std::string kept = ResumedText(resume, "trajectory", target_);
+  last_ = std::stoll(resume.Get("trajectory.last"));
+  file_.emplace(target_);
+  file_->Append(kept);
+  written_ = kept.size();
+}
+
+void TextTrajectory::Flush(ResumeRecord& resume) {
+  file_->Append(text_);
+  written_ += text_.size();
+  text_.clear();
+  RecordFile(resume, "trajectory", *file_, written_);
+  resume.Set("trajectory.last", std::to_string(last_));
+}
+
 void TextTrajectory::AfterStep(const SimulationState& state, std::int64_t done) {
   if (done % every_ == 0) Add(state, done);
 }
@@ -18,6 +38,7 @@ void TextTrajectory::AfterStep(const SimulationState& state, std::int64_t done) 
 void TextTrajectory::Commit(const SimulationState& state, const RunEnd& end) {
   if (end.Done != last_) Add(state, end.Done);
   file_->Append(text_);
+  written_ += text_.size();
   file_->Commit();
   file_.reset();
 }
@@ -32,6 +53,7 @@ void TextTrajectory::Add(const SimulationState& state, std::int64_t step) {
   last_ = step;
   if (text_.size() > kBufferSize) {
     file_->Append(text_);
+    written_ += text_.size();
     text_.clear();
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RunOutput.h"
+#include "ResumedFile.h"
 #include "state/FileIo.h"
 
 namespace orbenza::cli {
@@ -28,6 +29,10 @@ class TextTrajectory final : public RunOutput {
 
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin) override;
+  void Resume(const SimulationState& state, const StepSettings& settings,
+              const exchange::OutputOrigin& origin, const ResumeRecord& resume,
+              std::int64_t done) override;
+  void Flush(ResumeRecord& resume) override;
   void AfterStep(const SimulationState& state, std::int64_t done) override;
   void Commit(const SimulationState& state, const RunEnd& end) override;
   void Abandon() noexcept override;
@@ -45,6 +50,7 @@ class TextTrajectory final : public RunOutput {
   std::int64_t last_ = 0;   // the step of the last record
   std::optional<file_io::ReplacementFile> file_;
   std::string text_;
+  std::uint64_t written_ = 0;  // bytes handed to file_
 };
 
 }  // namespace orbenza::cli

@@ -15,6 +15,12 @@ class EnergyLedger {
  public:
   // E0 is the total energy of `start`.
   EnergyLedger(const SimulationState& start, const FormulaSettings& settings);
+  // A ledger as it was after some step of a run: its E0, the energy carried
+  // away so far and the state's Present flags at that step (a run continued
+  // from a checkpoint).
+  EnergyLedger(Outcome<Extended> initial, Outcome<Extended> carried,
+               const SlotArray<std::uint8_t>& present)
+      : initial_(std::move(initial)), carried_(std::move(carried)), present_(present) {}
 
   // To be called after every step (an annihilation is booked at the step it
   // happens, from the removed slots' last values, which the table keeps).

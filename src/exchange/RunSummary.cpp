@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "analysis/Diagnostics.h"
 #include "exchange/JsonText.h"
@@ -38,6 +39,50 @@ void AppendStringOrNull(std::string& out, const std::string& text) {
 RunSummary::RunSummary(const SimulationState& start, const FormulaSettings& settings)
     : settings_(settings), presentAtStart_(PresentSlots(start)), ledger_(start, settings) {
   Observe(start);
+}
+
+namespace {
+
+void MemoOutcome(const analysis::Outcome<Extended>& outcome, std::string& value,
+                 std::string& fault) {
+  value = outcome.Ok() ? FormatExact(*outcome.Value, '.') : std::string();
+  fault = outcome.Fault;
+}
+
+std::optional<Extended> ReadMemoNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  auto value = ParseExact(text, '.');
+  if (!value) throw std::invalid_argument("not a number: '" + text + "'");
+  return value;
+}
+
+analysis::Outcome<Extended> ReadMemoOutcome(const std::string& value, const std::string& fault) {
+  return analysis::Outcome<Extended>{ReadMemoNumber(value), fault};
+}
+
+}  // namespace
+
+RunSummary::RunSummary(const RunSummaryMemo& memo, const SimulationState& state,
+                       const FormulaSettings& settings)
+    : settings_(settings),
+      presentAtStart_(memo.PresentAtStart),
+      ledger_(ReadMemoOutcome(memo.Initial, memo.InitialFault),
+              ReadMemoOutcome(memo.Carried, memo.CarriedFault), state.Table.Present),
+      maxError_(ReadMemoNumber(memo.MaxError)),
+      errorFault_(memo.ErrorFault),
+      minDistance_(ReadMemoNumber(memo.MinDistance)),
+      distanceFault_(memo.DistanceFault) {}
+
+RunSummaryMemo RunSummary::Memo() const {
+  RunSummaryMemo memo;
+  memo.PresentAtStart = presentAtStart_;
+  MemoOutcome(ledger_.Initial(), memo.Initial, memo.InitialFault);
+  MemoOutcome(ledger_.Carried(), memo.Carried, memo.CarriedFault);
+  if (maxError_) memo.MaxError = FormatExact(*maxError_, '.');
+  memo.ErrorFault = errorFault_;
+  if (minDistance_) memo.MinDistance = FormatExact(*minDistance_, '.');
+  memo.DistanceFault = distanceFault_;
+  return memo;
 }
 
 void RunSummary::AfterStep(const SimulationState& state) {

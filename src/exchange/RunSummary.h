@@ -36,10 +36,26 @@ inline constexpr const char* kSummaryFields[] = {
     "final_kinetic", "final_total", "max_relative_error", "min_distance", "present",
     "annihilations", "fault",       "fault_step",         "seconds",      "sha256"};
 
+// What a RunSummary has gathered up to some step, in text (extended values
+// exact, "" for none): enough to go on from there with the same result.
+struct RunSummaryMemo {
+  int PresentAtStart = 0;
+  std::string Initial, InitialFault;    // the ledger's E0, or its fault
+  std::string Carried, CarriedFault;    // the energy annihilated pairs carried away
+  std::string MaxError, ErrorFault;
+  std::string MinDistance, DistanceFault;
+};
+
 class RunSummary {
  public:
   // With the state as loaded, before the first step.
   RunSummary(const SimulationState& start, const FormulaSettings& settings);
+  // As it was when `memo` was taken, `state` being the state of that step.
+  // Throws std::invalid_argument for a number that does not read.
+  RunSummary(const RunSummaryMemo& memo, const SimulationState& state,
+             const FormulaSettings& settings);
+
+  RunSummaryMemo Memo() const;
 
   // After every complete step.
   void AfterStep(const SimulationState& state);

@@ -1,6 +1,8 @@
 #include "state/FileIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,12 +41,32 @@ std::string ResolveLinks(const std::string& path) {
   Fail(ELOOP, path);
 }
 
+// The temporary files of `target` are ".BASE.PID-NUMBER.tmp" beside it, PID
+// the process that writes it; BASE is the target's name, cut to kMaxTempBase.
+std::string TemporaryPrefix(const std::string& target) {
+  return "." + BaseName(target).substr(0, kMaxTempBase) + ".";
+}
+
+// The writer's process id of `name`, a temporary file name of a target whose
+// prefix is `prefix`: 0 when the name is not one of ours.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0)
+    return 0;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == middle.size()) return 0;
+  for (std::size_t i = 0; i < middle.size(); ++i)
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
+  return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+}
+
 // Creates a new, empty file beside `target`; permission 0666 less the umask.
 // Returns -1 with errno set when the folder takes no new file.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
   std::random_device random;
-  const std::string prefix =
-      DirName(target) + "/." + BaseName(target).substr(0, kMaxTempBase) + ".";
+  const std::string prefix = DirName(target) + "/" + TemporaryPrefix(target) +
+                             std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = prefix + std::to_string(random()) + ".tmp";
     const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -200,6 +222,25 @@ bool InspectTarget(const std::string& target, const std::string& path, struct st
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string target = ResolveLinks(path);
+  if (BaseName(target).size() > kMaxTempBase) return;  // a cut name may be another target's
+  const std::string folder = DirName(target);
+  const std::string prefix = TemporaryPrefix(target);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const pid_t owner = TemporaryOwner(name, prefix);
+    if (owner <= 0 || owner == getpid()) continue;
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+    struct stat info {};
+    const std::string stale = folder + "/" + name;
+    if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(stale.c_str());
+  }
+  closedir(dir);
+}
+
 ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate) : path_(path) {
   if (IsSpecialFile(path_)) {
     // Opened by the name given, which the system follows to the node (also
@@ -211,6 +252,7 @@ ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate) : pat
     return;
   }
   target_ = ResolveLinks(path_);
+  RemoveStaleTemporaries(target_);
   struct stat existing {};
   exists_ = InspectTarget(target_, path_, existing);
 

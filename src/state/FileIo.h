@@ -60,6 +60,8 @@ class ReplacementFile {
 
   void Append(std::string_view chunk);
   void Commit();
+  // The temporary file being written; empty once committed or abandoned.
+  const std::string& TemporaryPath() const { return temporary_; }
 
  private:
   friend void ReplaceFile(const std::string& path, std::string_view content);
@@ -92,6 +94,13 @@ void ReplaceFile(const std::string& path, std::string_view content);
 // file where the file cannot be written in place. Lets a long task fail before
 // it starts rather than at its end. A device or a FIFO must be writable.
 void CheckReplaceable(const std::string& path);
+
+// Removes the temporary files ".NAME.PID-NUMBER.tmp" that a ReplacementFile
+// or ReplaceFile of `path` left beside it in a process that is gone (killed
+// before it could clean up). Files of a living process, of another name, or
+// not regular files are left alone. Best effort: a folder that cannot be read
+// is skipped. Every ReplacementFile and ReplaceFile does this first.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Creates the folder and its missing parents (permission 0700 less the umask).
 // Best effort: a folder that cannot be made shows up as a failure of the file in it.
