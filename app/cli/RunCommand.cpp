@@ -329,7 +329,14 @@ const Command& RunCommand() {
       "                          set parameter KEY (A, B, C, D or F) of every present\n"
       "                          slot, or of those in LIST (\"1-10\", \"3,7,20-24\");\n"
       "                          repeatable, applied in order\n"
-      "  -o, --output FILE.orbz  write the final configuration (with the Dt used)\n" +
+      "  -o, --output FILE.orbz  write the final configuration (with the Dt used)\n"
+      "      --continue          with CK.orbz in place of CONFIG.orbz: go on with the\n"
+      "                          run that wrote the checkpoint CK.orbz, from the step\n"
+      "                          its CK..resume names, with that run's options,\n"
+      "                          settings and outputs (only -j may be given): each\n"
+      "                          output is cut back to that step and continued, so\n"
+      "                          that it ends as the uninterrupted run's, byte for\n"
+      "                          byte (the summary's seconds count both runs)\n" +
           OutputsHelp() +
       "  -j, --threads N         worker threads of the engine (0: as many as useful)\n\n"
       "A floating-point fault ends the run with exit code 3 and the message\n"
@@ -345,7 +352,12 @@ const Command& RunCommand() {
       "SIGINT (Ctrl+C), SIGTERM or SIGHUP ends the run after the step in progress:\n"
       "the outputs are written as after a fault, 'interrupted after step N' goes to\n"
       "standard error, and the exit code is 128 + the signal number (130, 143, 129).\n"
-      "A run goes on from a checkpoint (or an output) as a run of the file written.\n",
+      "A run goes on from a checkpoint (or an output) as a run of the file written.\n"
+      "After kill -9 or a power cut, 'orbenza-cli run CK.orbz --continue' finishes\n"
+      "the run that was writing the checkpoint CK.orbz; temporary files '.NAME.*.tmp'\n"
+      "that a killed run left are removed by the next run that writes NAME. A file\n"
+      "that cannot be written during the steps (a full disk) ends the run with exit\n"
+      "code 2 and 'step N: <error>'; the other outputs are still written.\n",
       RunOptions(),
       ExecuteRun};
   return command;
