@@ -1,14 +1,18 @@
 // run: steps a configuration with the window's engine and writes the final
 // configuration, a trajectory table and a summary.
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <filesystem>
-#include <set>
-#include <stdexcept>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "Command.h"
@@ -111,6 +115,7 @@ ResumeRecord ResumeBase(const ParsedArgs& args, const RunRequest& request,
     base.Set("source_sha256", source->Sha256);
   }
   base.Set("present_at_start", std::to_string(presentAtStart));
+  base.Set("pid", std::to_string(getpid()));
   for (const OptionDef& def : RunOptions()) {
     if (!KeptForContinue(def.Long) || !args.Has(def.Long)) continue;
     if (!def.TakesValue) {
@@ -165,6 +170,12 @@ void PrepareContinued(const ParsedArgs& args, PreparedRun& run) {
   if (resume.Get("orbenza") != ORBENZA_VERSION)
     throw IoError("The run was begun by orbenza " + resume.Get("orbenza") +
                   ", not this version " ORBENZA_VERSION ": " + name);
+  if (const pid_t writer = static_cast<pid_t>(std::atol(resume.Get("pid").c_str()));
+      writer > 0 && writer != getpid() && kill(writer, 0) == 0)
+    throw IoError("The run is still going (process " + std::to_string(writer) + "): " + name);
+  // From here on this process is the run's writer.
+  ResumeRecord base = resume;
+  base.Set("pid", std::to_string(getpid()));
   ParsedArgs kept = ParseOptions(resume.All("arg"), RunOptions());
   if (auto threads = args.Value("threads")) {
     kept.Set("threads", *threads);
@@ -199,7 +210,7 @@ void PrepareContinued(const ParsedArgs& args, PreparedRun& run) {
   CheckOutputsWritable(kept, kFileOutputs);
   std::cerr << "continuing from step " << run.Done << " of " << request.Steps << " (" << name
             << ")" << std::endl;
-  request.Outputs.SetResumeBase(resume);
+  request.Outputs.SetResumeBase(base);
   request.Outputs.Resume(state, request.Settings,
                          exchange::RunOrigin(request.Settings, state.Dt, request.Steps,
                                              std::move(source)),

@@ -4,18 +4,26 @@
 // are chosen through ORBENZA_KILL_AT, so each case dies at the same step on
 // a loaded machine as on an idle one.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliRunner.h"
+
+extern char** environ;
 
 namespace orbenza::testing {
 namespace {
@@ -43,12 +51,15 @@ SimulationState Fixture() {
   return state;
 }
 
-// The run of every case, its outputs in `folder`.
+// The run of every case, its outputs in `folder`. The CSV trajectory's last
+// step is no multiple of its --every, nor are the checkpoints; the XYZ
+// trajectory's last step is one.
 std::vector<std::string> RunArgs(const std::string& input, const std::string& folder,
-                                 const std::string& trajectory) {
+                                 const std::string& trajectory,
+                                 const std::string& checkpointEvery = "100") {
   return {"run",         input,          "-n",         kSteps,
-          "-f",          "PES",          "--every",    "40",
-          "--checkpoint", folder + "/ck.orbz", "--checkpoint-every", "100",
+          "-f",          "PES",          "--every",    trajectory == "t.xyz" ? "30" : "40",
+          "--checkpoint", folder + "/ck.orbz", "--checkpoint-every", checkpointEvery,
           "-o",          folder + "/out.orbz", "--trajectory", folder + "/" + trajectory,
           "--diagnostics", folder + "/d.csv", "--summary", folder + "/s.json",
           "--frames",    folder + "/frames", "--size",    "40x30"};
@@ -152,6 +163,145 @@ TEST(CliContinue, EveryOutputEndsAsTheUninterruptedRunsAfterSigkill) {
       EXPECT_TRUE(got.at(name) == bytes) << "differs";
     }
   }
+}
+
+// orbenza-cli started in the background, its output to /dev/null.
+pid_t StartCli(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {ORBENZA_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+// The step a resume point names, or -1 while there is none.
+long long ResumeStep(const std::string& name) {
+  const std::string text = ReadBytes(name);
+  const std::size_t at = text.find("\nstep=");
+  return at == std::string::npos ? -1 : std::stoll(text.substr(at + 6));
+}
+
+TEST(CliContinue, KilledFromOutsideAtRandomMomentsItEndsAsTheUninterruptedRun) {
+  std::mt19937 random(std::random_device{}());
+  TempFolder folder;
+  const std::string input = folder.Path("in.orbz");
+  SaveState(Fixture(), input);
+  const std::string reference = folder.Path("reference");
+  std::filesystem::create_directory(reference);
+  ASSERT_EQ(RunCli(RunArgs(input, reference, "t.csv", "10")).ExitCode, 0);
+  const auto expected = Outputs(reference);
+  for (int round = 0; round < 3; ++round) {
+    const long long after = std::uniform_int_distribution<long long>(0, 1400)(random);
+    SCOPED_TRACE("killed once the resume point passed step " + std::to_string(after));
+    const std::string work = folder.Path("round" + std::to_string(round));
+    std::filesystem::create_directory(work);
+    const pid_t pid = StartCli(RunArgs(input, work, "t.csv", "10"));
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool ended = false;
+    while (!ended && ResumeStep(work + "/ck..resume") < after) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    const CliResult r = RunCli({"run", work + "/ck.orbz", "--continue"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Hidden(work), std::vector<std::string>{});
+    EXPECT_TRUE(Outputs(work) == expected);
+  }
+}
+
+// A resume point that does not fit is refused, naming why, and changes nothing.
+TEST(CliContinue, AResumePointThatDoesNotFitIsRefused) {
+  TempFolder folder;
+  const std::string input = folder.Path("in.orbz");
+  SaveState(Fixture(), input);
+  const std::string work = folder.Path("work");
+  std::filesystem::create_directory(work);
+  ASSERT_EQ(RunKilledAt(RunArgs(input, work, "t.csv"), "step:500").ExitCode, -1);
+  const std::string point = work + "/ck..resume";
+  const std::string pristine = ReadBytes(point);
+  struct Case {
+    std::string Name;
+    std::vector<std::string> Extra;  // options beside --continue
+    std::string From, To;            // a change of the resume point
+    int ExitCode;
+    std::string Message;
+  };
+  const std::string self = std::to_string(getpid());
+  const std::vector<Case> cases = {
+      {"an option of the run", {"-n", "10"}, "", "", 1, "--steps cannot be given with it"},
+      {"a setting", {"-f", "E"}, "", "", 1, "--formula cannot be given with it"},
+      {"another version", {}, "orbenza=", "orbenza=0.", 2, "not this version"},
+      {"its writer runs on", {}, "\npid=", "\npid=" + self + "\nx=", 2, "still going"},
+      {"the trajectory is gone", {}, "trajectory.file=", "trajectory.file=/nowhere", 2,
+       "is gone"},
+      {"a line without =", {}, "\nsteps=", "\nsteps\nx=", 2, "Not a resume file (line"},
+      {"a step past the end", {}, "\nstep=500", "\nstep=5000", 2, "step 5000 of 1500"},
+      {"a broken record", {}, "record=", "record=zz", 2, "record="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string changed = pristine;
+    if (!c.From.empty()) {
+      const std::size_t at = changed.find(c.From);
+      ASSERT_NE(at, std::string::npos);
+      changed.replace(at, c.From.size(), c.To);
+    }
+    WriteBytes(point, changed);
+    std::vector<std::string> args = {"run", work + "/ck.orbz", "--continue"};
+    args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.ExitCode, c.ExitCode);
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_FALSE(Exists(work + "/t.csv"));
+  }
+  std::filesystem::remove(point);
+  const CliResult r = RunCli({"run", work + "/ck.orbz", "--continue"});
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Err.find("ck..resume"), std::string::npos) << r.Err;
+}
+
+// A full disk under one output during the steps: the run stops after that
+// step, says so, and the outputs elsewhere hold the state after it.
+TEST(CliContinue, AFullDiskMidRunNamesTheStepAndTheOtherOutputsAreWritten) {
+  TempFolder folder;
+  const std::string small = folder.Path("small");
+  std::filesystem::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=32k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const std::string input = folder.Path("in.orbz");
+  SaveState(Fixture(), input);
+  const CliResult r =
+      RunCli({"run", input, "-n", "2000", "-o", folder.Path("out.orbz"), "--trajectory",
+              small + "/t.csv", "--diagnostics", folder.Path("d.csv"),
+              "--summary", folder.Path("s.json")});
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(small))
+    left.push_back(entry.path().filename().string());
+  umount(small.c_str());
+  EXPECT_EQ(r.ExitCode, 2);
+  const std::regex said("orbenza-cli: step ([0-9]+): Disk full: " + small + "/t.csv\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(r.Err, match, said)) << r.Err;
+  const std::string step = match[1];
+  EXPECT_LT(std::stoll(step), 2000);
+  EXPECT_EQ(left, std::vector<std::string>{});
+  // The final configuration is that of a run of exactly that many steps.
+  ASSERT_EQ(RunCli({"run", input, "-n", step, "-o", folder.Path("alone.orbz")}).ExitCode, 0);
+  EXPECT_TRUE(ReadBytes(folder.Path("out.orbz")) == ReadBytes(folder.Path("alone.orbz")));
+  EXPECT_NE(ReadBytes(folder.Path("d.csv")).find("\n" + step + ","), std::string::npos);
+  EXPECT_NE(ReadBytes(folder.Path("s.json")).find("\"present\""), std::string::npos);
 }
 
 }  // namespace
