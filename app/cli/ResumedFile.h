@@ -13,6 +13,9 @@
 
 namespace orbenza::cli {
 
+// `path` made absolute and normal; as it is when that fails or it is empty.
+std::string AbsolutePath(const std::string& path);
+
 void RecordFile(ResumeRecord& resume, const std::string& key,
                 const file_io::ReplacementFile& file, std::uint64_t length);
 

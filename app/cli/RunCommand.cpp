@@ -25,6 +25,7 @@
 #include "exchange/TextFiles.h"
 #include "Progress.h"
 #include "ResumeFile.h"
+#include "ResumedFile.h"
 #include "RunOutput.h"
 #include "SlotOverrides.h"
 #include "dynamics/NotANumber.h"
@@ -124,9 +125,7 @@ ResumeRecord ResumeBase(const ParsedArgs& args, const RunRequest& request,
     }
     for (const std::string& value : args.Values(def.Long)) {
       base.Add("arg", "--" + def.Long);
-      base.Add("arg", NamesPath(def.Long) && !value.empty()
-                          ? std::filesystem::absolute(value).lexically_normal().string()
-                          : value);
+      base.Add("arg", NamesPath(def.Long) ? AbsolutePath(value) : value);
     }
   }
   return base;
