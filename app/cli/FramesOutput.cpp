@@ -1,8 +1,13 @@
 #include "FramesOutput.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "PngFile.h"
+#include "state/Errors.h"
+#include "state/NumberText.h"
 #include "RenderOptions.h"
 #include "state/FileIo.h"
 #include "views/Render.h"
@@ -36,19 +41,33 @@ class FramesOutput : public RunOutput {
   void Resume(const SimulationState& state, const StepSettings& settings,
               const exchange::OutputOrigin&, const ResumeRecord& resume,
               std::int64_t) override {
-    if (options_.Trail)
-      throw UsageError("--continue cannot go on drawing trails (--trail): the trail before "
-                       "the checkpoint is not kept");
     taonMode_ = settings.Formula.TaonMode;
     picture_.SlotCount = state.SlotCount;
     ApplyRenderView(picture_, options_);
+    if (options_.Trail) {
+      picture_.Trails.SetSettings(*options_.Trail);
+      picture_.View.ShowTrails = true;
+      for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (resume.Has(TrailKey(slot))) ReadTrail(resume.Get(TrailKey(slot)), slot);
+    }
     file_io::MakeFolders(folder_);
     frames_ = std::stoll(resume.Get("frames.count"));
     lastFrame_ = std::stoll(resume.Get("frames.last"));
   }
 
-  // Frames are in place as soon as they are drawn.
+  // Frames are in place as soon as they are drawn; the trails' samples so far
+  // go into the record, oldest first, "x y z;x y z;..." per slot.
   void Flush(ResumeRecord& resume) override {
+    if (options_.Trail)
+      for (int slot = 1; slot <= kSlotCount; ++slot) {
+        std::string text;
+        for (const TrailStore::Point& p : picture_.Trails.Of(slot)) {
+          if (!text.empty()) text += ';';
+          text += FormatExact(p.X, '.') + ' ' + FormatExact(p.Y, '.') + ' ' +
+                  FormatExact(p.Z, '.');
+        }
+        if (!text.empty()) resume.Set(TrailKey(slot), text);
+      }
     resume.Set("frames.count", std::to_string(frames_));
     resume.Set("frames.last", std::to_string(lastFrame_));
   }
@@ -61,6 +80,27 @@ class FramesOutput : public RunOutput {
   }
 
  private:
+  static std::string TrailKey(int slot) { return "frames.trail." + std::to_string(slot); }
+
+  void ReadTrail(const std::string& text, int slot) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(';', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string point = text.substr(start, end - start);
+      start = end + 1;
+      const std::size_t a = point.find(' '), b = point.find(' ', a + 1);
+      std::optional<Extended> x, y, z;
+      if (a != std::string::npos && b != std::string::npos) {
+        x = ParseExact(std::string_view(point).substr(0, a), '.');
+        y = ParseExact(std::string_view(point).substr(a + 1, b - a - 1), '.');
+        z = ParseExact(std::string_view(point).substr(b + 1), '.');
+      }
+      if (!x || !y || !z) throw IoError("Not a trail in the resume point: " + TrailKey(slot));
+      picture_.Trails.Append(slot, {*x, *y, *z});
+    }
+  }
+
   void Sample(const SimulationState& state, std::int64_t step) {
     if (options_.Trail) SampleTrails(picture_.Trails, state, step);
     if (step % every_ == 0) Draw(state, step);

@@ -62,7 +62,9 @@ std::vector<std::string> RunArgs(const std::string& input, const std::string& fo
           "--checkpoint", folder + "/ck.orbz", "--checkpoint-every", checkpointEvery,
           "-o",          folder + "/out.orbz", "--trajectory", folder + "/" + trajectory,
           "--diagnostics", folder + "/d.csv", "--summary", folder + "/s.json",
-          "--frames",    folder + "/frames", "--size",    "40x30"};
+          "--frames",    folder + "/frames", "--size",    "40x30",
+          "--scale",     "20",           "--trails",   "25",
+          "--trail-every", "7"};
 }
 
 CliResult RunKilledAt(const std::vector<std::string>& args, const std::string& point) {
