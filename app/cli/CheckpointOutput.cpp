@@ -28,6 +28,8 @@ class CheckpointOutput : public RunOutput {
                const exchange::OutputOrigin&) override {
     file_io::CheckReplaceable(target_);
     file_io::CheckReplaceable(ResumeFileName(target_));
+    file_io::RemoveStaleTemporaries(target_);
+    file_io::RemoveStaleTemporaries(ResumeFileName(target_));
   }
 
   void Resume(const SimulationState& state, const StepSettings& settings,

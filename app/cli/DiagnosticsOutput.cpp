@@ -52,6 +52,7 @@ class DiagnosticsOutput : public RunOutput {
 
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin) override {
+    file_io::RemoveStaleTemporaries(target_);
     file_.emplace(target_);
     Append(exchange::DiagnosticsHead(
         origin, analysis::CheckConservation(state, settings.Formula, settings.Cool)));
@@ -68,6 +69,7 @@ class DiagnosticsOutput : public RunOutput {
         OutcomeOf(resume, "diagnostics.e0"), OutcomeOf(resume, "diagnostics.carried"),
         state.Table.Present);
     lastRow_ = std::stoll(resume.Get("diagnostics.last"));
+    file_io::RemoveStaleTemporaries(target_);
     file_.emplace(target_);
     file_->Append(kept);
     written_ = kept.size();

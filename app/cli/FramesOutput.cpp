@@ -35,6 +35,7 @@ class FramesOutput : public RunOutput {
       picture_.View.ShowTrails = true;
     }
     file_io::MakeFolders(folder_);
+    RemoveStaleFrames();
     Sample(state, 0);
   }
 
@@ -51,6 +52,7 @@ class FramesOutput : public RunOutput {
         if (resume.Has(TrailKey(slot))) ReadTrail(resume.Get(TrailKey(slot)), slot);
     }
     file_io::MakeFolders(folder_);
+    RemoveStaleFrames();
     frames_ = std::stoll(resume.Get("frames.count"));
     lastFrame_ = std::stoll(resume.Get("frames.last"));
   }
@@ -80,6 +82,14 @@ class FramesOutput : public RunOutput {
   }
 
  private:
+  // Temporary files of frames ("frame-NNNNNN.png") that a killed run left.
+  void RemoveStaleFrames() const {
+    file_io::RemoveStaleTemporariesIn(folder_, [](const std::string& name) {
+      return name.rfind("frame-", 0) == 0 && name.size() > 4 &&
+             name.compare(name.size() - 4, 4, ".png") == 0;
+    });
+  }
+
   static std::string TrailKey(int slot) { return "frames.trail." + std::to_string(slot); }
 
   void ReadTrail(const std::string& text, int slot) {

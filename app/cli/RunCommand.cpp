@@ -148,6 +148,7 @@ void PrepareNew(const ParsedArgs& args, PreparedRun& run) {
   if (request.Dt) state.Dt = *request.Dt;
   ApplySlotOverrides(state, request.Overrides);
   CheckOutputsWritable(args, kFileOutputs);  // fails before a long run
+  if (request.Output) file_io::RemoveStaleTemporaries(*request.Output);
   run.PresentAtStart = PresentSlots(state);
   request.Outputs.SetResumeBase(ResumeBase(args, request, source, run.PresentAtStart));
   request.Outputs.OnStart(state, request.Settings,
@@ -207,6 +208,7 @@ void PrepareContinued(const ParsedArgs& args, PreparedRun& run) {
   if (resume.Has("source"))
     source = exchange::SourceFile{resume.Get("source"), resume.Get("source_sha256")};
   CheckOutputsWritable(kept, kFileOutputs);
+  if (request.Output) file_io::RemoveStaleTemporaries(*request.Output);
   std::cerr << "continuing from step " << run.Done << " of " << request.Steps << " (" << name
             << ")" << std::endl;
   request.Outputs.SetResumeBase(base);

@@ -25,6 +25,7 @@ class SummaryOutput : public RunOutput {
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin) override {
     file_io::CheckReplaceable(target_);
+    file_io::RemoveStaleTemporaries(target_);
     summary_.emplace(state, settings.Formula);
     origin_ = origin;
     start_ = std::chrono::steady_clock::now();
@@ -34,6 +35,7 @@ class SummaryOutput : public RunOutput {
               const exchange::OutputOrigin& origin, const ResumeRecord& resume,
               std::int64_t) override {
     file_io::CheckReplaceable(target_);
+    file_io::RemoveStaleTemporaries(target_);
     exchange::RunSummaryMemo memo;
     memo.PresentAtStart = std::stoi(resume.Get("summary.present_at_start"));
     for (auto& [key, field] : MemoFields(memo)) *field = resume.Get("summary." + key);

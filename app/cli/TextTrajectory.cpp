@@ -6,6 +6,7 @@ void TextTrajectory::OnStart(const SimulationState& state, const StepSettings& s
                              const exchange::OutputOrigin& origin) {
   settings_ = settings;
   originKeys_ = exchange::OriginKeys(origin);
+  file_io::RemoveStaleTemporaries(target_);
   file_.emplace(target_);
   text_ = header_(origin);
   Add(state, 0);
@@ -18,6 +19,7 @@ void TextTrajectory::Resume(const SimulationState&, const StepSettings& settings
   originKeys_ = exchange::OriginKeys(origin);
   const std::string kept = ResumedText(resume, "trajectory", target_);
   last_ = std::stoll(resume.Get("trajectory.last"));
+  file_io::RemoveStaleTemporaries(target_);
   file_.emplace(target_);
   file_->Append(kept);
   written_ = kept.size();

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <cerrno>
 #include <cstdint>
 #include <random>
@@ -47,18 +50,25 @@ std::string TemporaryPrefix(const std::string& target) {
   return "." + BaseName(target).substr(0, kMaxTempBase) + ".";
 }
 
-// The writer's process id of `name`, a temporary file name of a target whose
-// prefix is `prefix`: 0 when the name is not one of ours.
-pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - 4, 4, ".tmp") != 0)
-    return 0;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-  const std::size_t dash = middle.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == middle.size()) return 0;
-  for (std::size_t i = 0; i < middle.size(); ++i)
-    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
-  return static_cast<pid_t>(std::stol(middle.substr(0, dash)));
+// The target's name of `name` when that is a temporary file name
+// ".BASE.PID-NUMBER.tmp" (BASE, with its writer's id in `owner`); nothing
+// otherwise.
+std::optional<std::string> TemporaryTarget(const std::string& name, pid_t& owner) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() < 2 + kEnd.size() || name[0] != '.' ||
+      name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    return std::nullopt;
+  const std::string stem = name.substr(1, name.size() - 1 - kEnd.size());
+  const std::size_t dot = stem.rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  const std::string writer = stem.substr(dot + 1);
+  const std::size_t dash = writer.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == writer.size())
+    return std::nullopt;
+  for (std::size_t i = 0; i < writer.size(); ++i)
+    if (i != dash && (writer[i] < '0' || writer[i] > '9')) return std::nullopt;
+  owner = static_cast<pid_t>(std::stol(writer.substr(0, dash)));
+  return stem.substr(0, dot);
 }
 
 // Creates a new, empty file beside `target`; permission 0666 less the umask.
@@ -222,23 +232,28 @@ bool InspectTarget(const std::string& target, const std::string& path, struct st
 
 }  // namespace
 
-void RemoveStaleTemporaries(const std::string& path) {
-  const std::string target = ResolveLinks(path);
-  if (BaseName(target).size() > kMaxTempBase) return;  // a cut name may be another target's
-  const std::string folder = DirName(target);
-  const std::string prefix = TemporaryPrefix(target);
+void RemoveStaleTemporariesIn(const std::string& folder,
+                               const std::function<bool(const std::string&)>& ofTarget) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    const pid_t owner = TemporaryOwner(name, prefix);
-    if (owner <= 0 || owner == getpid()) continue;
+    pid_t owner = 0;
+    const std::optional<std::string> target = TemporaryTarget(name, owner);
+    if (!target || owner <= 0 || owner == getpid() || !ofTarget(*target)) continue;
     if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
     struct stat info {};
     const std::string stale = folder + "/" + name;
     if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(stale.c_str());
   }
   closedir(dir);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string target = ResolveLinks(path);
+  const std::string base = BaseName(target);
+  if (base.size() > kMaxTempBase) return;  // a cut name may be another target's
+  RemoveStaleTemporariesIn(DirName(target), [&](const std::string& name) { return name == base; });
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate) : path_(path) {
@@ -252,7 +267,6 @@ ReplacementFile::ReplacementFile(const std::string& path, NoThrowOnCreate) : pat
     return;
   }
   target_ = ResolveLinks(path_);
-  RemoveStaleTemporaries(target_);
   struct stat existing {};
   exists_ = InspectTarget(target_, path_, existing);
 

@@ -2,6 +2,7 @@
 // Low-level file access of every file the programs read and write.
 // Every function throws IoError whose message names `path`.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,8 +100,12 @@ void CheckReplaceable(const std::string& path);
 // or ReplaceFile of `path` left beside it in a process that is gone (killed
 // before it could clean up). Files of a living process, of another name, or
 // not regular files are left alone. Best effort: a folder that cannot be read
-// is skipped. Every ReplacementFile and ReplaceFile does this first.
+// is skipped. A long task that writes files calls it once for each before it
+// starts (a writer does not scan its folder at every write).
 void RemoveStaleTemporaries(const std::string& path);
+// The same in `folder` for every target name that `ofTarget` accepts.
+void RemoveStaleTemporariesIn(const std::string& folder,
+                              const std::function<bool(const std::string&)>& ofTarget);
 
 // Creates the folder and its missing parents (permission 0700 less the umask).
 // Best effort: a folder that cannot be made shows up as a failure of the file in it.

@@ -1,5 +1,5 @@
-// The temporary files a killed writer left beside a file: the next write of
-// that file removes those of processes that are gone, and nothing else.
+// The temporary files a killed writer left beside a file: those of processes
+// that are gone are removed, and nothing else.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -35,7 +35,7 @@ std::set<std::string> Names(const TempFolder& folder) {
   return names;
 }
 
-TEST(StaleTemporary, TheNextWriteRemovesOnlyThoseOfAGoneProcessForThatFile) {
+TEST(StaleTemporary, OnlyThoseOfAGoneProcessForThatFileAreRemoved) {
   const std::string gone = std::to_string(GonePid());
   const std::string alive = std::to_string(getppid());  // the test's parent runs on
   struct Case {
@@ -54,17 +54,17 @@ TEST(StaleTemporary, TheNextWriteRemovesOnlyThoseOfAGoneProcessForThatFile) {
       {".t.csv.x." + gone + "-12345.tmp", false},       // of ".t.csv.x"
       {"t.csv." + gone + "-12345.tmp", false},          // not hidden
   };
-  for (const std::string write : {"ReplaceFile", "ReplacementFile"}) {
-    SCOPED_TRACE(write);
+  for (const std::string how : {"of the file", "of the names in its folder"}) {
+    SCOPED_TRACE(how);
     TempFolder folder;
     for (const Case& c : cases) WriteBytes(folder.File(c.Name), "left");
     std::filesystem::create_directory(folder.File(".t.csv." + gone + "-99.tmp"));  // a folder stays
-    if (write == "ReplaceFile") {
-      file_io::ReplaceFile(folder.File("t.csv"), "new");
+    WriteBytes(folder.File("t.csv"), "old");
+    if (how == "of the file") {
+      file_io::RemoveStaleTemporaries(folder.File("t.csv"));
     } else {
-      file_io::ReplacementFile file(folder.File("t.csv"));
-      file.Append("new");
-      file.Commit();
+      file_io::RemoveStaleTemporariesIn(folder.Path().string(),
+                                        [](const std::string& name) { return name == "t.csv"; });
     }
     const std::set<std::string> names = Names(folder);
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(StaleTemporary, TheNextWriteRemovesOnlyThoseOfAGoneProcessForThatFile) {
       EXPECT_EQ(names.count(c.Name) == 0, c.Removed);
     }
     EXPECT_EQ(names.count(".t.csv." + gone + "-99.tmp"), 1u);
-    EXPECT_EQ(ReadBytes(folder.File("t.csv")), "new");
+    EXPECT_EQ(ReadBytes(folder.File("t.csv")), "old");
   }
 }
 
