@@ -195,16 +195,21 @@ TEST(CliContinue, KilledFromOutsideAtRandomMomentsItEndsAsTheUninterruptedRun) {
   TempFolder folder;
   const std::string input = folder.Path("in.orbz");
   SaveState(Fixture(), input);
-  const std::string reference = folder.Path("reference");
-  std::filesystem::create_directory(reference);
-  ASSERT_EQ(RunCli(RunArgs(input, reference, "t.csv", "10")).ExitCode, 0);
-  const auto expected = Outputs(reference);
-  for (int round = 0; round < 3; ++round) {
+  std::map<std::string, std::map<std::string, std::string>> expected;
+  for (const std::string trajectory : {"t.csv", "t.xyz"}) {
+    const std::string reference = folder.Path("reference-" + trajectory);
+    std::filesystem::create_directory(reference);
+    ASSERT_EQ(RunCli(RunArgs(input, reference, trajectory, "10")).ExitCode, 0);
+    expected[trajectory] = Outputs(reference);
+  }
+  for (int round = 0; round < 4; ++round) {
+    const std::string trajectory = round % 2 == 0 ? "t.csv" : "t.xyz";
     const long long after = std::uniform_int_distribution<long long>(0, 1400)(random);
-    SCOPED_TRACE("killed once the resume point passed step " + std::to_string(after));
+    SCOPED_TRACE("killed once the resume point passed step " + std::to_string(after) + ", " +
+                 trajectory);
     const std::string work = folder.Path("round" + std::to_string(round));
     std::filesystem::create_directory(work);
-    const pid_t pid = StartCli(RunArgs(input, work, "t.csv", "10"));
+    const pid_t pid = StartCli(RunArgs(input, work, trajectory, "10"));
     ASSERT_GT(pid, 0);
     int status = 0;
     bool ended = false;
@@ -219,7 +224,7 @@ TEST(CliContinue, KilledFromOutsideAtRandomMomentsItEndsAsTheUninterruptedRun) {
     const CliResult r = RunCli({"run", work + "/ck.orbz", "--continue"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(Hidden(work), std::vector<std::string>{});
-    EXPECT_TRUE(Outputs(work) == expected);
+    EXPECT_TRUE(Outputs(work) == expected[trajectory]);
   }
 }
 
