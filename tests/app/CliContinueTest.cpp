@@ -167,6 +167,39 @@ TEST(CliContinue, EveryOutputEndsAsTheUninterruptedRunsAfterSigkill) {
   }
 }
 
+// A pair annihilated at the first step the diagnostics look at after the
+// checkpoint (no row between the two) is booked with its last values: the
+// energy error goes on as in the uninterrupted run.
+TEST(CliContinue, AnAnnihilationJustAfterTheCheckpointIsBookedAsInTheUninterruptedRun) {
+  TempFolder folder;
+  const std::string input = folder.Path("in.orbz");
+  SaveState(Fixture(), input);
+  // The step of the annihilation, from the diagnostics of every step.
+  ASSERT_EQ(RunCli({"run", input, "-n", kSteps, "-f", "PES", "--diagnostics",
+                    folder.Path("every.csv")})
+                .ExitCode,
+            0);
+  const std::string every = ReadBytes(folder.Path("every.csv"));
+  const std::size_t at = every.find(",4\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t line = every.rfind('\n', at) + 1;
+  const long long removed = std::stoll(every.substr(line, every.find(',', line) - line));
+  ASSERT_GT(removed, 1);
+  const std::string checkpoint = std::to_string(removed - 1);
+  auto args = [&](const std::string& work) {
+    return std::vector<std::string>{"run", input, "-n", kSteps, "-f", "PES", "--every", "1000",
+                                    "--diagnostics", work + "/d.csv", "--summary",
+                                    work + "/s.json", "--checkpoint", work + "/ck.orbz",
+                                    "--checkpoint-every", checkpoint};
+  };
+  for (const std::string name : {"reference", "work"})
+    std::filesystem::create_directory(folder.Path(name));
+  ASSERT_EQ(RunCli(args(folder.Path("reference"))).ExitCode, 0);
+  ASSERT_EQ(RunKilledAt(args(folder.Path("work")), "step:" + checkpoint).ExitCode, -1);
+  ASSERT_EQ(RunCli({"run", folder.Path("work/ck.orbz"), "--continue"}).ExitCode, 0);
+  EXPECT_TRUE(Outputs(folder.Path("work")) == Outputs(folder.Path("reference")));
+}
+
 // orbenza-cli started in the background, its output to /dev/null.
 pid_t StartCli(const std::vector<std::string>& args) {
   std::vector<std::string> all = {ORBENZA_CLI_PATH};
