@@ -3,8 +3,10 @@
 // and the list stays at most ten long.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static long run = 0;
   const std::string path = fuzz::ScratchFolder() + "/list-" + std::to_string(run++) + ".conf";
   fuzz::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  // QSettings takes a file it has read for unchanged while its size and time
+  // are: dated an hour back, the list as rewritten within the same millisecond
+  // (as a program does only here) is read again.
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   RecentFiles recent(QString::fromStdString(path));
   FUZZ_CHECK(recent.Problem().isEmpty(), recent.Problem().toStdString());
   const QStringList entries = recent.Entries();

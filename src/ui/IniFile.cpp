@@ -40,7 +40,9 @@ void SetIniValue(const QString& path, const QString& key, const QVariant& value)
     QSettings settings(copy, QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
-    if (settings.status() != QSettings::NoError) CopyFailed(path);
+    // A format error of the file as it was is not one of the copy: QSettings
+    // rewrites what it could read, as it did on the file itself.
+    if (settings.status() == QSettings::AccessError) CopyFailed(path);
   }
   // Read back: a copy without the key was not written whole.
   if (!QSettings(copy, QSettings::IniFormat).contains(key)) CopyFailed(path);
