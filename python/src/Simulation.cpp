@@ -41,6 +41,33 @@ py::object Head(const py::object& array, std::int64_t count) {
   return array[py::slice(0, static_cast<py::ssize_t>(count), 1)];
 }
 
+SimulationState Prepared(const SimulationState& loaded) {
+  SimulationState state = loaded;
+  exchange::PrepareRun(state);
+  return state;
+}
+
+// Keeps the simulation's energy ledger up to date after every step, before the
+// run's own observer (if any) sees the step.
+class LedgerFollower : public RunObserver {
+ public:
+  LedgerFollower(analysis::EnergyLedger& ledger, const FormulaSettings& formula,
+                 RunObserver* next)
+      : ledger_(ledger), formula_(formula), next_(next) {}
+  void AfterStep(const SimulationState& state) override {
+    ledger_.AfterStep(state, formula_);
+    if (next_ != nullptr) next_->AfterStep(state);
+  }
+  void AtFrame(const SimulationState& state) override {
+    if (next_ != nullptr) next_->AtFrame(state);
+  }
+
+ private:
+  analysis::EnergyLedger& ledger_;
+  FormulaSettings formula_;
+  RunObserver* next_;
+};
+
 int ThreadsFrom(py::handle threads) {
   if (threads.is_none()) return 0;
   const long long count = threads.cast<long long>();
@@ -54,13 +81,22 @@ int ThreadsFrom(py::handle threads) {
 
 Simulation::Simulation(const Configuration& config, const exchange::ChosenRunSettings& chosen,
                        int threads)
-    : state_(config.State),
+    : start_(Prepared(config.State)),
+      state_(start_),
       comment_(config.Comment),
       kept_(config.Kept),
       settings_(chosen.Settings),
       sources_(chosen.Sources),
-      engine_(std::make_unique<StepEngine>(threads)) {
-  exchange::PrepareRun(state_);
+      engine_(std::make_unique<StepEngine>(threads)),
+      ledger_(start_, chosen.Settings.Formula),
+      ledgerFormula_(chosen.Settings.Formula) {}
+
+analysis::EnergyLedger& Simulation::Ledger() {
+  if (!(settings_.Formula == ledgerFormula_)) {
+    ledger_ = analysis::EnergyLedger(start_, settings_.Formula);
+    ledgerFormula_ = settings_.Formula;
+  }
+  return ledger_;
 }
 
 void Simulation::CheckIdle() const {
@@ -81,8 +117,9 @@ SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, Fram
   CheckRequest(steps, every);
   const bool mainThread = CallerRunsSignalHandlers();
   BusyScope busy(busy_);
+  LedgerFollower follower(Ledger(), settings_.Formula, observer);
   py::gil_scoped_release release;
-  return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_,
+  return PerformSteps(state_, *engine_, settings_, steps, every, frames, &follower, events_,
                       mainThread);
 }
 
@@ -117,7 +154,7 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
     present = here;
   }
   std::optional<DiagnosticsTable> table;
-  if (diagnostics) table.emplace(state_, settings_, capacity);
+  if (diagnostics) table.emplace(state_, settings_, capacity, Ledger());
   const std::size_t firstEvent = events_.size();
   SteppingOutcome outcome =
       Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr);

@@ -13,6 +13,7 @@
 #include "Configuration.h"
 #include "RunSettingsArgs.h"
 #include "Stepping.h"
+#include "analysis/EnergyError.h"
 #include "dynamics/StepEngine.h"
 
 namespace orbenza::python {
@@ -48,13 +49,21 @@ class Simulation {
  private:
   SteppingOutcome Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
                           RunObserver* observer);
+  // The ledger under the law the next step uses (rebuilt from start_ when the
+  // formula, mode or omitted groups changed since it was built).
+  analysis::EnergyLedger& Ledger();
 
+  SimulationState start_;  // the configuration as stepping starts, step 0
   SimulationState state_;
   std::optional<std::vector<std::string>> comment_;
   exchange::RunSettingsLoad kept_;
   StepSettings settings_;
   std::array<std::string, exchange::kRunSettingCount> sources_;
   std::unique_ptr<StepEngine> engine_;
+  // The energy ledger of the whole simulation: E0 is the energy of start_,
+  // annihilations are booked at their steps, whichever call performed them.
+  analysis::EnergyLedger ledger_;
+  FormulaSettings ledgerFormula_;
   std::vector<AnnihilationEvent> events_;
   bool busy_ = false;  // read and written with the GIL held only
 };
