@@ -34,8 +34,11 @@ from ._core import (
     distances,
     equilibria,
     law,
+    number_text,
+    read_number,
     run_summary,
 )
+from ._readers import read_diagnostics, read_rows, read_trajectory
 from ._results import Diagnostics, RunResult
 
 __all__ = [
@@ -53,5 +56,10 @@ __all__ = [
     "distances",
     "equilibria",
     "law",
+    "number_text",
+    "read_diagnostics",
+    "read_number",
+    "read_rows",
+    "read_trajectory",
     "run_summary",
 ]

@@ -126,5 +126,7 @@ class Diagnostics:
         self.faults = faults
 
     def __repr__(self):
-        return (f"<orbenza.Diagnostics: {self.present} present, total {self.total}, "
+        from ._core import number_text
+        total = "None" if self.total is None else number_text(self.total)
+        return (f"<orbenza.Diagnostics: {self.present} present, total {total}, "
                 f"energy conserved: {self.energy_conserved}>")

@@ -230,7 +230,8 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "Performs n steps and returns a RunResult with the frames at the start, after "
            "every `every`-th step and after the last step: their step counts, positions and "
            "velocities (trajectory), "
-           "their diagnostics (energies against the start of this run), and the pairs "
+           "their diagnostics (energy errors against the simulation's step 0), the run's "
+           "largest relative error and smallest distance over every step, and the pairs "
            "annihilated.")
       .def("__repr__",
            [](Simulation& sim) {
