@@ -21,7 +21,13 @@ Scalars are given as ``np.longdouble``, integers or decimal text (``"0.001"``,
     sim.configuration.save("square-1000.orbz")
 """
 
-from ._core import (
+from . import _arguments, _core
+
+_arguments.install(_core, [_core.Configuration, _core.RunSettings, _core.Simulation],
+                   ["diagnostics", "distances", "equilibria", "law", "number_text",
+                    "read_number", "run_summary"])
+
+from ._core import (  # noqa: E402 (after the wrapping above)
     ConversionError,
     Configuration,
     FloatingPointError,

@@ -68,8 +68,23 @@ class LedgerFollower : public RunObserver {
   RunObserver* next_;
 };
 
+// A Configuration, or one loaded from a path (str, bytes, os.PathLike) as
+// Configuration.load reads it.
+Configuration ConfigurationFrom(py::handle source) {
+  if (py::isinstance<Configuration>(source)) return source.cast<Configuration>();
+  if (py::isinstance<py::str>(source) || py::isinstance<py::bytes>(source) ||
+      py::hasattr(source, "__fspath__"))
+    return py::type::of<Configuration>().attr("load")(source).cast<Configuration>();
+  throw py::type_error(
+      "Simulation(): config must be a Configuration or the path of a configuration file, "
+      "not " + std::string(py::str(py::type::handle_of(source).attr("__name__"))));
+}
+
 int ThreadsFrom(py::handle threads) {
   if (threads.is_none()) return 0;
+  if (!py::hasattr(threads, "__index__"))
+    throw py::type_error("threads must be None or an integer, not " +
+                         std::string(py::str(py::type::handle_of(threads).attr("__name__"))));
   const long long count = threads.cast<long long>();
   if (count < 0 || count > kMaxThreads)
     throw py::value_error("threads must be None or 0.." + std::to_string(kMaxThreads) + ", not " +
@@ -191,6 +206,9 @@ A configuration stepped by the engine of the window and of orbenza-cli.
 Simulation(config, formula=None, mode=None, omit=None, cool=None, threads=None,
            integrator=None)
 
+config: a Configuration, or the path of a configuration file (read as
+Configuration.load reads it, with its NAME..txt and NAME..run).
+
 formula: "E", "PE" or "PES"; mode: "taon" or "gravon" (both in any case); omit:
 PES groups switched off, any of "1+6", "2", "3-5" (an iterable, or a comma list
 as orbenza-cli's --omit); cool: damping, velocities times 0.99 each step; integrator:
@@ -212,9 +230,10 @@ raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
 last complete step (S - 1). A simulation is stepped by one thread at a time.
 )doc");
   cls.attr("__module__") = "orbenza";
-  cls.def(py::init([](const Configuration& config, py::handle formula, py::handle mode,
+  cls.def(py::init([](py::handle source, py::handle formula, py::handle mode,
                       py::handle omit, py::handle cool, py::handle threads,
                       py::handle integrator) {
+            const Configuration config = ConfigurationFrom(source);
             const int count = ThreadsFrom(threads);
             const exchange::ChosenRunSettings chosen =
                 ChooseFrom(GivenFrom(formula, mode, omit, cool, integrator), config.Kept);
