@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "ConfigurationViews.h"
 #include "Numbers.h"
 #include "RunSettingsArgs.h"
 #include "exchange/CsvTable.h"
@@ -363,6 +364,7 @@ type: they copy in and out without rounding.
             return config;
           }));
   for (const NamedValues& field : ValueArrays()) BindValueArray(cls, field);
+  BindConfigurationViews(cls);
 }
 
 }  // namespace orbenza::python

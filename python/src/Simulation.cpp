@@ -6,6 +6,7 @@
 
 #include "DiagnosticsTable.h"
 #include "Errors.h"
+#include "Numbers.h"
 #include "dynamics/Interaction.h"
 #include "exchange/OpenConfiguration.h"
 
@@ -60,6 +61,9 @@ class LedgerFollower : public RunObserver {
   }
   void AtFrame(const SimulationState& state) override {
     if (next_ != nullptr) next_->AtFrame(state);
+  }
+  std::optional<std::string> StopReason() const override {
+    return next_ != nullptr ? next_->StopReason() : std::nullopt;
   }
 
  private:
@@ -128,14 +132,14 @@ void Simulation::CheckRequest(std::int64_t steps, std::int64_t every) const {
 }
 
 SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
-                                    RunObserver* observer) {
+                                    RunObserver* observer, py::handle progress) {
   CheckRequest(steps, every);
   const bool mainThread = CallerRunsSignalHandlers();
   BusyScope busy(busy_);
   LedgerFollower follower(Ledger(), settings_.Formula, observer);
   py::gil_scoped_release release;
   return PerformSteps(state_, *engine_, settings_, steps, every, frames, &follower, events_,
-                      mainThread);
+                      mainThread, progress);
 }
 
 void Simulation::Step(std::int64_t steps) {
@@ -145,7 +149,10 @@ void Simulation::Step(std::int64_t steps) {
 }
 
 py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
-                           bool diagnostics) {
+                           bool diagnostics, py::object progress) {
+  if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+    throw py::type_error("run(): progress must be None or a callable, not " +
+                         std::string(py::str(py::type::handle_of(progress).attr("__name__"))));
   CheckRequest(steps, every);  // before anything is allocated for the frames
   // Step 0, every `every`-th step and the last one. Without a trajectory and
   // diagnostics no frame is kept, and nothing is allocated for the steps.
@@ -172,7 +179,7 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
   if (diagnostics) table.emplace(state_, settings_, capacity, Ledger());
   const std::size_t firstEvent = events_.size();
   SteppingOutcome outcome =
-      Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr);
+      Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr, progress);
 
   py::dict fields;
   fields["steps"] = Head(stepNumbers, buffers.Count);
@@ -189,6 +196,16 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
   }
   if (outcome.Fault) RaiseFault(*outcome.Fault, state_.TimeCounter + 1, result);
   return result;
+}
+
+void Simulation::Replace(const Configuration& config) {
+  CheckIdle();
+  const std::int32_t steps = state_.TimeCounter;
+  state_ = Prepared(config.State);
+  state_.TimeCounter = steps;
+  comment_ = config.Comment;
+  kept_ = config.Kept;
+  ledger_.Resume(state_);
 }
 
 Configuration Simulation::Current() const {
@@ -246,12 +263,16 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
            py::arg("trajectory") = true, py::arg("diagnostics") = true,
+           py::arg("progress") = py::none(),
            "Performs n steps and returns a RunResult with the frames at the start, after "
            "every `every`-th step and after the last step: their step counts, positions and "
            "velocities (trajectory), "
            "their diagnostics (energy errors against the simulation's step 0), the run's "
            "largest relative error and smallest distance over every step, and the pairs "
-           "annihilated.")
+           "annihilated. progress: None or a callable, called as progress(done, n) between "
+           "steps at most every 0.1 s (not at all in a run shorter than that), with the GIL "
+           "held; it must not use the simulation, and an exception it raises ends the run "
+           "after the step in progress, carrying what was recorded as `result`.")
       .def("__repr__",
            [](Simulation& sim) {
              using exchange::RunSetting;
@@ -260,8 +281,16 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
                     exchange::WriteRunSetting(RunSetting::Mode, sim.Settings()) + ", step " +
                     std::to_string(sim.Steps()) + ">";
            })
-      .def_property_readonly("configuration", &Simulation::Current,
-                             "The current state as a Configuration (a copy).")
+      .def_property("configuration", &Simulation::Current, &Simulation::Replace,
+                    "The current state as a Configuration (a copy: changing it changes "
+                    "nothing here). Assign a Configuration to go on from it between steps: "
+                    "the step count, the settings and the energy error's step 0 stay.")
+      .def_property_readonly(
+          "dt", [](const Simulation& sim) { return ToLongDouble(sim.Dt()); },
+          "The time step of the configuration (np.longdouble).")
+      .def_property_readonly(
+          "time", [](const Simulation& sim) { return ToLongDouble(sim.Time()); },
+          "The simulated time, steps x dt (np.longdouble), as the diagnostics' time.")
       .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")
       .def_property_readonly("threads", &Simulation::Threads, "Threads of the engine.")
       .def_property_readonly(
