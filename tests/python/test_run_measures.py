@@ -9,11 +9,7 @@ from conftest import EXAMPLES, extended_bits
 from test_simulation import head_on
 
 
-def exact(text):
-    """The extended value of exact number text, by the engine's own reader."""
-    holder = orbenza.Configuration()
-    holder.dt = text
-    return holder.dt
+exact = orbenza.read_number  # exact text to np.longdouble, by the engine's own reader
 
 
 def same_bits(a, b):
