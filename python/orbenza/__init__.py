@@ -21,7 +21,13 @@ Scalars are given as ``np.longdouble``, integers or decimal text (``"0.001"``,
     sim.configuration.save("square-1000.orbz")
 """
 
-from ._core import (
+from . import _arguments, _core
+
+_arguments.install(_core, [_core.Configuration, _core.RunSettings, _core.Simulation],
+                   ["diagnostics", "distances", "equilibria", "law", "number_text",
+                    "read_number", "run_summary"])
+
+from ._core import (  # noqa: E402 (after the wrapping above)
     ConversionError,
     Configuration,
     FloatingPointError,
@@ -34,8 +40,11 @@ from ._core import (
     distances,
     equilibria,
     law,
+    number_text,
+    read_number,
     run_summary,
 )
+from ._readers import read_diagnostics, read_rows, read_trajectory
 from ._results import Diagnostics, RunResult
 
 __all__ = [
@@ -53,5 +62,10 @@ __all__ = [
     "distances",
     "equilibria",
     "law",
+    "number_text",
+    "read_diagnostics",
+    "read_number",
+    "read_rows",
+    "read_trajectory",
     "run_summary",
 ]

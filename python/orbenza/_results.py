@@ -49,8 +49,16 @@ class RunResult:
     diagnostics  one row per frame with the columns of ``orbenza-cli run
                  --diagnostics`` and ``fault``: a pandas DataFrame when pandas is
                  installed, else the structured array ``diagnostics_array``; None
-                 with diagnostics=False. The relative error is against the start
-                 of this run.
+                 with diagnostics=False. Built on first access and kept. The
+                 relative error is against the simulation's step 0, so the
+                 frames of consecutive runs form one series.
+    max_relative_error, min_distance
+                 np.longdouble: the largest |relative error| and the smallest
+                 pair distance over every step of this run, its first state
+                 included, as ``run_summary`` and ``orbenza-cli run --summary``
+                 define them; NaN when a fault stopped the quantity (named in
+                 ``max_relative_error_fault``, ``min_distance_fault``, else None)
+                 or it does not apply; None with diagnostics=False
     energy_conserved, energy_conserved_reason
                  whether the law conserves energy for the run (None without
                  diagnostics), and why not
@@ -69,10 +77,18 @@ class RunResult:
         self.diagnostics_array = None
         self.energy_conserved = None
         self.energy_conserved_reason = None
+        self.max_relative_error = None
+        self.max_relative_error_fault = None
+        self.min_distance = None
+        self.min_distance_fault = None
+        self._frame = None
         if diagnostics is not None:
             self.diagnostics_array = structured(diagnostics["columns"])
             self.energy_conserved = diagnostics["conserved"]
             self.energy_conserved_reason = diagnostics["reason"]
+            for name in ("max_relative_error", "min_distance"):
+                setattr(self, name, diagnostics[name])
+                setattr(self, name + "_fault", diagnostics[name + "_fault"])
 
     @property
     def diagnostics(self):
@@ -81,7 +97,9 @@ class RunResult:
         pandas = _pandas()
         if pandas is None:
             return self.diagnostics_array
-        return pandas.DataFrame.from_records(self.diagnostics_array)
+        if self._frame is None:
+            self._frame = pandas.DataFrame.from_records(self.diagnostics_array)
+        return self._frame
 
     def __repr__(self):
         return (f"<orbenza.RunResult: {self.steps_done} steps, {len(self.steps)} frames, "
@@ -108,5 +126,7 @@ class Diagnostics:
         self.faults = faults
 
     def __repr__(self):
-        return (f"<orbenza.Diagnostics: {self.present} present, total {self.total}, "
+        from ._core import number_text
+        total = "None" if self.total is None else number_text(self.total)
+        return (f"<orbenza.Diagnostics: {self.present} present, total {total}, "
                 f"energy conserved: {self.energy_conserved}>")

@@ -2,8 +2,13 @@
 
 #include <pybind11/numpy.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 
+#include "ConfigurationViews.h"
 #include "Numbers.h"
 #include "RunSettingsArgs.h"
 #include "exchange/CsvTable.h"
@@ -12,6 +17,7 @@
 #include "exchange/TextFiles.h"
 #include "state/CommentFile.h"
 #include "state/ConfigFile.h"
+#include "state/Errors.h"
 #include "state/FileIo.h"
 #include "state/NumberText.h"
 
@@ -38,10 +44,37 @@ std::vector<NamedValues> ValueArrays() {
   return arrays;
 }
 
+// Whether the regular file `name` starts as the program's tables do (the
+// first line of an export, or the column names).
+bool LooksLikeTable(const std::string& name) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) return false;
+  std::ifstream in(name, std::ios::binary);
+  char head[64];
+  in.read(head, sizeof head);
+  const std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+  return text.starts_with("# orbenza ") || text.starts_with(exchange::kTableHeader);
+}
+
+bool NamedCsv(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".csv";
+}
+
 Configuration Load(py::handle path) {
   const std::string name = PathFrom(path);
+  constexpr const char* kUseTable = "read a table with Configuration.from_csv";
+  if (LooksLikeTable(name))
+    throw IoError("Not a configuration file but a table: " + name + "; " + kUseTable);
   Configuration config;
-  exchange::OpenConfiguration(config.State, name);
+  try {
+    exchange::OpenConfiguration(config.State, name);
+  } catch (const IoError& error) {
+    if (!NamedCsv(name)) throw;
+    throw IoError(std::string(error.what()) + "; " + kUseTable);
+  }
   config.Comment = LoadComment(name);
   config.Kept = exchange::LoadRunSettings(name);
   return config;
@@ -331,6 +364,7 @@ type: they copy in and out without rounding.
             return config;
           }));
   for (const NamedValues& field : ValueArrays()) BindValueArray(cls, field);
+  BindConfigurationViews(cls);
 }
 
 }  // namespace orbenza::python

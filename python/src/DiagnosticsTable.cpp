@@ -83,10 +83,12 @@ py::dict DiagnosticsDict(const SimulationState& state, const StepSettings& setti
 }
 
 DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSettings& settings,
-                                   std::int64_t frames)
+                                   std::int64_t frames, const analysis::EnergyLedger& ledger)
     : formula_(settings.Formula),
       conservation_(analysis::CheckConservation(start, settings.Formula, settings.Cool)),
-      ledger_(start, settings.Formula) {
+      ledger_(ledger) {
+  const analysis::Diagnostics d = diagnose_(start, formula_);
+  extremes_.Observe(d, ledger_.RelativeError(d.Total));
   const auto reserve = static_cast<std::size_t>(frames);
   steps_.reserve(reserve);
   for (auto& column : values_) column.reserve(reserve);
@@ -94,10 +96,15 @@ DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSetti
   faults_.reserve(reserve);
 }
 
-void DiagnosticsTable::AfterStep(const SimulationState& state) { ledger_.AfterStep(state, formula_); }
+void DiagnosticsTable::AfterStep(const SimulationState& state) {
+  last_ = diagnose_(state, formula_);
+  lastStep_ = state.TimeCounter;
+  extremes_.Observe(*last_, ledger_.RelativeError(last_->Total));
+}
 
 void DiagnosticsTable::AtFrame(const SimulationState& state) {
-  const analysis::Diagnostics d = analysis::Diagnose(state, formula_);
+  const analysis::Diagnostics d =
+      last_ && lastStep_ == state.TimeCounter ? *last_ : diagnose_(state, formula_);
   const Quantities q = QuantitiesOf(d, ledger_.RelativeError(d.Total));
   steps_.push_back(state.TimeCounter);
   values_[0].push_back(static_cast<Extended>(state.TimeCounter) * state.Dt);
@@ -118,6 +125,14 @@ py::dict DiagnosticsTable::ToPython() const {
   result["conserved"] = conservation_.Conserved;
   result["reason"] = conservation_.Reason;
   result["columns"] = columns;
+  auto measure = [&](const char* name, const std::optional<Extended>& value,
+                     const std::string& fault) {
+    result[name] = ToLongDouble(fault.empty() ? value.value_or(kMissing) : kMissing);
+    result[(std::string(name) + "_fault").c_str()] =
+        fault.empty() ? py::object(py::none()) : py::object(py::str(fault));
+  };
+  measure("max_relative_error", extremes_.MaxRelativeError(), extremes_.RelativeErrorFault());
+  measure("min_distance", extremes_.MinDistance(), extremes_.MinDistanceFault());
   return result;
 }
 

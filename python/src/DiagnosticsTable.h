@@ -4,6 +4,7 @@
 // total, relative_error, px, py, pz, lx, ly, lz, cx, cy, cz, min_distance,
 // present, and `fault`: the first fault that stopped a quantity of the row
 // ("" when none). A quantity that a fault stopped, or that does not apply, is NaN.
+// Beside the rows, the run's measures over every step (analysis/RunExtremes.h).
 
 #include <pybind11/pybind11.h>
 
@@ -17,6 +18,7 @@
 #include "analysis/ConservationValue.h"
 #include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
+#include "analysis/RunExtremes.h"
 
 namespace orbenza::python {
 
@@ -31,23 +33,31 @@ inline constexpr std::array<const char*, 15> kDiagnosticsValueColumns = {
 // where a fault stopped them or they do not apply, with the faults by name.
 py::dict DiagnosticsDict(const SimulationState& state, const StepSettings& settings);
 
-// Records the diagnostics of a run as it goes: the energy ledger follows every
-// step (so an annihilation is booked at its step), each frame adds a row.
+// Records the diagnostics of a run as it goes: every step is diagnosed for the
+// run's measures, each frame adds a row. The relative error is read from
+// `ledger`, which its owner brings up to date after every step before this
+// table sees the step, and which outlives the table.
 class DiagnosticsTable : public RunObserver {
  public:
   DiagnosticsTable(const SimulationState& start, const StepSettings& settings,
-                   std::int64_t frames);
+                   std::int64_t frames, const analysis::EnergyLedger& ledger);
 
   void AfterStep(const SimulationState& state) override;
   void AtFrame(const SimulationState& state) override;
 
-  // {"conserved": bool, "reason": str, "columns": {name: array}} for the result.
+  // {"conserved": bool, "reason": str, "columns": {name: array},
+  //  "max_relative_error", "min_distance": np.longdouble (NaN when faulted or
+  //  not applicable), "max_relative_error_fault", "min_distance_fault": str or None}.
   py::dict ToPython() const;
 
  private:
   FormulaSettings formula_;
   analysis::Conservation conservation_;
-  analysis::EnergyLedger ledger_;
+  const analysis::EnergyLedger& ledger_;
+  analysis::Diagnoser diagnose_;
+  analysis::RunExtremes extremes_;
+  std::optional<analysis::Diagnostics> last_;  // of the step just done, for its frame
+  std::int32_t lastStep_ = -1;
   std::vector<std::int64_t> steps_;
   std::array<std::vector<Extended>, kDiagnosticsValueColumns.size()> values_;
   std::vector<std::int32_t> present_;

@@ -4,6 +4,7 @@
 #include "Analysis.h"
 #include "Configuration.h"
 #include "Errors.h"
+#include "NumberColumns.h"
 #include "RunSettingsArgs.h"
 #include "Simulation.h"
 #include "Summary.h"
@@ -17,4 +18,5 @@ PYBIND11_MODULE(_core, module) {
   orbenza::python::BindSimulation(module);
   orbenza::python::BindAnalysis(module);
   orbenza::python::BindSummary(module);
+  orbenza::python::BindNumberColumns(module);
 }

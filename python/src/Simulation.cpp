@@ -6,6 +6,7 @@
 
 #include "DiagnosticsTable.h"
 #include "Errors.h"
+#include "Numbers.h"
 #include "dynamics/Interaction.h"
 #include "exchange/OpenConfiguration.h"
 
@@ -41,8 +42,53 @@ py::object Head(const py::object& array, std::int64_t count) {
   return array[py::slice(0, static_cast<py::ssize_t>(count), 1)];
 }
 
+SimulationState Prepared(const SimulationState& loaded) {
+  SimulationState state = loaded;
+  exchange::PrepareRun(state);
+  return state;
+}
+
+// Keeps the simulation's energy ledger up to date after every step, before the
+// run's own observer (if any) sees the step.
+class LedgerFollower : public RunObserver {
+ public:
+  LedgerFollower(analysis::EnergyLedger& ledger, const FormulaSettings& formula,
+                 RunObserver* next)
+      : ledger_(ledger), formula_(formula), next_(next) {}
+  void AfterStep(const SimulationState& state) override {
+    ledger_.AfterStep(state, formula_);
+    if (next_ != nullptr) next_->AfterStep(state);
+  }
+  void AtFrame(const SimulationState& state) override {
+    if (next_ != nullptr) next_->AtFrame(state);
+  }
+  std::optional<std::string> StopReason() const override {
+    return next_ != nullptr ? next_->StopReason() : std::nullopt;
+  }
+
+ private:
+  analysis::EnergyLedger& ledger_;
+  FormulaSettings formula_;
+  RunObserver* next_;
+};
+
+// A Configuration, or one loaded from a path (str, bytes, os.PathLike) as
+// Configuration.load reads it.
+Configuration ConfigurationFrom(py::handle source) {
+  if (py::isinstance<Configuration>(source)) return source.cast<Configuration>();
+  if (py::isinstance<py::str>(source) || py::isinstance<py::bytes>(source) ||
+      py::hasattr(source, "__fspath__"))
+    return py::type::of<Configuration>().attr("load")(source).cast<Configuration>();
+  throw py::type_error(
+      "Simulation(): config must be a Configuration or the path of a configuration file, "
+      "not " + std::string(py::str(py::type::handle_of(source).attr("__name__"))));
+}
+
 int ThreadsFrom(py::handle threads) {
   if (threads.is_none()) return 0;
+  if (!py::hasattr(threads, "__index__"))
+    throw py::type_error("threads must be None or an integer, not " +
+                         std::string(py::str(py::type::handle_of(threads).attr("__name__"))));
   const long long count = threads.cast<long long>();
   if (count < 0 || count > kMaxThreads)
     throw py::value_error("threads must be None or 0.." + std::to_string(kMaxThreads) + ", not " +
@@ -54,13 +100,22 @@ int ThreadsFrom(py::handle threads) {
 
 Simulation::Simulation(const Configuration& config, const exchange::ChosenRunSettings& chosen,
                        int threads)
-    : state_(config.State),
+    : start_(Prepared(config.State)),
+      state_(start_),
       comment_(config.Comment),
       kept_(config.Kept),
       settings_(chosen.Settings),
       sources_(chosen.Sources),
-      engine_(std::make_unique<StepEngine>(threads)) {
-  exchange::PrepareRun(state_);
+      engine_(std::make_unique<StepEngine>(threads)),
+      ledger_(start_, chosen.Settings.Formula),
+      ledgerFormula_(chosen.Settings.Formula) {}
+
+analysis::EnergyLedger& Simulation::Ledger() {
+  if (!(settings_.Formula == ledgerFormula_)) {
+    ledger_ = analysis::EnergyLedger(start_, settings_.Formula);
+    ledgerFormula_ = settings_.Formula;
+  }
+  return ledger_;
 }
 
 void Simulation::CheckIdle() const {
@@ -77,13 +132,14 @@ void Simulation::CheckRequest(std::int64_t steps, std::int64_t every) const {
 }
 
 SteppingOutcome Simulation::Perform(std::int64_t steps, std::int64_t every, FrameBuffers* frames,
-                                    RunObserver* observer) {
+                                    RunObserver* observer, py::handle progress) {
   CheckRequest(steps, every);
   const bool mainThread = CallerRunsSignalHandlers();
   BusyScope busy(busy_);
+  LedgerFollower follower(Ledger(), settings_.Formula, observer);
   py::gil_scoped_release release;
-  return PerformSteps(state_, *engine_, settings_, steps, every, frames, observer, events_,
-                      mainThread);
+  return PerformSteps(state_, *engine_, settings_, steps, every, frames, &follower, events_,
+                      mainThread, progress);
 }
 
 void Simulation::Step(std::int64_t steps) {
@@ -93,7 +149,10 @@ void Simulation::Step(std::int64_t steps) {
 }
 
 py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajectory,
-                           bool diagnostics) {
+                           bool diagnostics, py::object progress) {
+  if (!progress.is_none() && !PyCallable_Check(progress.ptr()))
+    throw py::type_error("run(): progress must be None or a callable, not " +
+                         std::string(py::str(py::type::handle_of(progress).attr("__name__"))));
   CheckRequest(steps, every);  // before anything is allocated for the frames
   // Step 0, every `every`-th step and the last one. Without a trajectory and
   // diagnostics no frame is kept, and nothing is allocated for the steps.
@@ -117,10 +176,10 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
     present = here;
   }
   std::optional<DiagnosticsTable> table;
-  if (diagnostics) table.emplace(state_, settings_, capacity);
+  if (diagnostics) table.emplace(state_, settings_, capacity, Ledger());
   const std::size_t firstEvent = events_.size();
   SteppingOutcome outcome =
-      Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr);
+      Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr, progress);
 
   py::dict fields;
   fields["steps"] = Head(stepNumbers, buffers.Count);
@@ -139,6 +198,16 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
   return result;
 }
 
+void Simulation::Replace(const Configuration& config) {
+  CheckIdle();
+  const std::int32_t steps = state_.TimeCounter;
+  state_ = Prepared(config.State);
+  state_.TimeCounter = steps;
+  comment_ = config.Comment;
+  kept_ = config.Kept;
+  ledger_.Resume(state_);
+}
+
 Configuration Simulation::Current() const {
   CheckIdle();
   Configuration config = Configuration::FromState(state_);
@@ -153,6 +222,9 @@ A configuration stepped by the engine of the window and of orbenza-cli.
 
 Simulation(config, formula=None, mode=None, omit=None, cool=None, threads=None,
            integrator=None)
+
+config: a Configuration, or the path of a configuration file (read as
+Configuration.load reads it, with its NAME..txt and NAME..run).
 
 formula: "E", "PE" or "PES"; mode: "taon" or "gravon" (both in any case); omit:
 PES groups switched off, any of "1+6", "2", "3-5" (an iterable, or a comma list
@@ -175,9 +247,10 @@ raises orbenza.FloatingPointError("step S: FAULT") with the simulation at the
 last complete step (S - 1). A simulation is stepped by one thread at a time.
 )doc");
   cls.attr("__module__") = "orbenza";
-  cls.def(py::init([](const Configuration& config, py::handle formula, py::handle mode,
+  cls.def(py::init([](py::handle source, py::handle formula, py::handle mode,
                       py::handle omit, py::handle cool, py::handle threads,
                       py::handle integrator) {
+            const Configuration config = ConfigurationFrom(source);
             const int count = ThreadsFrom(threads);
             const exchange::ChosenRunSettings chosen =
                 ChooseFrom(GivenFrom(formula, mode, omit, cool, integrator), config.Kept);
@@ -190,11 +263,16 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
            "Performs n steps (default 1). Raises FloatingPointError, KeyboardInterrupt.")
       .def("run", &Simulation::Run, py::arg("n"), py::kw_only(), py::arg("every") = 1,
            py::arg("trajectory") = true, py::arg("diagnostics") = true,
+           py::arg("progress") = py::none(),
            "Performs n steps and returns a RunResult with the frames at the start, after "
            "every `every`-th step and after the last step: their step counts, positions and "
            "velocities (trajectory), "
-           "their diagnostics (energies against the start of this run), and the pairs "
-           "annihilated.")
+           "their diagnostics (energy errors against the simulation's step 0), the run's "
+           "largest relative error and smallest distance over every step, and the pairs "
+           "annihilated. progress: None or a callable, called as progress(done, n) between "
+           "steps at most every 0.1 s (not at all in a run shorter than that), with the GIL "
+           "held; it must not use the simulation, and an exception it raises ends the run "
+           "after the step in progress, carrying what was recorded as `result`.")
       .def("__repr__",
            [](Simulation& sim) {
              using exchange::RunSetting;
@@ -203,8 +281,16 @@ last complete step (S - 1). A simulation is stepped by one thread at a time.
                     exchange::WriteRunSetting(RunSetting::Mode, sim.Settings()) + ", step " +
                     std::to_string(sim.Steps()) + ">";
            })
-      .def_property_readonly("configuration", &Simulation::Current,
-                             "The current state as a Configuration (a copy).")
+      .def_property("configuration", &Simulation::Current, &Simulation::Replace,
+                    "The current state as a Configuration (a copy: changing it changes "
+                    "nothing here). Assign a Configuration to go on from it between steps: "
+                    "the step count, the settings and the energy error's step 0 stay.")
+      .def_property_readonly(
+          "dt", [](const Simulation& sim) { return ToLongDouble(sim.Dt()); },
+          "The time step of the configuration (np.longdouble).")
+      .def_property_readonly(
+          "time", [](const Simulation& sim) { return ToLongDouble(sim.Time()); },
+          "The simulated time, steps x dt (np.longdouble), as the diagnostics' time.")
       .def_property_readonly("steps", &Simulation::Steps, "Steps performed so far.")
       .def_property_readonly("threads", &Simulation::Threads, "Threads of the engine.")
       .def_property_readonly(

@@ -7,23 +7,39 @@ namespace orbenza::python {
 
 namespace {
 
-// Decides when to look at the clock, and so at pending signals: every 16 steps
-// the clock, every 50 ms the signals.
+// Decides when to look at the clock, and so at pending signals and progress:
+// every 16 steps the clock, every 50 ms the signals, every 100 ms the progress.
 class SignalPacer {
  public:
-  bool Due() {
-    if (++steps_ % kStepsPerLook != 0) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < next_) return false;
-    next_ = now + kInterval;
-    return true;
+  using Clock = std::chrono::steady_clock;
+
+  // After each step: whether signals, and whether progress, are due.
+  struct Due {
+    bool Signals = false;
+    bool Progress = false;
+  };
+  Due Step() {
+    Due due;
+    if (++steps_ % kStepsPerLook != 0) return due;
+    const auto now = Clock::now();
+    if (now >= nextSignals_) {
+      nextSignals_ = now + kSignalInterval;
+      due.Signals = true;
+    }
+    if (now >= nextProgress_) {
+      nextProgress_ = now + kProgressInterval;
+      due.Progress = true;
+    }
+    return due;
   }
 
  private:
   static constexpr int kStepsPerLook = 16;
-  static constexpr auto kInterval = std::chrono::milliseconds(50);
+  static constexpr auto kSignalInterval = std::chrono::milliseconds(50);
+  static constexpr auto kProgressInterval = std::chrono::milliseconds(100);
   std::int64_t steps_ = 0;
-  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + kInterval;
+  Clock::time_point nextSignals_ = Clock::now() + kSignalInterval;
+  Clock::time_point nextProgress_ = Clock::now() + kProgressInterval;
 };
 
 // The pairs of the step just done: the same pass again, on a copy of the state
@@ -67,8 +83,10 @@ void FrameBuffers::Add(const SimulationState& state) {
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
                              std::int64_t every, FrameBuffers* frames, RunObserver* observer,
-                             std::vector<AnnihilationEvent>& events, bool signals) {
+                             std::vector<AnnihilationEvent>& events, bool signals,
+                             py::handle progress) {
   SteppingOutcome outcome;
+  const bool reports = progress && !progress.is_none();
   SignalPacer pacer;
   auto record = [&] {
     if (frames == nullptr) return;
@@ -99,11 +117,20 @@ SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
         break;
       }
     }
-    if (signals && pacer.Due()) {
+    const SignalPacer::Due due = pacer.Step();
+    if ((signals && due.Signals) || (reports && due.Progress)) {
       py::gil_scoped_acquire gil;
-      if (PyErr_CheckSignals() != 0) {
+      if (signals && due.Signals && PyErr_CheckSignals() != 0) {
         outcome.Interrupt.emplace();
         break;
+      }
+      if (reports && due.Progress) {
+        try {
+          progress(outcome.Done, steps);
+        } catch (py::error_already_set& error) {
+          outcome.Interrupt.emplace(std::move(error));
+          break;
+        }
       }
     }
   }

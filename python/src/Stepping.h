@@ -69,10 +69,14 @@ bool CallerRunsSignalHandlers();
 // fault leaves the state as after the last complete step.
 // With `signals` (the caller is Python's main thread, the only one that runs
 // signal handlers) the GIL is taken every 50 ms or so to run them; an
-// exception they raise ends the run after the step in progress.
+// exception they raise ends the run after the step in progress. A `progress`
+// callable (a null handle or None for none) is called with the GIL as
+// progress(done, steps) between steps, at most every 0.1 s; an exception it
+// raises ends the run as a signal's does.
 SteppingOutcome PerformSteps(SimulationState& state, StepEngine& engine,
                              const StepSettings& settings, std::int64_t steps,
                              std::int64_t every, FrameBuffers* frames, RunObserver* observer,
-                             std::vector<AnnihilationEvent>& events, bool signals);
+                             std::vector<AnnihilationEvent>& events, bool signals,
+                             py::handle progress = {});
 
 }  // namespace orbenza::python

@@ -1,10 +1,13 @@
 #include "Summary.h"
 
 #include <chrono>
+#include <limits>
 #include <optional>
 
 #include "Configuration.h"
+#include "Numbers.h"
 #include "dynamics/NotANumber.h"
+#include "state/NumberText.h"
 #include "exchange/OpenConfiguration.h"
 #include "exchange/RunSummary.h"
 #include "Simulation.h"
@@ -49,6 +52,22 @@ py::dict RowDict(const exchange::SummaryRow& row) {
   out["fault_step"] = row.Fault.empty() ? py::object(py::none()) : py::int_(row.FaultStep);
   out["seconds"] = row.Seconds;
   out["sha256"] = row.Sha256;
+  // The extended quantities as numbers: NaN where a fault stopped one (named in
+  // "faults") or where it does not apply.
+  py::dict values, faults;
+  const std::pair<const char*, const std::string*> quantities[] = {
+      {"final_kinetic", &row.FinalKinetic},
+      {"final_total", &row.FinalTotal},
+      {"max_relative_error", &row.MaxRelativeError},
+      {"min_distance", &row.MinDistance}};
+  for (const auto& [name, text] : quantities) {
+    const std::optional<Extended> value =
+        text->empty() ? std::nullopt : ParseExact(*text, '.');
+    values[name] = ToLongDouble(value.value_or(std::numeric_limits<Extended>::quiet_NaN()));
+    if (!value && !text->empty()) faults[name] = *text;
+  }
+  out["values"] = values;
+  out["faults"] = faults;
   return out;
 }
 
@@ -108,7 +127,9 @@ given), and returns the summary as a dict: final_kinetic, final_total,
 max_relative_error, min_distance (exact text, or a fault's name, or None when
 not applicable), present, annihilations, fault (None or its name), fault_step,
 seconds, sha256 (of the final configuration file), settings_sources (as
-Simulation's), and with
+Simulation's), "values": the four extended quantities as np.longdouble (NaN
+where faulted or not applicable), "faults": {quantity: fault} of those a fault
+stopped, and with
 keep_configuration=True the final Configuration as "configuration". A floating-point fault,
 or a step after which a present slot's position or velocity is NaN ("Values became
 not-a-number", that step), ends the run and is reported in the dict, not raised. The GIL is released

@@ -27,6 +27,11 @@ class EnergyLedger {
   // Cheap unless slots were removed since the previous call.
   void AfterStep(const SimulationState& state, const FormulaSettings& settings);
 
+  // Continues with `state` in place of the run's state (a state replaced
+  // between steps): the slots it lacks are not booked as annihilated, E0 and
+  // the energy carried away so far stay.
+  void Resume(const SimulationState& state) { present_ = state.Table.Present; }
+
   // (total + carried - E0) / |E0|; a fault of E0, of a booking or of `total`,
   // or E0 = 0, gives the fault of the division or the earlier one.
   Outcome<Extended> RelativeError(const Outcome<Extended>& total) const;

@@ -1,6 +1,5 @@
 #include "exchange/RunSummary.h"
 
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,20 +67,19 @@ RunSummary::RunSummary(const RunSummaryMemo& memo, const SimulationState& state,
       presentAtStart_(memo.PresentAtStart),
       ledger_(ReadMemoOutcome(memo.Initial, memo.InitialFault),
               ReadMemoOutcome(memo.Carried, memo.CarriedFault), state.Table.Present),
-      maxError_(ReadMemoNumber(memo.MaxError)),
-      errorFault_(memo.ErrorFault),
-      minDistance_(ReadMemoNumber(memo.MinDistance)),
-      distanceFault_(memo.DistanceFault) {}
+      extremes_(ReadMemoNumber(memo.MaxError), memo.ErrorFault,
+                ReadMemoNumber(memo.MinDistance), memo.DistanceFault) {}
 
 RunSummaryMemo RunSummary::Memo() const {
   RunSummaryMemo memo;
   memo.PresentAtStart = presentAtStart_;
   MemoOutcome(ledger_.Initial(), memo.Initial, memo.InitialFault);
   MemoOutcome(ledger_.Carried(), memo.Carried, memo.CarriedFault);
-  if (maxError_) memo.MaxError = FormatExact(*maxError_, '.');
-  memo.ErrorFault = errorFault_;
-  if (minDistance_) memo.MinDistance = FormatExact(*minDistance_, '.');
-  memo.DistanceFault = distanceFault_;
+  if (extremes_.MaxRelativeError())
+    memo.MaxError = FormatExact(*extremes_.MaxRelativeError(), '.');
+  memo.ErrorFault = extremes_.RelativeErrorFault();
+  if (extremes_.MinDistance()) memo.MinDistance = FormatExact(*extremes_.MinDistance(), '.');
+  memo.DistanceFault = extremes_.MinDistanceFault();
   return memo;
 }
 
@@ -92,22 +90,7 @@ void RunSummary::AfterStep(const SimulationState& state) {
 
 void RunSummary::Observe(const SimulationState& state) {
   const analysis::Diagnostics d = diagnose_(state, settings_);
-  const analysis::Outcome<Extended> error = ledger_.RelativeError(d.Total);
-  if (!error.Ok()) {
-    if (errorFault_.empty()) errorFault_ = error.Fault;
-  } else {
-    // A NaN seen once is the extreme for good: no later number hides it.
-    const Extended size = std::fabs(*error.Value);
-    if (!maxError_ || std::isnan(size) || size > *maxError_)
-      if (!maxError_ || !std::isnan(*maxError_)) maxError_ = size;
-  }
-  if (!d.MinDistance.Ok()) {
-    if (distanceFault_.empty()) distanceFault_ = d.MinDistance.Fault;
-  } else {
-    const Extended distance = *d.MinDistance.Value;
-    if (!minDistance_ || std::isnan(distance) || distance < *minDistance_)
-      if (!minDistance_ || !std::isnan(*minDistance_)) minDistance_ = distance;
-  }
+  extremes_.Observe(d, ledger_.RelativeError(d.Total));
 }
 
 SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& fault,
@@ -116,8 +99,8 @@ SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& f
   SummaryRow row;
   row.FinalKinetic = Text(d.Kinetic);
   row.FinalTotal = Text(d.Total);
-  row.MaxRelativeError = Text(maxError_, errorFault_);
-  row.MinDistance = Text(minDistance_, distanceFault_);
+  row.MaxRelativeError = Text(extremes_.MaxRelativeError(), extremes_.RelativeErrorFault());
+  row.MinDistance = Text(extremes_.MinDistance(), extremes_.MinDistanceFault());
   row.Present = d.Present;
   row.Annihilations = (presentAtStart_ - d.Present) / 2;
   row.Fault = fault;

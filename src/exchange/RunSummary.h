@@ -9,6 +9,7 @@
 
 #include "analysis/Diagnostics.h"
 #include "analysis/EnergyError.h"
+#include "analysis/RunExtremes.h"
 #include "exchange/OutputHeader.h"
 #include "state/SimulationState.h"
 
@@ -72,10 +73,7 @@ class RunSummary {
   int presentAtStart_ = 0;
   analysis::EnergyLedger ledger_;
   analysis::Diagnoser diagnose_;  // each step's quantities
-  std::optional<Extended> maxError_;
-  std::string errorFault_;  // the first fault of a relative error
-  std::optional<Extended> minDistance_;
-  std::string distanceFault_;
+  analysis::RunExtremes extremes_;
 };
 
 // {"final_kinetic": "...", ..., "present": 4, ..., "fault": null, ...}: extended
