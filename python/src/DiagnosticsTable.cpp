@@ -97,7 +97,7 @@ DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSetti
 void DiagnosticsTable::AfterStep(const SimulationState& state) { ledger_.AfterStep(state, formula_); }
 
 void DiagnosticsTable::AtFrame(const SimulationState& state) {
-  const analysis::Diagnostics d = analysis::Diagnose(state, formula_);
+  const analysis::Diagnostics d = diagnose_(state, formula_);
   const Quantities q = QuantitiesOf(d, ledger_.RelativeError(d.Total));
   steps_.push_back(state.TimeCounter);
   values_[0].push_back(static_cast<Extended>(state.TimeCounter) * state.Dt);

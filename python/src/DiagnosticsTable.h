@@ -15,6 +15,7 @@
 
 #include "Stepping.h"
 #include "analysis/ConservationValue.h"
+#include "analysis/Diagnostics.h"
 #include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
 
@@ -48,6 +49,7 @@ class DiagnosticsTable : public RunObserver {
   FormulaSettings formula_;
   analysis::Conservation conservation_;
   analysis::EnergyLedger ledger_;
+  analysis::Diagnoser diagnose_;  // each frame's quantities
   std::vector<std::int64_t> steps_;
   std::array<std::vector<Extended>, kDiagnosticsValueColumns.size()> values_;
   std::vector<std::int32_t> present_;
