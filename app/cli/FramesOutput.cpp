@@ -27,32 +27,17 @@ class FramesOutput : public RunOutput {
 
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin&) override {
-    taonMode_ = settings.Formula.TaonMode;
-    picture_.SlotCount = state.SlotCount;
-    ApplyRenderView(picture_, options_);
-    if (options_.Trail) {
-      picture_.Trails.SetSettings(*options_.Trail);
-      picture_.View.ShowTrails = true;
-    }
-    file_io::MakeFolders(folder_);
-    RemoveStaleFrames();
+    Prepare(state, settings);
     Sample(state, 0);
   }
 
   void Resume(const SimulationState& state, const StepSettings& settings,
               const exchange::OutputOrigin&, const ResumeRecord& resume,
               std::int64_t) override {
-    taonMode_ = settings.Formula.TaonMode;
-    picture_.SlotCount = state.SlotCount;
-    ApplyRenderView(picture_, options_);
-    if (options_.Trail) {
-      picture_.Trails.SetSettings(*options_.Trail);
-      picture_.View.ShowTrails = true;
+    Prepare(state, settings);
+    if (options_.Trail)
       for (int slot = 1; slot <= kSlotCount; ++slot)
         if (resume.Has(TrailKey(slot))) ReadTrail(resume.Get(TrailKey(slot)), slot);
-    }
-    file_io::MakeFolders(folder_);
-    RemoveStaleFrames();
     frames_ = std::stoll(resume.Get("frames.count"));
     lastFrame_ = std::stoll(resume.Get("frames.last"));
   }
@@ -82,6 +67,19 @@ class FramesOutput : public RunOutput {
   }
 
  private:
+  // The picture of the run's settings and options, and the folder ready.
+  void Prepare(const SimulationState& state, const StepSettings& settings) {
+    taonMode_ = settings.Formula.TaonMode;
+    picture_.SlotCount = state.SlotCount;
+    ApplyRenderView(picture_, options_);
+    if (options_.Trail) {
+      picture_.Trails.SetSettings(*options_.Trail);
+      picture_.View.ShowTrails = true;
+    }
+    file_io::MakeFolders(folder_);
+    RemoveStaleFrames();
+  }
+
   // Temporary files of frames ("frame-NNNNNN.png") that a killed run left.
   void RemoveStaleFrames() const {
     file_io::RemoveStaleTemporariesIn(folder_, [](const std::string& name) {

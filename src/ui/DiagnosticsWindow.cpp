@@ -78,18 +78,6 @@ std::size_t ViewOf(int series) {
   return series <= DiagnosticsWindow::Total ? 0 : static_cast<std::size_t>(series) - 2;
 }
 
-QString SettingsText(const FormulaSettings& f) {
-  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
-  if (f.Formula == FormulaKind::PES) {
-    QStringList off;
-    if (f.Omit16) off << "(1+6)'";
-    if (f.Omit2) off << "(2)'";
-    if (f.Omit35) off << "(3-:-5)'";
-    text += off.isEmpty() ? ", all groups on" : ", off: " + off.join(' ');
-  }
-  return text;
-}
-
 }  // namespace
 
 DiagnosticsWindow::DiagnosticsWindow(const SimulationState& state,
@@ -491,7 +479,7 @@ void DiagnosticsWindow::ExportSvgClick() {
 QString DiagnosticsWindow::Caption() const {
   const StepSettings settings = settings_ ? settings_() : StepSettings{};
   const std::vector<analysis::RecordSegment> segments = Segments();
-  QString text = "Diagnostics: " + SettingsText(settings.Formula) +
+  QString text = "Diagnostics: " + PlotSettingsText(settings.Formula) +
                  (settings.Cool ? ", Cool on" : ", Cool off");
   std::optional<std::pair<std::int64_t, DiagnosticsRow>> latest;
   {
@@ -506,7 +494,7 @@ QString DiagnosticsWindow::Caption() const {
   for (std::size_t s = 1; s < segments.size(); ++s)
     text += QString("; from step %1: %2")
                 .arg(segments[s].FirstStep)
-                .arg(SettingsText(segments[s].Settings));
+                .arg(PlotSettingsText(segments[s].Settings));
   return text;
 }
 

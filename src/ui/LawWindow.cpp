@@ -45,18 +45,6 @@ constexpr double kDefaultFrom = 0.6;
 constexpr double kDefaultTo = 2.5;
 constexpr int kDefaultPoints = 400;
 
-QString SettingsText(const FormulaSettings& f) {
-  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
-  if (f.Formula == FormulaKind::PES) {
-    QStringList off;
-    if (f.Omit16) off << "(1+6)'";
-    if (f.Omit2) off << "(2)'";
-    if (f.Omit35) off << "(3-:-5)'";
-    text += off.isEmpty() ? ", all groups on" : ", off: " + off.join(' ');
-  }
-  return text;
-}
-
 QString OutcomeText(const Outcome<Extended>& outcome) {
   return outcome.Ok() ? NumberText(*outcome.Value) : QString::fromStdString(outcome.Fault);
 }
@@ -392,7 +380,7 @@ void LawWindow::ShowEquilibria() {
 }
 
 void LawWindow::ShowStatus(const QString& error) {
-  QString text = SettingsText(setup_.Settings);
+  QString text = PlotSettingsText(setup_.Settings);
   if (fromSlots_->isChecked())
     text += QString("; slot %1 acting on slot %2").arg(slotJ_->value()).arg(slotI_->value());
   text += setup_.PairParity == analysis::Parity::Same ? " (same parity)" : " (opposite parity)";

@@ -9,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QStringList>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +22,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "dynamics/FormulaSettings.h"
+#include "dynamics/Interaction.h"
 #include "state/FileIo.h"
 #include "ui/EditText.h"
 #include "ui/PlotView.h"
@@ -198,6 +201,18 @@ void ExportSvg(const QString& path, QWidget& charts, const QString& caption, QSi
   }
   file_io::ReplaceFile(name,
                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QString PlotSettingsText(const FormulaSettings& f) {
+  QString text = QString(FormulaName(f.Formula)) + (f.TaonMode ? ", Taoscope" : ", Gravoscope");
+  if (f.Formula == FormulaKind::PES) {
+    QStringList off;
+    if (f.Omit16) off << "(1+6)'";
+    if (f.Omit2) off << "(2)'";
+    if (f.Omit35) off << "(3-:-5)'";
+    text += off.isEmpty() ? ", all groups on" : ", off: " + off.join(' ');
+  }
+  return text;
 }
 
 }  // namespace orbenza

@@ -18,6 +18,7 @@ class QWidget;
 namespace orbenza {
 
 class Prompts;
+struct FormulaSettings;
 
 enum class ExportKind { Csv, Png, Svg };
 
@@ -56,6 +57,10 @@ QSize ChosenSize(const PictureExportControls& controls, const QWidget& shown);
 
 // `text` as the file's bytes (UTF-8, as given).
 void ExportText(const QString& path, const std::string& text);
+// The formula and mode of a plot's caption, as the window's controls name
+// them: "PES, Taoscope, off: (2)'" ("all groups on" when none is off).
+QString PlotSettingsText(const FormulaSettings& settings);
+
 // The height of `caption` in lines of `charts`' font below plots `width` wide (0 for none).
 int CaptionHeight(const QWidget& charts, int width, const QString& caption);
 // Draws the plot views inside `charts` as laid out there, scaled to `size`
