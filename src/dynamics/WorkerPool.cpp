@@ -1,6 +1,16 @@
 #include "dynamics/WorkerPool.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <ctime>
+#endif
 
 namespace orbenza {
 namespace {
@@ -15,23 +25,63 @@ inline void Relax() {
 #endif
 }
 
-// Waits until `value` differs from `old`: spinning first, then sleeping.
+// A sleep on a word lasts at most this long before it looks again, so that
+// even a wake-up the system lost costs a few milliseconds, never a hang.
+constexpr long kSleepLimitNanoseconds = 5'000'000;
+
+// Sleeps while the 32-bit word at `word` holds `old` (or until woken, or the
+// limit). The kernel compares and sleeps in one step, so a change made before
+// the sleep begins is never slept through.
 template <typename T>
-T AwaitChange(const std::atomic<T>& value, T old) {
+void SleepWhile(const std::atomic<T>& word, T old) {
+  static_assert(sizeof(T) == 4 && std::atomic<T>::is_always_lock_free);
+#if defined(__linux__)
+  const timespec limit{0, kSleepLimitNanoseconds};
+  syscall(SYS_futex, reinterpret_cast<const std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE,
+          static_cast<std::uint32_t>(old), &limit, nullptr, 0);
+#else
+  word.wait(old, std::memory_order_seq_cst);
+#endif
+}
+
+template <typename T>
+void WakeAll(std::atomic<T>& word) {
+#if defined(__linux__)
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX,
+          nullptr, nullptr, 0);
+#else
+  word.notify_all();
+#endif
+}
+
+}  // namespace
+
+// Waits until `value` differs from `old`: spinning first, then sleeping. A
+// sleeper counts itself in sleepers_ before it looks at the word a last time;
+// a change is stored before Wake looks at sleepers_ (both sequentially
+// consistent), so either the sleeper sees the change or the changer sees the
+// sleeper and wakes it.
+template <typename T>
+T WorkerPool::AwaitChange(const std::atomic<T>& value, T old) {
   for (int spin = 0; spin < kSpins; ++spin) {
     const T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
     Relax();
   }
-  T now = value.load(std::memory_order_acquire);
-  while (now == old) {
-    value.wait(old, std::memory_order_acquire);
-    now = value.load(std::memory_order_acquire);
+  for (;;) {
+    T now = value.load(std::memory_order_acquire);
+    if (now != old) return now;
+    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    now = value.load(std::memory_order_seq_cst);
+    if (now == old) SleepWhile(value, old);
+    sleepers_.fetch_sub(1, std::memory_order_seq_cst);
   }
-  return now;
 }
 
-}  // namespace
+template <typename T>
+void WorkerPool::Wake(std::atomic<T>& value) {
+  if (sleepers_.load(std::memory_order_seq_cst) > 0) WakeAll(value);
+}
 
 WorkerPool::WorkerPool(int participants) : size_(participants < 1 ? 1 : participants) {
   threads_.reserve(static_cast<std::size_t>(size_ - 1));
@@ -39,9 +89,9 @@ WorkerPool::WorkerPool(int participants) : size_(participants < 1 ? 1 : particip
 }
 
 WorkerPool::~WorkerPool() {
-  stop_.store(true, std::memory_order_release);
-  generation_.fetch_add(1u << kParticipantBits, std::memory_order_release);
-  generation_.notify_all();
+  stop_.store(true, std::memory_order_seq_cst);
+  generation_.fetch_add(1u << kParticipantBits, std::memory_order_seq_cst);
+  WakeAll(generation_);
   for (std::thread& t : threads_) t.join();
 }
 
@@ -58,8 +108,8 @@ void WorkerPool::Run(Task task, void* context, int participants) {
   const std::uint32_t mask = (1u << kParticipantBits) - 1;
   const std::uint32_t old = generation_.load(std::memory_order_relaxed);
   generation_.store(((old & ~mask) + (1u << kParticipantBits)) | static_cast<std::uint32_t>(participants),
-                    std::memory_order_release);
-  generation_.notify_all();
+                    std::memory_order_seq_cst);
+  Wake(generation_);
   task(context, 0);
   for (int left = pending_.load(std::memory_order_acquire); left != 0;)
     left = AwaitChange(pending_, left);
@@ -70,8 +120,8 @@ void WorkerPool::Barrier() {
   const std::uint32_t round = barrierRound_.load(std::memory_order_acquire);
   if (arrived_.fetch_add(1, std::memory_order_acq_rel) == participants_ - 1) {
     arrived_.store(0, std::memory_order_relaxed);
-    barrierRound_.fetch_add(1, std::memory_order_release);
-    barrierRound_.notify_all();
+    barrierRound_.fetch_add(1, std::memory_order_seq_cst);
+    Wake(barrierRound_);
     return;
   }
   AwaitChange(barrierRound_, round);
@@ -86,7 +136,7 @@ void WorkerPool::Work(int participant) {
     // may even see it only after it ended) and waits for the next.
     if (participant >= static_cast<int>(seen & ((1u << kParticipantBits) - 1))) continue;
     task_(context_, participant);
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    if (pending_.fetch_sub(1, std::memory_order_seq_cst) == 1) Wake(pending_);
   }
 }
 

@@ -3,7 +3,8 @@
 // the caller goes on. The calling thread takes part as participant 0; a task
 // may take fewer participants than the pool has, and the others stay asleep.
 // Waits spin for a short bounded time (about 50 microseconds) before they
-// sleep: the tasks of a step are short, and an idle pool costs no CPU.
+// sleep: the tasks of a step are short, and an idle pool costs almost no CPU
+// (a sleeper looks at its word again every few milliseconds).
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +35,12 @@ class WorkerPool {
 
  private:
   void Work(int participant);
+  template <typename T>
+  T AwaitChange(const std::atomic<T>& value, T old);
+  // Wakes the sleepers on `value`, after a change to it; no system call while
+  // nobody sleeps.
+  template <typename T>
+  void Wake(std::atomic<T>& value);
 
   int size_;
   std::vector<std::thread> threads_;
@@ -46,6 +53,7 @@ class WorkerPool {
   std::atomic<int> arrived_{0};               // participants at the barrier
   std::atomic<std::uint32_t> barrierRound_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<int> sleepers_{0};  // threads asleep (or about to be) on any of the words
   Task task_ = nullptr;
   void* context_ = nullptr;
 };

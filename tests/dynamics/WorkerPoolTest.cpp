@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <random>
 #include <vector>
 
 #include "dynamics/WorkerPool.h"
@@ -52,6 +54,27 @@ TEST(WorkerPool, EachParticipantRunsOnceAndTheOthersNot) {
         ASSERT_EQ(tally.sawAllArrived.load(), expected) << "size " << c.Size << " count " << count;
       }
     }
+  }
+}
+
+// Runs that start just as the workers give up spinning and go to sleep: the
+// gap before each run is drawn around the spinning time, so many runs begin
+// while a worker is on its way to sleep. A wake-up lost there used to leave the
+// pool waiting for ever at the first barrier.
+TEST(WorkerPool, RunsStartingAsTheWorkersFallAsleepAllComplete) {
+  WorkerPool pool(4);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> gapMicroseconds(0, 120);
+  std::uniform_int_distribution<int> participants(2, 4);
+  for (int run = 0; run < 4000; ++run) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(gapMicroseconds(rng));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    Tally tally;
+    tally.pool = &pool;
+    tally.participants = participants(rng);
+    pool.Run(&Tally::Task, &tally, tally.participants);
+    ASSERT_EQ(tally.sawAllArrived.load(), tally.participants) << "run " << run;
   }
 }
 
