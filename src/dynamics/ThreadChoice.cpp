@@ -22,12 +22,12 @@ constexpr double kWinMargin = 0.95;     // a trial must be 5% faster to stay
 constexpr double kLoseMargin = 1.25;    // a trial this much slower ends at once
 constexpr std::int32_t kFirstGap = 8;   // batches before the first trial each way
 // A step this short on one thread is not tried on more: what threads could
-// save is less than what one late thread costs on a busy machine.
-constexpr double kMinParallelSeconds = 150e-6;
+// save is less than what waking them costs.
+constexpr double kMinParallelSeconds = 30e-6;
 constexpr std::int32_t kMaxGap = 4096;  // batches between two trials at most
 // The first trial of a case gives each thread about this much of the work of
 // its one-thread step.
-constexpr double kShareSeconds = 50e-6;
+constexpr double kShareSeconds = 25e-6;
 
 // At most 4 KiB of a small system file, empty when it cannot be read.
 std::string ReadSmallFile(const std::string& path) {
@@ -122,9 +122,15 @@ int ThreadTuner::Choose(FormulaKind formula, int present) {
 void ThreadTuner::Record(double seconds) {
   if (current_ == nullptr) return;
   Entry& e = *current_;
+  // The first step of a trial wakes its threads from their sleep: it says
+  // nothing of what the count costs once they are awake.
+  if (e.trial >= 0 && e.warming) {
+    e.warming = false;
+    return;
+  }
   e.batchSeconds += seconds;
   ++e.batchSteps;
-  // A trial that is plainly losing stops after its first step: on a busy
+  // A trial that is plainly losing stops after its first counted step: on a busy
   // machine a step on threads that were taken off their cores is very slow.
   const bool losing =
       e.trial >= 0 && e.batchSeconds > kLoseMargin * e.time[e.best] * e.batchSteps;
@@ -163,6 +169,7 @@ void ThreadTuner::EndBatch(Entry& e) {
       while (jump + 1 < candidateCount_ && candidates_[jump + 1] <= wanted) ++jump;
       if (jump > 0) {
         e.trial = jump;
+        e.warming = true;
         return;
       }
     }
@@ -176,6 +183,7 @@ void ThreadTuner::EndBatch(Entry& e) {
     if (d == 1 && e.best == 0 && e.time[0] < kMinParallelSeconds) continue;
     if (--e.wait[d] > 0) continue;
     e.trial = next;
+    e.warming = true;
     e.direction = 1 - d;
     return;
   }

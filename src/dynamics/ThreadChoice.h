@@ -28,14 +28,15 @@ int CfsQuotaThreads(long long quota, long long period);
 
 // Picks the threads of each step among 1, 2, 4, 8... up to `available`, and
 // `available` itself. Steps of fewer than kMinTunedPairs pairs always take one
-// thread and are not timed; steps under 150 microseconds on one thread are
+// thread and are not timed; steps under 30 microseconds on one thread are
 // not tried on more. Otherwise the steps run in batches; each batch's
 // mean time per step is kept for the count it used. The first batch of a case
 // runs on one thread, and the second tries at once the count that would give
-// each thread about 50 microseconds of that work; after that, now and then a
+// each thread about 25 microseconds of that work; after that, now and then a
 // batch tries the next count up or down: one 5% faster stays, and the next
-// count that way is tried after one more batch. A trial 25% slower
-// ends after its first step, and a trial that loses is tried again only after
+// count that way is tried after one more batch. A trial's first step, which
+// wakes its threads, is not counted; a trial 25% slower
+// ends after its first counted step, and a trial that loses is tried again only after
 // twice as many batches as before, so a count that does not pay costs a
 // small, shrinking share of the run. Allocates nothing.
 class ThreadTuner {
@@ -65,6 +66,7 @@ class ThreadTuner {
     int batchSteps = 0;
     double batchSeconds = 0;
     bool measured = false;             // a batch of this case has ended
+    bool warming = false;              // the trial's first step is still to come
   };
 
   void EndBatch(Entry& e);

@@ -1,6 +1,7 @@
 #include "dynamics/WorkerPool.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -54,16 +55,15 @@ void WakeAll(std::atomic<T>& word) {
 #endif
 }
 
-}  // namespace
-
 // Waits until `value` differs from `old`: spinning first, then sleeping. A
-// sleeper counts itself in sleepers_ before it looks at the word a last time;
-// a change is stored before Wake looks at sleepers_ (both sequentially
-// consistent), so either the sleeper sees the change or the changer sees the
-// sleeper and wakes it.
+// sleeper counts itself in the word's `sleepers` before it looks at the word a
+// last time; a change is stored before Wake looks at `sleepers` (both
+// sequentially consistent), so either the sleeper sees the change or the
+// changer sees the sleeper and wakes it.
 template <typename T>
-T WorkerPool::AwaitChange(const std::atomic<T>& value, T old) {
-  for (int spin = 0; spin < kSpins; ++spin) {
+T AwaitChange(const std::atomic<T>& value, T old, std::atomic<int>& sleepers,
+              int spins = kSpins) {
+  for (int spin = 0; spin < spins; ++spin) {
     const T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
     Relax();
@@ -71,27 +71,36 @@ T WorkerPool::AwaitChange(const std::atomic<T>& value, T old) {
   for (;;) {
     T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
-    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
     now = value.load(std::memory_order_seq_cst);
     if (now == old) SleepWhile(value, old);
-    sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+    sleepers.fetch_sub(1, std::memory_order_seq_cst);
   }
 }
 
+// Wakes the sleepers on `value` after a change to it; no system call while
+// nobody sleeps on it.
 template <typename T>
-void WorkerPool::Wake(std::atomic<T>& value) {
-  if (sleepers_.load(std::memory_order_seq_cst) > 0) WakeAll(value);
+void Wake(std::atomic<T>& value, const std::atomic<int>& sleepers) {
+  if (sleepers.load(std::memory_order_seq_cst) > 0) WakeAll(value);
 }
 
-WorkerPool::WorkerPool(int participants) : size_(participants < 1 ? 1 : participants) {
+}  // namespace
+
+WorkerPool::WorkerPool(int participants)
+    : size_(participants < 1 ? 1 : participants),
+      calls_(std::make_unique<Call[]>(static_cast<std::size_t>(size_))) {
   threads_.reserve(static_cast<std::size_t>(size_ - 1));
   for (int p = 1; p < size_; ++p) threads_.emplace_back([this, p] { Work(p); });
 }
 
 WorkerPool::~WorkerPool() {
   stop_.store(true, std::memory_order_seq_cst);
-  generation_.fetch_add(1u << kParticipantBits, std::memory_order_seq_cst);
-  WakeAll(generation_);
+  for (int p = 1; p < size_; ++p) {
+    Call& call = calls_[static_cast<std::size_t>(p)];
+    call.Number.fetch_add(1, std::memory_order_seq_cst);
+    WakeAll(call.Number);
+  }
   for (std::thread& t : threads_) t.join();
 }
 
@@ -105,14 +114,15 @@ void WorkerPool::Run(Task task, void* context, int participants) {
   task_ = task;
   context_ = context;
   pending_.store(participants - 1, std::memory_order_relaxed);
-  const std::uint32_t mask = (1u << kParticipantBits) - 1;
-  const std::uint32_t old = generation_.load(std::memory_order_relaxed);
-  generation_.store(((old & ~mask) + (1u << kParticipantBits)) | static_cast<std::uint32_t>(participants),
-                    std::memory_order_seq_cst);
-  Wake(generation_);
+  // Only the participants are called; the others sleep on.
+  for (int p = 1; p < participants; ++p) {
+    Call& call = calls_[static_cast<std::size_t>(p)];
+    call.Number.fetch_add(1, std::memory_order_seq_cst);
+    Wake(call.Number, call.Sleepers);
+  }
   task(context, 0);
   for (int left = pending_.load(std::memory_order_acquire); left != 0;)
-    left = AwaitChange(pending_, left);
+    left = AwaitChange(pending_, left, pendingSleepers_);
 }
 
 void WorkerPool::Barrier() {
@@ -121,22 +131,20 @@ void WorkerPool::Barrier() {
   if (arrived_.fetch_add(1, std::memory_order_acq_rel) == participants_ - 1) {
     arrived_.store(0, std::memory_order_relaxed);
     barrierRound_.fetch_add(1, std::memory_order_seq_cst);
-    Wake(barrierRound_);
+    Wake(barrierRound_, barrierSleepers_);
     return;
   }
-  AwaitChange(barrierRound_, round);
+  AwaitChange(barrierRound_, round, barrierSleepers_);
 }
 
 void WorkerPool::Work(int participant) {
+  Call& call = calls_[static_cast<std::size_t>(participant)];
   std::uint32_t seen = 0;
   for (;;) {
-    seen = AwaitChange(generation_, seen);
+    seen = AwaitChange(call.Number, seen, call.Sleepers);
     if (stop_.load(std::memory_order_acquire)) return;
-    // A worker beyond this task's participants leaves it alone (a late one
-    // may even see it only after it ended) and waits for the next.
-    if (participant >= static_cast<int>(seen & ((1u << kParticipantBits) - 1))) continue;
     task_(context_, participant);
-    if (pending_.fetch_sub(1, std::memory_order_seq_cst) == 1) Wake(pending_);
+    if (pending_.fetch_sub(1, std::memory_order_seq_cst) == 1) Wake(pending_, pendingSleepers_);
   }
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // A fixed pool of threads that run one task together and are joined before
 // the caller goes on. The calling thread takes part as participant 0; a task
-// may take fewer participants than the pool has, and the others stay asleep.
+// may take fewer participants than the pool has, and the others stay asleep:
+// only the participants are woken.
 // Waits spin for a short bounded time (about 50 microseconds) before they
 // sleep: the tasks of a step are short, and an idle pool costs almost no CPU
 // (a sleeper looks at its word again every few milliseconds).
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -35,25 +37,24 @@ class WorkerPool {
 
  private:
   void Work(int participant);
-  template <typename T>
-  T AwaitChange(const std::atomic<T>& value, T old);
-  // Wakes the sleepers on `value`, after a change to it; no system call while
-  // nobody sleeps.
-  template <typename T>
-  void Wake(std::atomic<T>& value);
 
   int size_;
   std::vector<std::thread> threads_;
-  // Per Run: a count in the high bits (one more each time), the number of
-  // participants in the low kParticipantBits, read by the workers in one load.
-  static constexpr int kParticipantBits = 8;
-  std::atomic<std::uint32_t> generation_{0};
+  // What calls a worker into a task: a count of its calls, one more each
+  // Run it takes part in, with the count of its sleep on it; each on a cache
+  // line of its own, so that waiting for one does not slow down the others.
+  struct alignas(64) Call {
+    std::atomic<std::uint32_t> Number{0};
+    std::atomic<int> Sleepers{0};
+  };
+  std::unique_ptr<Call[]> calls_;  // by participant; [0] unused
   int participants_ = 1;  // of the task in progress; read only by its participants
-  std::atomic<int> pending_{0};               // workers still in the task
-  std::atomic<int> arrived_{0};               // participants at the barrier
+  alignas(64) std::atomic<int> pending_{0};  // workers still in the task
+  std::atomic<int> pendingSleepers_{0};
+  alignas(64) std::atomic<int> arrived_{0};  // participants at the barrier
   std::atomic<std::uint32_t> barrierRound_{0};
+  std::atomic<int> barrierSleepers_{0};
   std::atomic<bool> stop_{false};
-  std::atomic<int> sleepers_{0};  // threads asleep (or about to be) on any of the words
   Task task_ = nullptr;
   void* context_ = nullptr;
 };
