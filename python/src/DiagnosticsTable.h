@@ -16,7 +16,6 @@
 
 #include "Stepping.h"
 #include "analysis/ConservationValue.h"
-#include "analysis/Diagnostics.h"
 #include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
 #include "analysis/RunExtremes.h"
