@@ -9,6 +9,7 @@ order of their index.
 """
 
 import array
+import contextlib
 import csv
 import heapq
 import io
@@ -204,18 +205,15 @@ def _summary_problem(cells, at):
     return None
 
 
-def rewrite_rows(path, scan, header_text):
-    """Replaces `path` by its comment lines, `header_text` and the sound rows of
-    `scan` in run order; the old file stays whole until the new one is complete."""
-    order = sorted(range(len(scan._index)), key=scan._index.__getitem__)
-    temporary = f"{path}.resume-{os.getpid()}"
+@contextlib.contextmanager
+def _replacing(path, tag):
+    """A new file written beside `path` (as PATH.TAG-PID) that replaces it once
+    the block ends and its bytes are on disk; on any error it is removed and
+    `path` stays as it was."""
+    temporary = f"{path}.{tag}-{os.getpid()}"
     try:
-        with open(path, "rb") as old, open(temporary, "wb") as new:
-            new.write(scan.prelude)
-            new.write(header_text.encode("utf-8"))
-            for n in order:
-                old.seek(scan._offset[n])
-                new.write(old.read(scan._length[n]))
+        with open(temporary, "wb") as new:
+            yield new
             new.flush()
             os.fsync(new.fileno())
         os.replace(temporary, path)
@@ -223,6 +221,18 @@ def rewrite_rows(path, scan, header_text):
         if os.path.exists(temporary):
             os.remove(temporary)
         raise
+
+
+def rewrite_rows(path, scan, header_text):
+    """Replaces `path` by its comment lines, `header_text` and the sound rows of
+    `scan` in run order; the old file stays whole until the new one is complete."""
+    order = sorted(range(len(scan._index)), key=scan._index.__getitem__)
+    with _replacing(path, "resume") as new, open(path, "rb") as old:
+        new.write(scan.prelude)
+        new.write(header_text.encode("utf-8"))
+        for n in order:
+            old.seek(scan._offset[n])
+            new.write(old.read(scan._length[n]))
 
 
 def _rows_from(handle, stop):
@@ -238,19 +248,9 @@ def merge_in_order(path, rows_start, appended_at):
     """Puts the rows of `path` in run order where rows were appended at offset
     `appended_at` after rows already there from `rows_start`: two runs of rows,
     each in order, merged into a new file that replaces the old one."""
-    temporary = f"{path}.merge-{os.getpid()}"
-    try:
-        with open(path, "rb") as first, open(path, "rb") as second, \
-                open(temporary, "wb") as new:
-            new.write(first.read(rows_start))
-            second.seek(appended_at)
-            end = os.fstat(second.fileno()).st_size
-            for _, line in heapq.merge(_rows_from(first, appended_at), _rows_from(second, end)):
-                new.write(line)
-            new.flush()
-            os.fsync(new.fileno())
-        os.replace(temporary, path)
-    except BaseException:
-        if os.path.exists(temporary):
-            os.remove(temporary)
-        raise
+    with _replacing(path, "merge") as new, open(path, "rb") as first, open(path, "rb") as second:
+        new.write(first.read(rows_start))
+        second.seek(appended_at)
+        end = os.fstat(second.fileno()).st_size
+        for _, line in heapq.merge(_rows_from(first, appended_at), _rows_from(second, end)):
+            new.write(line)
