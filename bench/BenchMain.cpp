@@ -7,6 +7,7 @@
 #include "DiagnosticsBench.h"
 #include "RunTimes.h"
 #include "SlotSweepBench.h"
+#include "SummaryBench.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::fputs(orbenza::bench::SweepShares(reporter.Medians()).c_str(), stderr);
   std::fputs(orbenza::bench::DiagnosticsRatios(reporter.Medians()).c_str(), stderr);
+  std::fputs(orbenza::bench::SummaryRatios(reporter.Medians()).c_str(), stderr);
   return 0;
 }

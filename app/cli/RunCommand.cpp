@@ -231,6 +231,7 @@ int ExecuteRun(const ParsedArgs& args) {
 
   const int presentAtStart = run.PresentAtStart;
   StepEngine engine(request.Threads);
+  request.Outputs.UseEngine(engine);
   std::int32_t count = static_cast<std::int32_t>(run.Done);
   std::int64_t done = run.Done;
   std::optional<std::string> fault;

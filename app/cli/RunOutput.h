@@ -18,6 +18,7 @@
 
 #include "Options.h"
 #include "ResumeFile.h"
+#include "dynamics/StepEngine.h"
 #include "dynamics/StepSettings.h"
 #include "exchange/OutputHeader.h"
 #include "state/Errors.h"
@@ -52,6 +53,9 @@ class RunOutput {
     (void)settings;
     (void)origin;
   }
+  // Before the first step, after OnStart: the engine that steps the run, for an
+  // output that takes values of the steps themselves (the potential energy).
+  virtual void UseEngine(StepEngine& engine) { (void)engine; }
   // In place of OnStart for a run that goes on from a checkpoint: `state` is
   // the state after step `done`, `resume` what Flush recorded there (and the
   // run's own keys). The file is cut back to what it held at that step (read
@@ -128,6 +132,7 @@ class RunOutputList {
   // OnStart of every output, then the checkpoint of step 0, if one is asked for.
   void OnStart(const SimulationState& state, const StepSettings& settings,
                const exchange::OutputOrigin& origin);
+  void UseEngine(StepEngine& engine);
   void Resume(const SimulationState& state, const StepSettings& settings,
               const exchange::OutputOrigin& origin, const ResumeRecord& resume,
               std::int64_t done);

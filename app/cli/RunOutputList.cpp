@@ -24,6 +24,10 @@ void RunOutputList::Resume(const SimulationState& state, const StepSettings& set
   for (auto& output : outputs_) output->Resume(state, settings, origin, resume, done);
 }
 
+void RunOutputList::UseEngine(StepEngine& engine) {
+  for (auto& output : outputs_) output->UseEngine(engine);
+}
+
 void RunOutputList::AfterStep(const SimulationState& state, std::int64_t done) {
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     if (Dropped(i)) continue;

@@ -49,7 +49,11 @@ class SummaryOutput : public RunOutput {
     start_ = std::chrono::steady_clock::now();
   }
 
+  // The summary takes each state's quantities from the next step.
+  void UseEngine(StepEngine& engine) override { summary_->UseEngine(engine); }
+
   void Flush(ResumeRecord& resume) override {
+    if (last_ != nullptr) summary_->Settle(*last_);
     exchange::RunSummaryMemo memo = summary_->Memo();
     resume.Set("summary.present_at_start", std::to_string(memo.PresentAtStart));
     for (auto& [key, field] : MemoFields(memo)) resume.Set("summary." + key, *field);
@@ -60,7 +64,10 @@ class SummaryOutput : public RunOutput {
     resume.Set("summary.seconds", seconds);
   }
 
-  void AfterStep(const SimulationState& state, std::int64_t) override { summary_->AfterStep(state); }
+  void AfterStep(const SimulationState& state, std::int64_t) override {
+    summary_->AfterStep(state);
+    last_ = &state;  // the run's state, which a checkpoint right after records
+  }
 
   void Commit(const SimulationState& state, const RunEnd& end) override {
     const exchange::SummaryRow row = summary_->Finish(state, end.Faulted ? end.Fault : std::string(),
@@ -78,6 +85,7 @@ class SummaryOutput : public RunOutput {
   }
 
   std::string target_;
+  const SimulationState* last_ = nullptr;  // of the last AfterStep
   std::optional<exchange::RunSummary> summary_;
   std::optional<exchange::OutputOrigin> origin_;
   std::chrono::steady_clock::time_point start_;

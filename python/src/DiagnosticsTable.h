@@ -16,6 +16,7 @@
 
 #include "Stepping.h"
 #include "analysis/ConservationValue.h"
+#include "analysis/Diagnostics.h"
 #include "analysis/DiagnosticsValues.h"
 #include "analysis/EnergyError.h"
 #include "analysis/RunExtremes.h"

@@ -90,7 +90,7 @@ py::dict RunSummaryOf(const Configuration& config, std::int64_t steps, py::handl
   const bool signals = CallerRunsSignalHandlers();
   {
     py::gil_scoped_release release;
-    exchange::RunSummary summary(state, settings.Formula);
+    exchange::RunSummary summary(state, settings.Formula, &engine);
     SummaryObserver observer(summary);
     std::vector<AnnihilationEvent> events;
     const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include "analysis/Evaluate.h"
 #include "analysis/PairPotential.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::analysis {
 
@@ -95,20 +96,37 @@ struct PlainPass {
   bool Faulted = false;
 };
 
-PlainPass AllPlainly(const SimulationState& state, const FormulaSettings& settings,
-                     const Slots& slots, const PreparedSlots& prepared) {
+// Every quantity but the potential, plainly: the kinetic energy, momentum,
+// angular momentum and the centre's sums in one pass over the slots, each
+// summed in the order of its own function above, then the closest pair.
+PlainPass OthersPlainly(const ParticleTable& t, const std::vector<int>& present) {
   using Ops = ops::Plain;
-  const ParticleTable& t = state.Table;
   FlagScope scope;
   PlainPass p;
-  p.Kinetic = KineticOf<Ops>(t, slots.Present);
-  p.Potential = PotentialWith<Ops>(state, settings, slots, prepared);
-  p.Total = Ops::Add(p.Kinetic, p.Potential);
-  p.Momentum = SumOver<Ops>(slots.Present, t.Ux, t.Uy, t.Uz);
-  p.AngularMomentum = AngularMomentumOf<Ops>(t, slots.Present);
-  if (!slots.Present.empty()) p.Centre = CentreOf<Ops>(t, slots.Present);
-  if (slots.Present.size() > 1) p.Nearest = ClosestPair<Ops>(t, slots.Present);
-  // The values must be complete before the flags are read (see Evaluate.h).
+  Extended u2sum = 0;
+  Vector3 c;
+  for (int i : present) {
+    Extended u2 = Ops::Mul(t.Ux[i], t.Ux[i]);
+    u2 = Ops::Add(u2, Ops::Mul(t.Uy[i], t.Uy[i]));
+    u2 = Ops::Add(u2, Ops::Mul(t.Uz[i], t.Uz[i]));
+    u2sum = Ops::Add(u2sum, u2);
+    p.Momentum.X = Ops::Add(p.Momentum.X, t.Ux[i]);
+    p.Momentum.Y = Ops::Add(p.Momentum.Y, t.Uy[i]);
+    p.Momentum.Z = Ops::Add(p.Momentum.Z, t.Uz[i]);
+    Vector3& l = p.AngularMomentum;
+    l.X = Ops::Add(l.X, Ops::Sub(Ops::Mul(t.Y[i], t.Uz[i]), Ops::Mul(t.Z[i], t.Uy[i])));
+    l.Y = Ops::Add(l.Y, Ops::Sub(Ops::Mul(t.Z[i], t.Ux[i]), Ops::Mul(t.X[i], t.Uz[i])));
+    l.Z = Ops::Add(l.Z, Ops::Sub(Ops::Mul(t.X[i], t.Uy[i]), Ops::Mul(t.Y[i], t.Ux[i])));
+    c.X = Ops::Add(c.X, t.X[i]);
+    c.Y = Ops::Add(c.Y, t.Y[i]);
+    c.Z = Ops::Add(c.Z, t.Z[i]);
+  }
+  p.Kinetic = Ops::Mul(0.5L, u2sum);
+  if (!present.empty()) {
+    const Extended n = static_cast<Extended>(present.size());
+    p.Centre = Vector3{Ops::Div(c.X, n), Ops::Div(c.Y, n), Ops::Div(c.Z, n)};
+  }
+  if (present.size() > 1) p.Nearest = ClosestPair<Ops>(t, present);
   asm volatile("" : "+m"(p) : : "memory");
   p.Faulted = RaisedFaults() != 0;
   return p;
@@ -141,10 +159,9 @@ Outcome<Extended> PotentialEnergy(const SimulationState& state, const FormulaSet
 
 struct Diagnoser::Prepared {
   bool Valid = false;
-  FormulaSettings Settings;
   Slots Collected;
-  PreparedSlots Terms;
-  bool Faulted = false;  // preparing the terms plainly raised a fault flag
+  // Sums the potential with the step's own pair terms (StepEngine::PotentialOf).
+  std::unique_ptr<StepEngine> Engine;
 };
 
 Diagnoser::Diagnoser() : prepared_(std::make_unique<Prepared>()) {}
@@ -154,39 +171,81 @@ Diagnoser& Diagnoser::operator=(Diagnoser&&) noexcept = default;
 
 Diagnostics Diagnoser::operator()(const SimulationState& state, const FormulaSettings& settings) {
   Prepared& c = *prepared_;
-  if (!c.Valid || !(c.Settings == settings) || !SameSlots(state, c.Collected)) {
+  if (!c.Engine) c.Engine = std::make_unique<StepEngine>(1);
+  const StepEngine::Potential p = c.Engine->PotentialOf(state, settings);
+  if (p.Faults == 0) return (*this)(state, Outcome<Extended>::Of(p.Value));
+  // The potential faulted: evaluated again one operation at a time, to name its fault.
+  const Slots slots = CollectSlots(state);
+  return (*this)(state, Evaluate<Extended>([&](auto o) {
+                   return Potential<decltype(o)>(state, settings, slots);
+                 }));
+}
+
+Diagnostics Diagnoser::operator()(const SimulationState& state, Outcome<Extended> potential) {
+  Prepared& c = *prepared_;
+  if (!c.Valid || !SameSlots(state, c.Collected)) {
     c.Collected = CollectSlots(state);
-    c.Settings = settings;
-    FlagScope scope;
-    PrepareSlots<ops::Plain>(settings, c.Collected, c.Terms);
-    asm volatile("" : "+m"(c.Terms) : : "memory");
-    c.Faulted = RaisedFaults() != 0;
     c.Valid = true;
   }
   const Slots& slots = c.Collected;
-  if (!c.Faulted) {
-    const PlainPass p = AllPlainly(state, settings, slots, c.Terms);
-    if (!p.Faulted) {
-      Diagnostics d;
-      d.Present = static_cast<int>(slots.Present.size());
-      d.Kinetic = Outcome<Extended>::Of(p.Kinetic);
-      d.Potential = Outcome<Extended>::Of(p.Potential);
-      d.Total = Outcome<Extended>::Of(p.Total);
-      d.Momentum = Outcome<Vector3>::Of(p.Momentum);
-      d.AngularMomentum = Outcome<Vector3>::Of(p.AngularMomentum);
-      if (d.Present > 0) d.CentreOfMass = Outcome<Vector3>::Of(p.Centre);
-      if (d.Present > 1) {
-        d.MinDistance = Outcome<Extended>::Of(p.Nearest.R);
-        d.MinSlotI = p.Nearest.I;
-        d.MinSlotJ = p.Nearest.J;
-      }
-      return d;
-    }
+  const PlainPass p = OthersPlainly(state.Table, slots.Present);
+  if (p.Faulted) return detail::DiagnoseWith(state, slots, std::move(potential));
+  Diagnostics d;
+  d.Present = static_cast<int>(slots.Present.size());
+  d.Kinetic = Outcome<Extended>::Of(p.Kinetic);
+  d.Potential = std::move(potential);
+  d.Total = Sum(d.Kinetic, d.Potential);
+  d.Momentum = Outcome<Vector3>::Of(p.Momentum);
+  d.AngularMomentum = Outcome<Vector3>::Of(p.AngularMomentum);
+  if (d.Present > 0) d.CentreOfMass = Outcome<Vector3>::Of(p.Centre);
+  if (d.Present > 1) {
+    d.MinDistance = Outcome<Extended>::Of(p.Nearest.R);
+    d.MinSlotI = p.Nearest.I;
+    d.MinSlotJ = p.Nearest.J;
   }
-  // Some quantity faulted: each is evaluated on its own, to name its fault.
-  return detail::DiagnoseWith(state, slots, Evaluate<Extended>([&](auto o) {
-                                return Potential<decltype(o)>(state, settings, slots);
-                              }));
+  return d;
+}
+
+Diagnostics FromStep(const StepEngine::StartValues& v) {
+  const auto scalar = [](Extended value, int faults) {
+    return faults != 0 ? Outcome<Extended>::Failed(FaultMessage(faults))
+                       : Outcome<Extended>::Of(value);
+  };
+  const auto vector = [](const Extended (&value)[3], int faults) {
+    return faults != 0 ? Outcome<Vector3>::Failed(FaultMessage(faults))
+                       : Outcome<Vector3>::Of(Vector3{value[0], value[1], value[2]});
+  };
+  Diagnostics d;
+  d.Present = v.Present;
+  d.Kinetic = scalar(v.Kinetic, v.KineticFaults);
+  d.Potential = scalar(v.Energy.Value, v.Energy.Faults);
+  if (d.Kinetic.Ok() && d.Potential.Ok()) {
+    // The sum's fault as its flags would show it: overflow of two finite
+    // values, invalid for infinities of opposite signs; a NaN raises none.
+    const Extended k = *d.Kinetic.Value, u = *d.Potential.Value;
+    const Extended total = k + u;
+    int faults = 0;
+    if (std::isinf(total) && std::isfinite(k) && std::isfinite(u)) faults = FE_OVERFLOW;
+    if (std::isinf(k) && std::isinf(u) && std::signbit(k) != std::signbit(u)) faults = FE_INVALID;
+    d.Total = scalar(total, faults);
+  } else {
+    d.Total = d.Kinetic.Ok() ? d.Potential : d.Kinetic;
+  }
+  if (v.Kinematics) {
+    d.Momentum = vector(v.Momentum, v.MomentumFaults);
+    d.AngularMomentum = vector(v.AngularMomentum, v.AngularFaults);
+    if (d.Present > 0) d.CentreOfMass = vector(v.Centre, v.CentreFaults);
+  }
+  if (d.Present > 1) {
+    d.MinDistance = scalar(v.Energy.MinDistance, v.Energy.DistanceFaults);
+    if (d.MinDistance.Ok()) d.MinSlotI = v.Energy.MinI, d.MinSlotJ = v.Energy.MinJ;
+  }
+  return d;
+}
+
+Outcome<Extended> PotentialOutcome(Extended value, int faults) {
+  if (faults != 0) return Outcome<Extended>::Failed(FaultMessage(faults));
+  return Outcome<Extended>::Of(value);
 }
 
 Diagnostics Diagnose(const SimulationState& state, const FormulaSettings& settings) {

@@ -30,9 +30,51 @@ class PesPair {
 
   // T1, evaluated at most once for the pair.
   Extended T1() {
-    if (!haveT1_) t1_ = GroupT1(dist_, ModeSign(f_), pesConstant_);
+    if (!haveT1_) t1_ = GroupT1(dist_, ModeSign(f_), pesConstant_, t1Powers_);
     haveT1_ = true;
     return t1_;
+  }
+
+  // The radial function phi for one direction (base 0: j's parameters, 4:
+  // i's), (term1 + term6) + term2 + ((term3 + term4) + term5) with term1 =
+  // S s^(-(s^19)), term6 = -term6Constant q^(75/q) and terms 2 to 5 -g(B),
+  // -g(C), -g(D), -g(F), a group switched off counting 0. Reuses the powers
+  // that Sum(base) evaluated (call it first); of the terms it left out,
+  // evaluates those that can matter beside the largest one and leaves out the
+  // others. Faults of the terms evaluated here only are the caller's to
+  // separate from the step's.
+  Extended Phi(int base, Extended term6Constant) {
+    Extended largest = 0;
+    const auto note = [&largest](Extended v) {
+      if (std::isfinite(v) && std::fabs(v) > largest) largest = std::fabs(v);
+    };
+    Extended g[4] = {0, 0, 0, 0};
+    const bool used[4] = {!f_.Omit2, !f_.Omit35, !f_.Omit35, !f_.Omit35};
+    for (int k = 0; k < 4; ++k)
+      if (used[k] && havePe_[base + k]) note(g[k] = pe_[base + k]);
+    if (!f_.Omit16 && haveT1_) {
+      note(t1Powers_.sPower);
+      note(term6Constant * t1Powers_.qPower);
+    }
+    for (int k = 0; k < 4; ++k) {
+      if (!used[k] || havePe_[base + k]) continue;
+      g[k] = Missing(boundable_ && Bounds(base + k).bounded ? Bounds(base + k).lnPe : kNoBound,
+                     largest,
+                     [&] { return PowerOf(base + k); });
+      note(g[k]);
+    }
+    Extended group16 = 0;
+    if (!f_.Omit16) {
+      // At a boundable distance s^(-(s^19)) is +0 (see GroupT1).
+      if (!haveT1_ && !(boundable_ && Negligible(LnBoundTerm6(dist_), largest))) T1();
+      const Extended term1 = ModeSign(f_) * (haveT1_ ? t1Powers_.sPower : 0.0L);
+      const Extended term6 = -(term6Constant * (haveT1_ ? t1Powers_.qPower : 0.0L));
+      group16 = term1 + term6;
+    }
+    const Extended group2 = used[0] ? -g[0] : 0.0L;
+    Extended group35 = 0;
+    if (!f_.Omit35) group35 = (-g[1] - g[2]) - g[3];
+    return (group16 + group2) + group35;
   }
 
   // The sum of the groups for one direction: base 0 for j acting on i, 4 for
@@ -51,7 +93,7 @@ class PesPair {
                                : T1() + T2;
     if (f_.Omit35) return sum12 + 0.0L;
     const double lnBoundT3 = boundable_ && std::isfinite(sum12) && sum12 != 0
-                                 ? LnBoundT3(terms_ + base + 1, dist_, lnR_)
+                                 ? LnBoundT3Of(base)
                                  : kNoBound;
     if (Negligible(lnBoundT3, sum12)) return sum12;
     return sum12 + GroupT3(base);
@@ -64,10 +106,57 @@ class PesPair {
       int same = -1;
       for (int m = 0; m < 8 && same < 0; ++m)
         if (m != k && have_[m] && SameParameter(values_[m], values_[k])) same = m;
-      g_[k] = same >= 0 ? g_[same] : fast::G(*terms_[k], dist_, inv2_);
+      if (same >= 0) {
+        g_[k] = g_[same];
+        pe_[k] = pe_[same];
+      } else {
+        g_[k] = fast::G(*terms_[k], dist_, inv2_, pe_[k]);
+      }
       have_[k] = true;
+      havePe_[k] = true;
     }
     return g_[k];
+  }
+
+  // BoundsOfG of parameter k at the pair's distance, computed once.
+  const GBounds& Bounds(int k) {
+    if (!haveBounds_[k]) {
+      int same = -1;
+      for (int m = 0; m < 8 && same < 0; ++m)
+        if (m != k && haveBounds_[m] && SameParameter(values_[m], values_[k])) same = m;
+      bounds_[k] = same >= 0 ? bounds_[same] : BoundsOfG(*terms_[k], dist_);
+      haveBounds_[k] = true;
+    }
+    return bounds_[k];
+  }
+
+  // |T3| = |G(C) + G(D) + G(F)| of the direction `base`, bounded by three
+  // times the largest |G|.
+  double LnBoundT3Of(int base) {
+    double largest = -kNoBound;
+    for (int k = 1; k < 4; ++k) largest = std::fmax(largest, LnBoundG(Bounds(base + k), lnR_));
+    return kLn3 + largest;
+  }
+
+  // g of parameter k = p^e, from G when that was evaluated, else on its own.
+  Extended PowerOf(int k) {
+    if (!havePe_[k]) {
+      int same = -1;
+      for (int m = 0; m < 8 && same < 0; ++m)
+        if (m != k && havePe_[m] && SameParameter(values_[m], values_[k])) same = m;
+      pe_[k] = same >= 0 ? pe_[same] : fast::Pe(*terms_[k], dist_).pe;
+      havePe_[k] = true;
+    }
+    return pe_[k];
+  }
+
+  // A term of phi that Sum left out: its value, or 0 when its bound `lnBound`
+  // lies below a quarter of the last place of `largest`, the largest term of
+  // phi known so far (0 when none is).
+  template <typename Fn>
+  Extended Missing(double lnBound, Extended largest, Fn value) {
+    if (boundable_ && Negligible(lnBound, largest)) return 0;
+    return value();
   }
 
   // T3 = (-G(C) - G(D)) - G(F); a G too small to change the difference so far
@@ -76,7 +165,7 @@ class PesPair {
     Extended sum = -G(base + 1);
     for (int k = 2; k < 4; ++k) {
       const bool skip = boundable_ && std::isfinite(sum) && sum != 0 && !have_[base + k] &&
-                        Negligible(LnBoundG(*terms_[base + k], dist_, lnR_), sum);
+                        Negligible(LnBoundG(Bounds(base + k), lnR_), sum);
       if (!skip) sum = sum - G(base + k);
     }
     return sum;
@@ -93,8 +182,13 @@ class PesPair {
   const double lnBoundT1_;
   bool haveT1_ = false;
   Extended t1_ = 0;
+  T1Powers t1Powers_;
   Extended g_[8];
   bool have_[8] = {};
+  Extended pe_[8];
+  bool havePe_[8] = {};
+  GBounds bounds_[8];
+  bool haveBounds_[8] = {};
 };
 
 }  // namespace orbenza::fast

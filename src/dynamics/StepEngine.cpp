@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cfenv>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -36,6 +37,14 @@ Extended PesConstant() {
   return Power(ten, exponent) * 125.0L * law::kQ * 75.0L;
 }
 
+// Power(10, -14) * 125: the constant of the radial function's term 6.
+Extended Term6Constant() {
+  FlagScope scope;
+  volatile Extended ten = 10;
+  volatile Extended exponent = -14;
+  return Power(ten, exponent) * 125.0L;
+}
+
 // Both values of an ordered pair: `ji` for j acting on i (with j's parameter),
 // `ij` for i acting on j; computed once when the parameters agree.
 template <typename Fn>
@@ -66,12 +75,16 @@ struct StepEngine::Impl {
         pool(ChooseThreads(threads)),
         tuner(pool.Size()),
         pesConstant(PesConstant()),
-        r(kSide * kSide),
-        rInv2(kSide * kSide),
-        oneMinusLnR(kSide * kSide),
-        termOnFirst(kSide * kSide),
-        termOnSecond(kSide * kSide),
+        term6Constant(Term6Constant()),
+        r(Table()),
+        rInv2(Table()),
+        oneMinusLnR(Table()),
+        termOnFirst(Table()),
+        termOnSecond(Table()),
+        phiOnFirst(Table()),
+        phiOnSecond(Table()),
         faults(static_cast<std::size_t>(pool.Size())),
+        potentialFaults(static_cast<std::size_t>(pool.Size())),
         leapfrog(CoefficientsOf(Integrator::Leapfrog)),
         yoshida4(CoefficientsOf(Integrator::Yoshida4)) {}
 
@@ -90,17 +103,46 @@ struct StepEngine::Impl {
   WorkerPool pool;
   ThreadTuner tuner;
   const Extended pesConstant;
+  const Extended term6Constant;
   // Per slot: the G values' parameter terms for B, C, D, F.
   fast::ParamTerms params[kSide][4];
   // Per pair of slots i < j, at [i][j]: r, r^-2, 1 - ln r, and the ordered
   // terms of j acting on i and of i acting on j (E: exp(-B/r); PE: r^(B/r);
   // PES: (T1 + T2) + T3, with the acting slot's parameters). Each pair writes
   // only its own entries of row i.
-  std::vector<Extended> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
+  // Left uninitialised: an entry is read only after its pair wrote it, and a
+  // small system touches few of them, which keeps an engine cheap to make.
+  static std::unique_ptr<Extended[]> Table() { return std::unique_ptr<Extended[]>(new Extended[kSide * kSide]); }
+  std::unique_ptr<Extended[]> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
+  // PES with potentialPass: phi of j (on i) and of i (on j) per pair, as above.
+  std::unique_ptr<Extended[]> phiOnFirst, phiOnSecond;
   // Per slot: the new velocity and position, committed once the step is sound.
   checked::Motion motion[kSide];
   // Per participant: the fault flags its share of the step raised.
   std::vector<int> faults;
+  // Per participant: the fault flags of the terms only the potential needs.
+  std::vector<int> potentialFaults;
+
+  // Whether steps sum the potential of their start (SetPotentialOn); whether
+  // the evaluation in progress does (potentialPass) and whether it only makes
+  // the pair terms (pairsOnly, for PotentialOf).
+  bool potentialOn = false;
+  bool kinematicsOn = true;  // the start values include momenta, angular momentum, centre
+  bool potentialPass = false;
+  bool pairsOnly = false;
+  // The potential of the last evaluation made with potentialPass.
+  Potential lastPotential;
+  // The potential of the last step's start, while valid.
+  std::optional<Potential> started;
+  // Under Leapfrog and Yoshida4, the potential at the positions of the kept
+  // evaluation, when it was summed.
+  std::optional<Potential> keptPotential;
+  // The potential of the start of the step in progress, once summed.
+  std::optional<Potential> stepStart;
+  // The start values of the last step, with `started`.
+  StartValues startValues;
+  // The kinematic quantities of the committed state into startValues.
+  void StartSums();
 
   // The positions the pair terms and the sums read: the committed X, Y, Z, or
   // a stage of a Leapfrog or Yoshida4 step.
@@ -119,8 +161,20 @@ struct StepEngine::Impl {
 
   const SchemeCoefficients leapfrog, yoshida4;
 
-  // The law at `pos` into acc[]: the fault flags raised.
+  // The law at `pos` into acc[]: the fault flags raised. With potentialPass
+  // also the potential at `pos` into lastPotential.
   int Evaluate();
+  // The potential from the pair tables of the evaluation just made.
+  Potential SumPotential() const;
+  // phi of slot j's parameters and i's for the pair of u = At(i, j), i < j.
+  Extended PhiOfFirst(std::size_t u) const;
+  Extended PhiOfSecond(std::size_t u) const;
+  bool SamePhi(int i, int j) const;
+  // With potentialPass, before the pool runs: phiClassOf[n], the first n' <= n
+  // with the phi of present[n], and presentIndex[slot] = n.
+  void ClassifySlots();
+  int phiClassOf[kSlotCount] = {};
+  int presentIndex[kSide] = {};
   // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
   bool SchemeStep();
   bool KeptMatches() const;
@@ -135,8 +189,8 @@ struct StepEngine::Impl {
   void Work(int participant);
   // PES only: params of the present slots present[first..last-1].
   void SlotTerms(int first, int last);
-  void PairTermsOf(int i, int j);
-  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij);
+  void PairTermsOf(int i, int j, int participant);
+  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij, int participant);
   void Pairs(int participant);
   // The sums of the law on present[first..last-1]; with kEuler the Euler step
   // into motion[], else the sums into acc[].
@@ -153,7 +207,12 @@ void StepEngine::Impl::Work(int participant) {
     if (n >= 2) SlotTerms(slotFirst, slotLast);
     pool.Barrier();
   }
+  potentialFaults[static_cast<std::size_t>(participant)] = 0;
   Pairs(participant);
+  if (pairsOnly) {
+    faults[static_cast<std::size_t>(participant)] = RaisedFaults();
+    return;
+  }
   pool.Barrier();
   switch (settings.Formula.Formula) {
     case FormulaKind::E:
@@ -197,12 +256,12 @@ void StepEngine::Impl::Pairs(int participant) {
   long index = 0;
   for (int a = 0; a < presentCount - 1; ++a) {
     for (int b = a + 1; b < presentCount; ++b, ++index) {
-      if ((index / kBlock) % parts == participant) PairTermsOf(present[a], present[b]);
+      if ((index / kBlock) % parts == participant) PairTermsOf(present[a], present[b], participant);
     }
   }
 }
 
-void StepEngine::Impl::PairTermsOf(int i, int j) {
+void StepEngine::Impl::PairTermsOf(int i, int j, int participant) {
   const ParticleTable& t = state->Table;  // parameters
   const FormulaSettings& f = settings.Formula;
   const SlotArray<Extended>& x = *pos[0];
@@ -231,17 +290,25 @@ void StepEngine::Impl::PairTermsOf(int i, int j) {
       break;
     }
     case FormulaKind::PES:
-      PesTerms(i, j, dist, ji, ij);
+      PesTerms(i, j, dist, ji, ij, participant);
       break;
   }
 }
 
-void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij) {
+void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij,
+                                int participant) {
   const ParticleTable& t = state->Table;
   const FormulaSettings& f = settings.Formula;
   if (f.Omit2 && f.Omit35) {
-    ji = (f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant)) + 0.0L + 0.0L;
+    fast::T1Powers powers;
+    ji = (f.Omit16 ? 0.0L : fast::GroupT1(dist, ModeSign(f), pesConstant, powers)) + 0.0L + 0.0L;
     ij = ji;
+    if (potentialPass) {
+      const Extended group16 =
+          f.Omit16 ? 0.0L : ModeSign(f) * powers.sPower + -(term6Constant * powers.qPower);
+      phiOnFirst[At(i, j)] = (group16 + 0.0L) + 0.0L;
+      phiOnSecond[At(i, j)] = phiOnFirst[At(i, j)];
+    }
     return;
   }
   const Extended values[8] = {t.B[j], t.C[j], t.D[j], t.F[j], t.B[i], t.C[i], t.D[i], t.F[i]};
@@ -251,6 +318,20 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
   fast::PesPair pair(f, dist, pesConstant, values, terms);
   ji = pair.Sum(0);
   ij = pair.Sum(4);
+  if (potentialPass) {
+    // The terms evaluated for the potential alone may raise flags that the
+    // step's did not: those are the potential's, taken off the step's.
+    const int before = RaisedFaults();
+    phiOnFirst[At(i, j)] = pair.Phi(0, term6Constant);
+    // Equal phi: the sum reads phi_j alone.
+    if (phiClassOf[presentIndex[i]] != phiClassOf[presentIndex[j]])
+      phiOnSecond[At(i, j)] = pair.Phi(4, term6Constant);
+    const int added = RaisedFaults() & ~before;
+    if (added != 0) {
+      potentialFaults[static_cast<std::size_t>(participant)] |= added;
+      std::feclearexcept(added);
+    }
+  }
 }
 
 template <FormulaKind kFormula, bool kEuler>
@@ -322,12 +403,234 @@ int StepEngine::PoolSize(int threads) { return ChooseThreads(threads); }
 
 int StepEngine::LastStepThreads() const { return impl_->parts; }
 
+void StepEngine::SetPotentialOn(bool on, bool kinematics) {
+  impl_->potentialOn = on;
+  impl_->kinematicsOn = kinematics;
+}
+
+bool StepEngine::PotentialOn() const { return impl_->potentialOn; }
+
+std::optional<StepEngine::Potential> StepEngine::StartPotential() const { return impl_->started; }
+
+std::optional<StepEngine::StartValues> StepEngine::StartQuantities() const {
+  if (!impl_->started) return std::nullopt;
+  return impl_->startValues;
+}
+
+StepEngine::Potential StepEngine::PotentialOf(const SimulationState& state,
+                                              const FormulaSettings& formula) {
+  Impl& m = *impl_;
+  const ParticleTable& t = state.Table;
+  m.state = const_cast<SimulationState*>(&state);  // the pair terms only read it
+  m.settings.Formula = formula;
+  m.presentCount = 0;
+  ForEachPresentSlot(state, [&m](int i) {
+    m.presentIndex[i] = m.presentCount;
+    m.present[m.presentCount++] = i;
+  });
+  // The threads of the last step (the tuner is asked about steps only).
+  if (m.fixedThreads) m.parts = m.pool.Size();
+  m.pos[0] = &t.X;
+  m.pos[1] = &t.Y;
+  m.pos[2] = &t.Z;
+  FlagScope scope;
+  m.pairsOnly = true;
+  m.potentialPass = true;
+  m.ClassifySlots();
+  m.pool.Run(&Impl::Task, &m, m.parts);
+  m.pairsOnly = false;
+  m.potentialPass = false;
+  Potential result = m.SumPotential();
+  for (int p = 0; p < m.parts; ++p) result.Faults |= m.faults[static_cast<std::size_t>(p)];
+  return result;
+}
+
 int StepEngine::Impl::Evaluate() {
   evaluateOnly = true;
+  if (potentialPass) ClassifySlots();
   pool.Run(&Impl::Task, this, parts);
   int raised = 0;
   for (int p = 0; p < parts; ++p) raised |= faults[static_cast<std::size_t>(p)];
+  if (potentialPass) {
+    lastPotential = SumPotential();
+    ClearFlags();  // the sum's flags are no fault of the step
+  }
   return raised;
+}
+
+Extended StepEngine::Impl::PhiOfFirst(std::size_t u) const {
+  switch (settings.Formula.Formula) {
+    case FormulaKind::E:
+      return termOnFirst[u];
+    case FormulaKind::PE:
+      return -termOnFirst[u];
+    case FormulaKind::PES:
+      break;
+  }
+  return phiOnFirst[u];
+}
+
+Extended StepEngine::Impl::PhiOfSecond(std::size_t u) const {
+  switch (settings.Formula.Formula) {
+    case FormulaKind::E:
+      return termOnSecond[u];
+    case FormulaKind::PE:
+      return -termOnSecond[u];
+    case FormulaKind::PES:
+      break;
+  }
+  return phiOnSecond[u];
+}
+
+void StepEngine::Impl::ClassifySlots() {
+  for (int a = 0; a < presentCount; ++a) {
+    phiClassOf[a] = a;
+    for (int c = 0; c < a; ++c) {
+      if (phiClassOf[c] != c || !SamePhi(present[c], present[a])) continue;
+      phiClassOf[a] = c;
+      break;
+    }
+  }
+}
+
+bool StepEngine::Impl::SamePhi(int i, int j) const {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  if (f.Formula != FormulaKind::PES) return fast::SameParameter(t.B[i], t.B[j]);
+  if (!f.Omit2 && !fast::SameParameter(t.B[i], t.B[j])) return false;
+  if (!f.Omit35 && !(fast::SameParameter(t.C[i], t.C[j]) && fast::SameParameter(t.D[i], t.D[j]) &&
+                     fast::SameParameter(t.F[i], t.F[j])))
+    return false;
+  return true;
+}
+
+void StepEngine::Impl::StartSums() {
+  const ParticleTable& t = state->Table;
+  StartValues& v = startValues;
+  v.Present = presentCount;
+  v.Kinematics = kinematicsOn;
+  v.KineticFaults = v.MomentumFaults = v.AngularFaults = v.CentreFaults = 0;
+  // Each quantity summed over ascending slots in the order of the
+  // diagnostics' own functions; `take` picks the quantities (kinetic energy,
+  // momentum, angular momentum, centre).
+  const auto sums = [&](const bool (&take)[4]) {
+    Extended u2sum = 0;
+    Extended p[3] = {0, 0, 0}, l[3] = {0, 0, 0}, c[3] = {0, 0, 0};
+    for (int n = 0; n < presentCount; ++n) {
+      const int i = present[n];
+      const Extended ux = t.Ux[i], uy = t.Uy[i], uz = t.Uz[i];
+      if (take[0]) {
+        Extended u2 = ux * ux;
+        u2 = u2 + uy * uy;
+        u2 = u2 + uz * uz;
+        u2sum = u2sum + u2;
+      }
+      if (take[1]) {
+        p[0] = p[0] + ux;
+        p[1] = p[1] + uy;
+        p[2] = p[2] + uz;
+      }
+      if (take[2] || take[3]) {
+        const Extended x = t.X[i], y = t.Y[i], z = t.Z[i];
+        if (take[2]) {
+          l[0] = l[0] + (y * uz - z * uy);
+          l[1] = l[1] + (z * ux - x * uz);
+          l[2] = l[2] + (x * uy - y * ux);
+        }
+        if (take[3]) {
+          c[0] = c[0] + x;
+          c[1] = c[1] + y;
+          c[2] = c[2] + z;
+        }
+      }
+    }
+    if (take[0]) v.Kinetic = 0.5L * u2sum;
+    for (int a = 0; a < 3; ++a) {
+      if (take[1]) v.Momentum[a] = p[a];
+      if (take[2]) v.AngularMomentum[a] = l[a];
+    }
+    if (take[3] && presentCount > 0) {
+      const Extended count = static_cast<Extended>(presentCount);
+      for (int a = 0; a < 3; ++a) v.Centre[a] = c[a] / count;
+    }
+    // The values must be complete before the flags are read.
+    asm volatile("" : "+m"(v));
+  };
+  ClearFlags();
+  const bool k = kinematicsOn;
+  const bool all[4] = {true, k, k, k};
+  sums(all);
+  if (RaisedFaults() == 0) return;
+  // Some quantity faulted: each again on its own, for its own flags.
+  int* const faultsOf[4] = {&v.KineticFaults, &v.MomentumFaults, &v.AngularFaults,
+                            &v.CentreFaults};
+  for (int q = 0; q < 4; ++q) {
+    if (!all[q]) continue;
+    ClearFlags();
+    const bool one[4] = {q == 0, q == 1, q == 2, q == 3};
+    sums(one);
+    *faultsOf[q] = RaisedFaults();
+  }
+  ClearFlags();
+}
+
+StepEngine::Potential StepEngine::Impl::SumPotential() const {
+  const ParticleTable& t = state->Table;
+  const FormulaSettings& f = settings.Formula;
+  // Called within the scope of the step or of PotentialOf, right after the
+  // pool's run: this thread's flags are then those its share of the run
+  // raised, already recorded, and none in a sound evaluation, so those read
+  // after the sum are the sum's (the caller clears them where more follows).
+  Potential result;
+  for (int p = 0; p < parts; ++p) result.Faults |= potentialFaults[static_cast<std::size_t>(p)];
+  // Per present slot, the first present slot with the same phi and A.
+  const int* const phiClass = phiClassOf;
+  int bothClass[kSlotCount];
+  for (int a = 0; a < presentCount; ++a) {
+    const int i = present[a];
+    bothClass[a] = a;
+    for (int c = phiClass[a]; c < a; ++c) {
+      if (bothClass[c] != c || phiClass[c] != phiClass[a] ||
+          !fast::SameParameter(t.A[present[c]], t.A[i]))
+        continue;
+      bothClass[a] = c;
+      break;
+    }
+  }
+  Extended sum = 0;
+  for (int a = 0; a + 1 < presentCount; ++a) {
+    const int i = present[a];
+    for (int b = a + 1; b < presentCount; ++b) {
+      const int j = present[b];
+      const std::size_t u = At(i, j);
+      // As an ordered comparison would, a NaN distance raises invalid for
+      // the smallest distance, not for the potential.
+      if (result.MinI != 0 && (std::isnan(r[u]) || std::isnan(result.MinDistance)))
+        result.DistanceFaults = FE_INVALID;
+      if (result.MinI == 0 || std::isless(r[u], result.MinDistance)) {
+        result.MinDistance = r[u];
+        result.MinI = i;
+        result.MinJ = j;
+      }
+      const Extended phiJ = PhiOfFirst(u);
+      const Extended k = PairSign(i, j, f);
+      const bool samePhi = phiClass[a] == phiClass[b];
+      Extended pair;
+      if (bothClass[a] == bothClass[b]) {
+        // (A phi + A phi) / 2 is A phi exactly, without the overflow of the sum.
+        pair = -k * (t.A[j] * phiJ);
+      } else {
+        const Extended phiI = samePhi ? phiJ : PhiOfSecond(u);
+        pair = -k * ((t.A[j] * phiJ + t.A[i] * phiI) / 2);
+      }
+      sum = sum + pair;
+    }
+  }
+  result.Value = sum;
+  // The sum must be complete before the flags are read.
+  asm volatile("" : "+m"(sum) : : "memory");
+  result.Faults |= RaisedFaults();
+  return result;
 }
 
 bool StepEngine::Impl::KeptMatches() const {
@@ -359,13 +662,20 @@ bool StepEngine::Impl::SchemeStep() {
   const SchemeCoefficients& c = settings.Scheme == Integrator::Leapfrog ? leapfrog : yoshida4;
   const Extended dt = state->Dt;
   int raised = 0;
-  if (!(keptValid && KeptMatches())) {
+  // A kept evaluation made without the potential serves only while none is asked for.
+  if (!(keptValid && KeptMatches() && (!potentialOn || keptPotential))) {
     pos[0] = &t.X;
     pos[1] = &t.Y;
     pos[2] = &t.Z;
+    potentialPass = potentialOn;
     raised |= Evaluate();
+    potentialPass = false;
+    if (potentialOn) stepStart = lastPotential;
+  } else if (potentialOn) {
+    stepStart = keptPotential;
   }
   keptValid = false;
+  keptPotential.reset();
   for (int s = 0; s < c.Stages; ++s) {
     const Extended kick = c.Kick[s] * dt;
     const Extended drift = c.Drift[s] * dt;
@@ -387,7 +697,12 @@ bool StepEngine::Impl::SchemeStep() {
     pos[0] = &stage[0];
     pos[1] = &stage[1];
     pos[2] = &stage[2];
+    // The last stage is at the positions committed: its potential is that of
+    // the next step's start.
+    potentialPass = potentialOn && s == c.Stages - 1;
     raised |= Evaluate();
+    if (potentialPass) keptPotential = lastPotential;
+    potentialPass = false;
   }
   const Extended kick = c.Kick[c.Stages] * dt;
   for (int n = 0; n < presentCount; ++n) {
@@ -406,13 +721,18 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   m.settings = settings;
   m.cool = CoolFactor(settings.Cool);
   m.presentCount = 0;
-  ForEachPresentSlot(state, [&m](int i) { m.present[m.presentCount++] = i; });
+  ForEachPresentSlot(state, [&m](int i) {
+    m.presentIndex[i] = m.presentCount;
+    m.present[m.presentCount++] = i;
+  });
   m.parts =
       m.fixedThreads ? m.pool.Size() : m.tuner.Choose(settings.Formula.Formula, m.presentCount);
   const bool timed = !m.fixedThreads && m.tuner.Timed();
   const auto start =
       timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   const bool euler = settings.Scheme == Integrator::Euler;
+  m.started.reset();
+  m.stepStart.reset();
 
   bool sound = true;
   {
@@ -422,13 +742,19 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
       m.pos[1] = &t.Y;
       m.pos[2] = &t.Z;
       m.evaluateOnly = false;
+      m.potentialPass = m.potentialOn;
+      if (m.potentialPass) m.ClassifySlots();
       m.pool.Run(&Impl::Task, &m, m.parts);
+      m.potentialPass = false;
       int raised = 0;
       for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
       sound = raised == 0;
+      if (m.potentialOn) m.stepStart = m.SumPotential();
     } else {
       sound = m.SchemeStep();
     }
+    // The start's quantities, from the committed state before it is replaced.
+    if (sound && m.potentialOn) m.StartSums();
     if (!sound) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.
@@ -469,6 +795,8 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   // The last evaluation was made at the committed positions: the next step
   // starts from it while nothing changes in between (annihilation included).
   if (!euler && sound) m.Keep();
+  m.started = m.stepStart;
+  if (m.started) m.startValues.Energy = *m.started;
 
   if (state.AnnEnabled != 0) {
     FlagScope scope;  // the coordinate differences leave the caller's flags alone too

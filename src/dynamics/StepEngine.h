@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "dynamics/StepSettings.h"
 #include "state/SimulationState.h"
@@ -39,6 +40,58 @@ class StepEngine {
   // after the last complete step and the working copies are reset to them.
   // Allocates nothing. Any Dt is accepted, zero and negative included.
   void Step(SimulationState& state, const StepSettings& settings, std::int32_t& count);
+
+  // The potential energy of a configuration, summed from the step's own pair
+  // terms: -k (A[j] phi_j(r) + A[i] phi_i(r)) / 2 over the present pairs i < j
+  // in ascending order, serially, so the same for any number of threads; the
+  // pair's value is -k A phi exactly when both slots' phi and A agree. phi is
+  // exp(-B/r) under E, -r^(B/r) under PE, and under PES (term1 + term6) +
+  // term2 + ((term3 + term4) + term5) of the six-term radial function, from the
+  // powers the step evaluates; a term the step leaves out is evaluated unless
+  // it lies below a quarter of the last place of the pair's largest term.
+  // `Faults` holds the fault flags its evaluation raised (0: `Value` is sound).
+  struct Potential {
+    Extended Value = 0;
+    int Faults = 0;
+    // The smallest pair distance and its pair (lowest i, then j, on a tie;
+    // 0 with fewer than two slots), from the same distances.
+    Extended MinDistance = 0;
+    int MinI = 0, MinJ = 0;
+    int DistanceFaults = 0;  // of comparing the distances
+  };
+
+  // The quantities of the state a step started from, taken in one pass over
+  // the present slots before the commit (all masses 1): 0.5 sum |u|^2, sum u,
+  // sum x cross u, the mean position, each summed over ascending slots, and
+  // the potential; without `Kinematics` only the energies and the smallest
+  // distance. Each quantity's fault flags are its own (0: sound).
+  struct StartValues {
+    int Present = 0;
+    bool Kinematics = true;
+    Potential Energy;
+    Extended Kinetic = 0;
+    Extended Momentum[3] = {}, AngularMomentum[3] = {}, Centre[3] = {};
+    int KineticFaults = 0, MomentumFaults = 0, AngularFaults = 0, CentreFaults = 0;
+  };
+
+  // Off by default. When on, every step also sums the potential energy of the
+  // positions it starts from (StartPotential) and takes the other quantities
+  // of its start (StartQuantities; the momenta, angular momentum and centre
+  // only with `kinematics`), at the cost of a few multiplications per pair and
+  // one pass over the slots; the step's own results are the same either way.
+  void SetPotentialOn(bool on, bool kinematics = true);
+  bool PotentialOn() const;
+  // With the potential on, after a step that completed: the potential of the
+  // state that step started from (the state as after the previous step and
+  // whatever happened in between). Empty before the first such step and after
+  // a step that faulted.
+  std::optional<Potential> StartPotential() const;
+  // The same step's start values, with the potential.
+  std::optional<StartValues> StartQuantities() const;
+  // The potential of `state` under `formula` on its own, with the same pair
+  // terms and the same sum as StartPotential. Changes no state and leaves the
+  // caller's floating-point flags alone.
+  Potential PotentialOf(const SimulationState& state, const FormulaSettings& formula);
 
   // The size of the pool: the most threads a step takes.
   int Threads() const;

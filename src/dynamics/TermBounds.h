@@ -47,21 +47,36 @@ inline double LnBoundT1(Extended r) {
   return lnC - 2.0 * lnQ + std::log(std::fabs(1.0 - lnQ) + 1e-9) + exponent + slack;
 }
 
-// |G(P)| at a boundable distance r (lnR = ln r).
-inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
+// |125 * 10^-14 * q^(75/q)|, the radial function's term 6, at a boundable distance.
+inline double LnBoundTerm6(Extended r) {
+  const double q = 0.09 * static_cast<double>(r);
+  const double lnC = -27.4;  // ln(125 * 10^-14) = -27.408, rounded up
+  const double exponent = 75.0 / q * std::log(q);
+  return lnC + exponent + 1e-6 * std::fabs(exponent) + 1.0;
+}
+
+// Bounds of the parts of G(P) at a boundable distance: ln p, ln |w|, ln |ln p|
+// and ln |p^e|; `bounded` is false where there is no bound.
+struct GBounds {
+  bool bounded = false;
+  double lnP = 0, lnW = 0, lnAbsLnP = 0, lnPe = 0;
+};
+
+inline GBounds BoundsOfG(const ParamTerms& t, Extended r) {
+  GBounds b;
   const auto positive = [](Extended v) { return std::isfinite(v) && v > 0; };
   if (!positive(t.ratioP) || !positive(t.ratioE) || !positive(t.ratioEInv) || !positive(t.ratioK))
-    return kNoBound;
+    return b;
   const Extended p = t.ratioP * r;
-  if (!(p > 1e-300L && p < 1e300L)) return kNoBound;
+  if (!(p > 1e-300L && p < 1e300L)) return b;
   const double lnP = std::log(static_cast<double>(p));
-  if (std::fabs(lnP) > 300.0) return kNoBound;
+  if (std::fabs(lnP) > 300.0) return b;
   // ln |w| and the sign of w = 2.5 - p^20.
   double lnW;
   double signW;
   if (20.0 * lnP < 700.0) {
     const double w = 2.5 - std::exp(20.0 * lnP);
-    if (std::fabs(w) < 1e-3) return kNoBound;
+    if (std::fabs(w) < 1e-3) return b;
     lnW = std::log(std::fabs(w));
     signW = w > 0 ? 1.0 : -1.0;
   } else {
@@ -74,7 +89,7 @@ inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
   const double lnAbsLnP = std::log(std::fabs(lnP) + 1e-15);
   double lnPe;  // ln p^e = e ln p, bounded above
   if (lnAbsE + lnAbsLnP > 700.0) {
-    if (signW * lnP > 0 || std::fabs(lnP) < 1e-10) return kNoBound;
+    if (signW * lnP > 0 || std::fabs(lnP) < 1e-10) return b;
     lnPe = -1e300;
   } else {
     const double magnitude = std::exp(lnAbsE + lnAbsLnP);
@@ -84,6 +99,14 @@ inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
       lnPe = -magnitude * (1 - 1e-6) + 1e-9;
     }
   }
+  b = {true, lnP, lnW, lnAbsLnP, lnPe};
+  return b;
+}
+
+// |G(P)| at a boundable distance r (lnR = ln r), from BoundsOfG at r.
+inline double LnBoundG(const GBounds& b, double lnR) {
+  if (!b.bounded) return kNoBound;
+  const double lnP = b.lnP, lnW = b.lnW, lnAbsLnP = b.lnAbsLnP, lnPe = b.lnPe;
   // left = (1 - ln p) w r^-2 (0.1029/P)^-1, with (0.1029/P)^-1 = 10 r / p;
   // right = ln p p^18 (205.8 / P), with 205.8 / P = 200 p / r.
   const double lnLeft = std::log(std::fabs(1.0 - lnP) + 1e-9) + lnW - 2.0 * lnR + kLn10 - lnP + lnR;
@@ -91,12 +114,8 @@ inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
   return lnPe + kLn2 + std::fmax(lnLeft, lnRight) + 1.0;
 }
 
-// |T3| = |G(C) + G(D) + G(F)| at a boundable distance r (lnR = ln r), from the
-// terms of the acting slot's C, D and F: three times the largest |G|.
-inline double LnBoundT3(const ParamTerms* const cdf[3], Extended r, double lnR) {
-  double largest = -kNoBound;
-  for (int k = 0; k < 3; ++k) largest = std::fmax(largest, LnBoundG(*cdf[k], r, lnR));
-  return kLn3 + largest;
+inline double LnBoundG(const ParamTerms& t, Extended r, double lnR) {
+  return LnBoundG(BoundsOfG(t, r), lnR);
 }
 
 }  // namespace orbenza::fast

@@ -1,5 +1,6 @@
 #include "exchange/RunSummary.h"
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -35,9 +36,11 @@ void AppendStringOrNull(std::string& out, const std::string& text) {
 
 }  // namespace
 
-RunSummary::RunSummary(const SimulationState& start, const FormulaSettings& settings)
+RunSummary::RunSummary(const SimulationState& start, const FormulaSettings& settings,
+                       StepEngine* engine)
     : settings_(settings), presentAtStart_(PresentSlots(start)), ledger_(start, settings) {
-  Observe(start);
+  Observe(diagnose_(start, settings_));
+  if (engine != nullptr) UseEngine(*engine);
 }
 
 namespace {
@@ -62,13 +65,31 @@ analysis::Outcome<Extended> ReadMemoOutcome(const std::string& value, const std:
 }  // namespace
 
 RunSummary::RunSummary(const RunSummaryMemo& memo, const SimulationState& state,
-                       const FormulaSettings& settings)
+                       const FormulaSettings& settings, StepEngine* engine)
     : settings_(settings),
       presentAtStart_(memo.PresentAtStart),
       ledger_(ReadMemoOutcome(memo.Initial, memo.InitialFault),
               ReadMemoOutcome(memo.Carried, memo.CarriedFault), state.Table.Present),
       extremes_(ReadMemoNumber(memo.MaxError), memo.ErrorFault,
-                ReadMemoNumber(memo.MinDistance), memo.DistanceFault) {}
+                ReadMemoNumber(memo.MinDistance), memo.DistanceFault) {
+  if (engine != nullptr) UseEngine(*engine);
+}
+
+RunSummary::~RunSummary() = default;
+RunSummary::RunSummary(RunSummary&&) noexcept = default;
+RunSummary& RunSummary::operator=(RunSummary&&) noexcept = default;
+
+void RunSummary::UseEngine(StepEngine& engine) {
+  stepping_ = &engine;
+  stepping_->SetPotentialOn(true, false);  // the summary reads energies and distances only
+  waiting_ = false;  // the state now is booked: the next step's values of it are not needed
+}
+
+void RunSummary::Settle(const SimulationState& state) {
+  if (!waiting_) return;
+  Observe(diagnose_(state, settings_));
+  waiting_ = false;
+}
 
 RunSummaryMemo RunSummary::Memo() const {
   RunSummaryMemo memo;
@@ -84,18 +105,34 @@ RunSummaryMemo RunSummary::Memo() const {
 }
 
 void RunSummary::AfterStep(const SimulationState& state) {
+  if (stepping_ == nullptr) {
+    ledger_.AfterStep(state, settings_);
+    Observe(diagnose_(state, settings_));
+    return;
+  }
+  if (waiting_) {
+    // The state this step started from, as the step itself took it.
+    const std::optional<StepEngine::StartValues> start = stepping_->StartQuantities();
+    if (!start) throw std::logic_error("RunSummary: the step took no values of its start");
+    Observe(analysis::FromStep(*start));
+  }
   ledger_.AfterStep(state, settings_);
-  Observe(state);
+  waiting_ = true;
 }
 
-void RunSummary::Observe(const SimulationState& state) {
-  const analysis::Diagnostics d = diagnose_(state, settings_);
+void RunSummary::Observe(const analysis::Diagnostics& d) {
+  last_ = d;
+  haveLast_ = true;
   extremes_.Observe(d, ledger_.RelativeError(d.Total));
 }
 
 SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& fault,
-                              std::int64_t faultStep, double seconds) const {
-  const analysis::Diagnostics d = analysis::Diagnose(state, settings_);
+                              std::int64_t faultStep, double seconds) {
+  // The last state, which no step started from: evaluated on its own.
+  Settle(state);
+  // A continued run that made no step has booked no state of its own.
+  if (!haveLast_) last_ = diagnose_(state, settings_);
+  const analysis::Diagnostics& d = last_;
   SummaryRow row;
   row.FinalKinetic = Text(d.Kinetic);
   row.FinalTotal = Text(d.Total);

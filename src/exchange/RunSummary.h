@@ -11,6 +11,7 @@
 #include "analysis/EnergyError.h"
 #include "analysis/RunExtremes.h"
 #include "exchange/OutputHeader.h"
+#include "dynamics/StepEngine.h"
 #include "state/SimulationState.h"
 
 namespace orbenza::exchange {
@@ -47,32 +48,58 @@ struct RunSummaryMemo {
   std::string MinDistance, DistanceFault;
 };
 
+// With the engine that steps the run (UseEngine), the quantities of each
+// state come from the next step, which takes them of the state it starts from
+// (the potential from its own pair terms, StepEngine::StartQuantities); a
+// state no step starts from (the last, or one a checkpoint records) is
+// evaluated on its own by Settle. Diagnosing every step then costs a few
+// multiplications per pair and a pass over the slots. Without an engine, each
+// state is diagnosed after its step; the values are the same either way.
 class RunSummary {
  public:
   // With the state as loaded, before the first step.
-  RunSummary(const SimulationState& start, const FormulaSettings& settings);
+  RunSummary(const SimulationState& start, const FormulaSettings& settings,
+             StepEngine* engine = nullptr);
   // As it was when `memo` was taken, `state` being the state of that step.
   // Throws std::invalid_argument for a number that does not read.
   RunSummary(const RunSummaryMemo& memo, const SimulationState& state,
-             const FormulaSettings& settings);
+             const FormulaSettings& settings, StepEngine* engine = nullptr);
+  ~RunSummary();
+  RunSummary(RunSummary&&) noexcept;
+  RunSummary& operator=(RunSummary&&) noexcept;
 
+  // From now on `engine` steps the run, and nothing changes the state between
+  // AfterStep and its next step; its start values are switched on.
+  void UseEngine(StepEngine& engine);
+
+  // What is gathered so far; call Settle with the state of the last AfterStep
+  // first.
   RunSummaryMemo Memo() const;
 
   // After every complete step.
   void AfterStep(const SimulationState& state);
+  // Books `state`, the state of the last AfterStep, now rather than from the
+  // next step (before Memo).
+  void Settle(const SimulationState& state);
 
   // `state` is the state after the last complete step; `fault` the fault's
-  // message when one ended the run at step `faultStep`.
+  // message when one ended the run at step `faultStep`. Called once.
   SummaryRow Finish(const SimulationState& state, const std::string& fault,
-                    std::int64_t faultStep, double seconds) const;
+                    std::int64_t faultStep, double seconds);
 
  private:
-  void Observe(const SimulationState& state);
+  // Books the quantities of one state of the run, in step order.
+  void Observe(const analysis::Diagnostics& d);
 
   FormulaSettings settings_;
   int presentAtStart_ = 0;
   analysis::EnergyLedger ledger_;
-  analysis::Diagnoser diagnose_;  // each step's quantities
+  StepEngine* stepping_ = nullptr;  // the run's engine, or none
+  // With the engine: the state of the last AfterStep waits for the next step.
+  bool waiting_ = false;
+  analysis::Diagnoser diagnose_;  // the states the engine gives no values of
+  analysis::Diagnostics last_;    // the last state booked, once haveLast_
+  bool haveLast_ = false;
   analysis::RunExtremes extremes_;
 };
 

@@ -46,7 +46,9 @@ TEST(Diagnostics, KinematicQuantitiesOfThreeSlots) {
   EXPECT_TRUE(SameBits(*d.Total.Value, *d.Kinetic.Value + *d.Potential.Value));
 }
 
-// Equal parameters: each pair adds the law's U(r) of that parity exactly.
+// Equal parameters: each pair adds the law's U(r) of that parity, exactly in
+// the potential evaluated on its own; the diagnostics' potential, summed from
+// the step's pair terms, within 1e-15 of the terms' magnitudes.
 TEST(Diagnostics, PotentialOfEqualSlotsIsTheSumOfThePairPotentials) {
   for (bool taon : {false, true}) {
     SimulationState s = EmptyState();
@@ -58,7 +60,10 @@ TEST(Diagnostics, PotentialOfEqualSlotsIsTheSumOfThePairPotentials) {
     const Extended u12 = *PairLaw(opposite).Potential(0.9965L).Value;
     const Extended u13 = *PairLaw(same).Potential(1.5L).Value;
     const Extended u23 = *PairLaw(opposite).Potential(std::sqrt(0.9965L * 0.9965L + 1.5L * 1.5L)).Value;
-    EXPECT_TRUE(SameBits(*Diagnose(s, Pes(taon)).Potential.Value, (u12 + u13) + u23));
+    EXPECT_TRUE(SameBits(*PotentialEnergy(s, Pes(taon)).Value, (u12 + u13) + u23));
+    EXPECT_NEAR(static_cast<double>(*Diagnose(s, Pes(taon)).Potential.Value),
+                static_cast<double>((u12 + u13) + u23),
+                1e-15 * static_cast<double>(std::fabs(u12) + std::fabs(u13) + std::fabs(u23)));
   }
 }
 
