@@ -88,10 +88,18 @@ class DiagnosticsOutput : public RunOutput {
     RecordOutcome(resume, "diagnostics.carried", rows_->Ledger().Carried());
   }
 
+  // A row waits for the next step, which takes the quantities of the state it
+  // starts from; the last row and one before a checkpoint are diagnosed on
+  // their own.
+  void UseEngine(StepEngine& engine) override { rows_->UseEngine(engine, every_ == 1); }
+
   void AfterStep(const SimulationState& state, std::int64_t done) override {
     const bool row = done % every_ == 0;
     const bool removed = !(state.Table.Present == present_);
-    if (!row && !removed) return;
+    if (!row && !removed) {
+      rows_->AfterStep();
+      return;
+    }
     present_ = state.Table.Present;
     rows_->Push(state, done, row);
     if (row) lastRow_ = done;
@@ -119,7 +127,8 @@ class DiagnosticsOutput : public RunOutput {
     written_ += text.size();
   }
 
-  static constexpr std::size_t kQueue = 64;
+  // Deep enough that a worker is woken only once every kWakeBatch steps.
+  static constexpr std::size_t kQueue = 256;
   static constexpr std::size_t kBufferSize = 1 << 16;
 
   std::string target_;

@@ -24,9 +24,24 @@ DiagnosticsRows::DiagnosticsRows(const analysis::EnergyLedger& ledger,
   Push(state, step, false);
 }
 
+void DiagnosticsRows::UseEngine(StepEngine& engine, bool everyStep) {
+  engine_ = &engine;
+  everyStep_ = everyStep;
+  if (everyStep) engine.SetPotentialOn(true, true);
+}
+
 void DiagnosticsRows::Push(const SimulationState& state, std::int64_t step, bool row) {
   using Wanted = DiagnosticsPipeline::Wanted;
-  pipeline_.Submit(state, formula_, step, row ? Wanted::Values : Wanted::StateOnly);
+  // A row still held takes the start values of the step just made.
+  pipeline_.Submit(state, formula_, step, row ? Wanted::Values : Wanted::StateOnly, engine_);
+  const bool hold = row && engine_ != nullptr;
+  holding_ = hold;
+  if (hold && !everyStep_) engine_->WantStartOfNextStep();
+}
+
+void DiagnosticsRows::Attach() {
+  pipeline_.Attach(*engine_);
+  holding_ = false;
 }
 
 std::string DiagnosticsRows::Take(std::size_t over) {

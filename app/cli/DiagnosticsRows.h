@@ -32,11 +32,22 @@ class DiagnosticsRows {
   DiagnosticsRows(const DiagnosticsRows&) = delete;
   DiagnosticsRows& operator=(const DiagnosticsRows&) = delete;
 
+  // From the next Push on, a row waits for the step after it, whose start
+  // values `engine` takes (the potential from the step's own pair terms),
+  // instead of a worker's diagnosis of its own; nothing may change the state
+  // between a step and the next. `everyStep`: every step is a row, so the
+  // engine takes the values of every step.
+  void UseEngine(StepEngine& engine, bool everyStep);
   // Queues the state after `step`: a row when `row`, otherwise only booked by
   // the ledger. The ledger must see every state at which slots were removed,
   // so queue those steps too; between two pushes nothing may be removed and
   // pushed again unseen.
   void Push(const SimulationState& state, std::int64_t step, bool row);
+  // After a step that is not pushed: the row held for this step's start
+  // values takes them (a Push does the same).
+  void AfterStep() {
+    if (holding_) Attach();
+  }
   // Works off every queued state, helping the workers.
   void Finish() { pipeline_.Drain(true); }
   // The rows completed so far, in step order, once they make more than
@@ -50,12 +61,16 @@ class DiagnosticsRows {
  private:
   // The sink: one call at a time, in step order.
   void Book(const analysis::DiagnosticsPipeline::Entry& entry);
+  void Attach();
 
   const FormulaSettings formula_;
   analysis::EnergyLedger ledger_;  // used by the sink only
   std::string row_;                // the sink's row, kept for its capacity
   std::mutex textMutex_;
   std::string text_;  // rows not yet taken; guarded by textMutex_
+  StepEngine* engine_ = nullptr;  // the run's, once UseEngine
+  bool everyStep_ = false;
+  bool holding_ = false;  // a row waits for the next step's start values
   // Last, so that its workers stop (once their current copy is done, the rest
   // of the queue dropped) before what the sink uses goes.
   analysis::DiagnosticsPipeline pipeline_;

@@ -13,6 +13,8 @@ DiagnosticsPipeline::DiagnosticsPipeline(int workers, std::size_t depth, Sink si
 DiagnosticsPipeline::~DiagnosticsPipeline() { threads_.Stop(mutex_, stopping_, work_); }
 
 DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
+  // A held place is the newest: nothing after it waits either.
+  if (ring_.Waiting() == 0 || ring_.At(ring_.Claimed()).State == Phase::Held) return nullptr;
   Place* place = ring_.Claim();
   if (place) place->State = Phase::Working;
   return place;
@@ -20,6 +22,10 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
 
 void DiagnosticsPipeline::DiagnosePlace(Place& place, Diagnoser& diagnose) {
   Unpack(place.Packed, place.Data.State);
+  if (place.Attached) {
+    place.Data.Values = FromStep(place.Start);
+    return;
+  }
   if (place.Data.What == Wanted::Values)
     place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
 }
@@ -93,10 +99,72 @@ void DiagnosticsPipeline::ThrowSinkFault(std::unique_lock<std::mutex>& lock) {
   std::rethrow_exception(fault);
 }
 
+namespace {
+
+// Whether the engine's start values are of the packed state under `formula`:
+// the same slots present (of those in use), with bit for bit the same values.
+bool StartIs(const StepEngine::StartState& start, const PackedState& packed,
+             const FormulaSettings& formula) {
+  if (!(start.Formula == formula)) return false;
+  const int used = std::clamp(packed.SlotCount, 0, kSlotCount);
+  constexpr std::size_t kFields = kStoredSlotValues.size();
+  int n = 0;
+  const Extended* values = packed.Values.data();
+  for (int k = 0; k < packed.Count; ++k, values += kFields) {
+    const int slot = packed.Slot[static_cast<std::size_t>(k)];
+    if (packed.Present[slot] == 0 || slot > used) continue;
+    if (n >= start.Count || start.Slots[n] != slot) return false;
+    for (std::size_t f = 0; f < kFields; ++f)
+      if (!StepEngine::StartState::SameBits(values[f], start.Values[slot][f])) return false;
+    ++n;
+  }
+  return n == start.Count;
+}
+
+}  // namespace
+
+void DiagnosticsPipeline::ReleaseHeld(const StepEngine* engine) {
+  Place* place = held_;
+  if (place == nullptr) return;
+  held_ = nullptr;
+  place->State = Phase::Waiting;
+  if (engine == nullptr) return;
+  const StepEngine::StartState* start = engine->StartOf();
+  const std::optional<StepEngine::StartValues> values = engine->StartQuantities();
+  if (start == nullptr || !values || !values->Kinematics ||
+      !StartIs(*start, place->Packed, place->Data.Formula))
+    return;
+  place->Start = *values;
+  place->Attached = true;
+}
+
+void DiagnosticsPipeline::Release() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ReleaseHeld();
+  const bool wake = Claimable() > 0;
+  lock.unlock();
+  if (wake) work_.notify_one();
+}
+
+bool DiagnosticsPipeline::Holding() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_ != nullptr;
+}
+
+void DiagnosticsPipeline::Attach(const StepEngine& engine) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (held_ == nullptr) return;
+  ReleaseHeld(&engine);
+  const bool wake = Claimable() >= ring_.WakeAt();
+  lock.unlock();
+  if (wake) work_.notify_one();
+}
+
 void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSettings& formula,
-                                 std::int64_t step, Wanted what) {
+                                 std::int64_t step, Wanted what, const StepEngine* engine) {
   std::unique_lock<std::mutex> lock(mutex_);
   ThrowSinkFault(lock);
+  ReleaseHeld(engine);
   while (ring_.Full()) {
     // Full: diagnose the oldest waiting step here, or wait for the workers.
     if (Place* waiting = ClaimWaiting())
@@ -110,16 +178,23 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   place.Data.What = what;
   Pack(state, present_, place.Packed);
   present_ = state.Table.Present;
+  place.Attached = false;
   place.State = Phase::Waiting;
-  const bool wake = ring_.Waiting() == ring_.WakeAt();
+  if (engine != nullptr && what == Wanted::Values) {
+    place.State = Phase::Held;
+    held_ = &place;
+  }
+  // A batch more: one worker is woken for it.
+  const bool wake = Claimable() == ring_.WakeAt();
   lock.unlock();
   if (wake) work_.notify_one();
 }
 
 void DiagnosticsPipeline::Drain(bool all) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (all) ReleaseHeld();
   // Steps that have not made a batch yet are worked on now.
-  if (ring_.Waiting() > 0) work_.notify_one();
+  if (Claimable() > 0) work_.notify_one();
   while (all && (ring_.Count() > 0 || handing_)) {
     if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting, ownDiagnose_);
@@ -141,6 +216,7 @@ void DiagnosticsPipeline::Clear() {
   });
   for (std::size_t k = 0; k < ring_.Count(); ++k) ring_.At(k).State = Phase::Free;
   ring_.Clear();
+  held_ = nullptr;
   present_ = {};
   clearing_ = false;
 }

@@ -7,8 +7,12 @@
 // a few steps wait (a wake-up per step would cost a small system more than its
 // diagnosis), and when every place in the queue is taken, the run's thread
 // diagnoses the oldest waiting copy itself, so no step is ever left out and the
-// queue never grows. A fault of the sink comes back to the run's thread.
-// Standard C++ only.
+// queue never grows. A step can also be held for the step after it, whose
+// engine takes the quantities of the state it starts from at the cost of a
+// few multiplications per pair (StepEngine::StartQuantities): Attach gives
+// the held step those values, checked to be of its very state, and the
+// workers only hand it over. A fault of the sink comes back to the run's
+// thread. Standard C++ only.
 
 #include <condition_variable>
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include "analysis/DiagnosedCopy.h"
 #include "analysis/Diagnostics.h"
 #include "analysis/WorkQueue.h"
+#include "dynamics/StepEngine.h"
 
 namespace orbenza::analysis {
 
@@ -52,11 +57,24 @@ class DiagnosticsPipeline {
   DiagnosticsPipeline(const DiagnosticsPipeline&) = delete;
   DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
 
-  // Queues the state after `step` (what Entry::State keeps of it).
+  // Queues the state after `step` (what Entry::State keeps of it). With
+  // `engine`, the engine that steps the run: a step still held first takes
+  // the start values of that engine's last step (Attach), and this one (for
+  // Values) is held for the engine's next step instead of a worker's
+  // diagnosis. Without, a step still held is diagnosed by a worker first.
   void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step,
-              Wanted what = Wanted::Values);
-  // Wakes a worker for the steps that wait for a batch; with `all`, also waits
-  // for (and helps with) every queued step, until the sink has returned for
+              Wanted what = Wanted::Values, const StepEngine* engine = nullptr);
+  // After the step that followed the held one: its values are the engine's
+  // start values when that step started from the held state under its
+  // formula (StepEngine::StartedFrom); otherwise a worker diagnoses it.
+  // Nothing when no step is held.
+  void Attach(const StepEngine& engine);
+  // The held step, if any, is diagnosed by a worker.
+  void Release();
+  // Whether a step is held for Attach.
+  bool Holding();
+  // Wakes a worker for the steps that wait for a batch; with `all`, also
+  // releases a held step and waits for (and helps with) every queued step, until the sink has returned for
   // the last of them.
   void Drain(bool all);
   // Forgets every queued step without handing it over; returns once no sink
@@ -68,15 +86,20 @@ class DiagnosticsPipeline {
   int Workers() const { return threads_.Count(); }
 
  private:
-  enum class Phase { Free, Waiting, Working, Done };
+  // Held: queued, waiting for Attach; never claimed.
+  enum class Phase { Free, Held, Waiting, Working, Done };
   // Waiting places a worker takes up at once, at most.
-  static constexpr std::size_t kClaimBatch = 8;
+  static constexpr std::size_t kClaimBatch = 32;
   // Ready places handed to the sink per lock, at most.
   static constexpr std::size_t kHandBatch = 64;
   struct Place {
     Phase State = Phase::Free;
     PackedState Packed;  // written by the submitting thread
-    Entry Data;                    // State unpacked by the diagnosing thread
+    Entry Data;          // State unpacked by the diagnosing thread
+    // Attached: the next step's start values, of this state, become
+    // Data.Values on the diagnosing thread.
+    bool Attached = false;
+    StepEngine::StartValues Start;
   };
 
   void Work();
@@ -92,10 +115,16 @@ class DiagnosticsPipeline {
   void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, Diagnoser& diagnose);
   // Under the lock: the oldest step that nobody has taken up, claimed.
   Place* ClaimWaiting();
+  // Under the lock: the held place, if any, now waits for a worker, with the
+  // start values of `engine`'s last step when they are of its state.
+  void ReleaseHeld(const StepEngine* engine = nullptr);
+  // Under the lock: waiting places no one has taken up, the held one left out.
+  std::size_t Claimable() { return ring_.Waiting() - (held_ != nullptr ? 1 : 0); }
 
   Sink sink_;
   PlaceRing<Place> ring_;  // guarded by mutex_
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
+  Place* held_ = nullptr;  // the newest place, while Held
   Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   bool handing_ = false;   // a thread is handing results to the sink

@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dynamics/CheckedLaw.h"
@@ -128,6 +129,11 @@ struct StepEngine::Impl {
   // the pair terms (pairsOnly, for PotentialOf).
   bool potentialOn = false;
   bool kinematicsOn = true;  // the start values include momenta, angular momentum, centre
+  bool onceWanted = false;   // WantStartOfNextStep
+  // Of the step in progress: whether it takes its start values, and with
+  // the momenta, angular momentum and centre.
+  bool stepPotential = false;
+  bool stepKinematics = false;
   bool potentialPass = false;
   bool pairsOnly = false;
   // The potential of the last evaluation made with potentialPass.
@@ -143,6 +149,9 @@ struct StepEngine::Impl {
   StartValues startValues;
   // The kinematic quantities of the committed state into startValues.
   void StartSums();
+  // What the start values are of, with `started`.
+  StartState startState;
+  void RecordStart();
 
   // The positions the pair terms and the sums read: the committed X, Y, Z, or
   // a stage of a Leapfrog or Yoshida4 step.
@@ -410,6 +419,8 @@ void StepEngine::SetPotentialOn(bool on, bool kinematics) {
 
 bool StepEngine::PotentialOn() const { return impl_->potentialOn; }
 
+void StepEngine::WantStartOfNextStep() { impl_->onceWanted = true; }
+
 std::optional<StepEngine::Potential> StepEngine::StartPotential() const { return impl_->started; }
 
 std::optional<StepEngine::StartValues> StepEngine::StartQuantities() const {
@@ -504,11 +515,43 @@ bool StepEngine::Impl::SamePhi(int i, int j) const {
   return true;
 }
 
+void StepEngine::Impl::RecordStart() {
+  const ParticleTable& t = state->Table;
+  StartState& s = startState;
+  s.Formula = settings.Formula;
+  s.Count = presentCount;
+  for (int n = 0; n < presentCount; ++n) {
+    const int i = present[n];
+    s.Slots[n] = i;
+    for (std::size_t k = 0; k < kStoredSlotValues.size(); ++k)
+      s.Values[i][k] = (t.*kStoredSlotValues[k])[i];
+  }
+}
+
+const StepEngine::StartState* StepEngine::StartOf() const {
+  return impl_->started ? &impl_->startState : nullptr;
+}
+
+bool StepEngine::StartedFrom(const SimulationState& state, const FormulaSettings& formula) const {
+  const StartState* start = StartOf();
+  if (start == nullptr || !(start->Formula == formula)) return false;
+  int n = 0;
+  bool same = true;
+  ForEachPresentSlot(state, [&](int i) {
+    if (!same) return;
+    same = n < start->Count && start->Slots[n] == i;
+    for (std::size_t k = 0; k < kStoredSlotValues.size() && same; ++k)
+      same = StartState::SameBits((state.Table.*kStoredSlotValues[k])[i], start->Values[i][k]);
+    ++n;
+  });
+  return same && n == start->Count;
+}
+
 void StepEngine::Impl::StartSums() {
   const ParticleTable& t = state->Table;
   StartValues& v = startValues;
   v.Present = presentCount;
-  v.Kinematics = kinematicsOn;
+  v.Kinematics = stepKinematics;
   v.KineticFaults = v.MomentumFaults = v.AngularFaults = v.CentreFaults = 0;
   // Each quantity summed over ascending slots in the order of the
   // diagnostics' own functions; `take` picks the quantities (kinetic energy,
@@ -557,7 +600,7 @@ void StepEngine::Impl::StartSums() {
     asm volatile("" : "+m"(v));
   };
   ClearFlags();
-  const bool k = kinematicsOn;
+  const bool k = stepKinematics;
   const bool all[4] = {true, k, k, k};
   sums(all);
   if (RaisedFaults() == 0) return;
@@ -667,11 +710,13 @@ bool StepEngine::Impl::SchemeStep() {
     pos[0] = &t.X;
     pos[1] = &t.Y;
     pos[2] = &t.Z;
-    potentialPass = potentialOn;
+    potentialPass = stepPotential;
     raised |= Evaluate();
     potentialPass = false;
-    if (potentialOn) stepStart = lastPotential;
-  } else if (potentialOn) {
+    if (stepPotential) stepStart = lastPotential;
+  } else if (stepPotential && keptPotential) {
+    // Asked for this step only, a kept evaluation without the potential
+    // gives none rather than being made again.
     stepStart = keptPotential;
   }
   keptValid = false;
@@ -733,6 +778,9 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
   const bool euler = settings.Scheme == Integrator::Euler;
   m.started.reset();
   m.stepStart.reset();
+  const bool once = std::exchange(m.onceWanted, false);
+  m.stepPotential = m.potentialOn || once;
+  m.stepKinematics = m.kinematicsOn || once;
 
   bool sound = true;
   {
@@ -742,19 +790,22 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
       m.pos[1] = &t.Y;
       m.pos[2] = &t.Z;
       m.evaluateOnly = false;
-      m.potentialPass = m.potentialOn;
+      m.potentialPass = m.stepPotential;
       if (m.potentialPass) m.ClassifySlots();
       m.pool.Run(&Impl::Task, &m, m.parts);
       m.potentialPass = false;
       int raised = 0;
       for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
       sound = raised == 0;
-      if (m.potentialOn) m.stepStart = m.SumPotential();
+      if (m.stepPotential) m.stepStart = m.SumPotential();
     } else {
       sound = m.SchemeStep();
     }
     // The start's quantities, from the committed state before it is replaced.
-    if (sound && m.potentialOn) m.StartSums();
+    if (sound && m.stepStart) {
+      m.StartSums();
+      m.RecordStart();
+    }
     if (!sound) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.

@@ -2,6 +2,7 @@
 // One integration step.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,11 @@ class StepEngine {
   // one pass over the slots; the step's own results are the same either way.
   void SetPotentialOn(bool on, bool kinematics = true);
   bool PotentialOn() const;
+  // The next step alone takes its start values, the momenta, angular
+  // momentum and centre included, also while the potential is off. Under
+  // Leapfrog and Yoshida4 a step that starts from a kept evaluation made
+  // without the potential then takes none, rather than evaluating again.
+  void WantStartOfNextStep();
   // With the potential on, after a step that completed: the potential of the
   // state that step started from (the state as after the previous step and
   // whatever happened in between). Empty before the first such step and after
@@ -88,6 +94,23 @@ class StepEngine {
   std::optional<Potential> StartPotential() const;
   // The same step's start values, with the potential.
   std::optional<StartValues> StartQuantities() const;
+  // What the start values are of: the formula, the present slots ascending
+  // and, per slot number, its values in the order of kStoredSlotValues.
+  struct StartState {
+    FormulaSettings Formula;
+    int Count = 0;
+    int Slots[kSlotCount] = {};
+    Extended Values[kSlotCount + 1][kStoredSlotValues.size()] = {};
+    // The same 80 bits (the padding of the storage left out).
+    static bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, 10) == 0; }
+  };
+  // With start values, the state they are of; else nullptr.
+  const StartState* StartOf() const;
+  // With start values: whether that step started from `state` under
+  // `formula`, the same slots present with bit for bit the same positions,
+  // velocities and parameters, so that the start values are those of `state`.
+  // False without start values.
+  bool StartedFrom(const SimulationState& state, const FormulaSettings& formula) const;
   // The potential of `state` under `formula` on its own, with the same pair
   // terms and the same sum as StartPotential. Changes no state and leaves the
   // caller's floating-point flags alone.

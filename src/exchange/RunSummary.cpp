@@ -81,7 +81,8 @@ RunSummary& RunSummary::operator=(RunSummary&&) noexcept = default;
 
 void RunSummary::UseEngine(StepEngine& engine) {
   stepping_ = &engine;
-  stepping_->SetPotentialOn(true, false);  // the summary reads energies and distances only
+  // The summary reads energies and distances only; another output may want more.
+  if (!stepping_->PotentialOn()) stepping_->SetPotentialOn(true, false);
   waiting_ = false;  // the state now is booked: the next step's values of it are not needed
 }
 

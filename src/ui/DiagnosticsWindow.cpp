@@ -213,13 +213,14 @@ void DiagnosticsWindow::Reset() {
   RefreshPlots();
 }
 
-void DiagnosticsWindow::RecordStep() {
+void DiagnosticsWindow::RecordStep(StepEngine* engine) {
   const std::int64_t step = state_.TimeCounter;
   if (!lastStep_ || step != *lastStep_ + 1) {
     Reset();
     return;
   }
-  Record(step);
+  if (engine != nullptr && !engine->PotentialOn()) engine->SetPotentialOn(true, true);
+  Record(step, engine);
   MeasureRate(step);
   ScheduleRefresh();
 }
@@ -263,10 +264,16 @@ void DiagnosticsWindow::MeasureRate(std::int64_t step) {
   lastStepTime_ = now;
 }
 
-void DiagnosticsWindow::Record(std::int64_t step) {
+void DiagnosticsWindow::Record(std::int64_t step, const StepEngine* engine) {
   const StepSettings settings = settings_ ? settings_() : StepSettings{};
-  pipeline_->Submit(state_, settings.Formula, step);
+  pipeline_->Submit(state_, settings.Formula, step, analysis::DiagnosticsPipeline::Wanted::Values,
+                    engine);
   lastStep_ = step;
+}
+
+void DiagnosticsWindow::RunEnded() {
+  pipeline_->Release();
+  ScheduleRefresh();
 }
 
 void DiagnosticsWindow::Take(const analysis::DiagnosticsPipeline::Entry& entry) {

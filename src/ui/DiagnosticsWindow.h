@@ -61,7 +61,13 @@ class DiagnosticsWindow : public QWidget {
   void Reset();
   // After a step: records the state at its TimeCounter. A step that does not
   // follow the last one recorded (a command reset the count) starts the record again.
-  void RecordStep();
+  // With `engine`, the engine of a run that goes on: the state waits for the
+  // next step, which takes its quantities from its own pair terms (the engine
+  // is asked for them), and a state waiting since the step before takes them
+  // now; what waits when the run ends is diagnosed on its own (RunEnded).
+  void RecordStep(StepEngine* engine = nullptr);
+  // The run has ended: the state that waits for a next step is diagnosed on its own.
+  void RunEnded();
   // After an undo or redo of steps: the record forgets the steps from the
   // state's TimeCounter on and records the state there again; a state beyond
   // the record, or before its first step, starts it again.
@@ -99,7 +105,7 @@ class DiagnosticsWindow : public QWidget {
 
  private:
   void BuildControls();
-  void Record(std::int64_t step);
+  void Record(std::int64_t step, const StepEngine* engine = nullptr);
   // A diagnosed step joins the record (on a worker thread).
   void Take(const analysis::DiagnosticsPipeline::Entry& entry);
   void ScheduleRefresh();

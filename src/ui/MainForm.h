@@ -191,6 +191,8 @@ class MainForm : public QMainWindow {
   // The plot windows' commands in the View menu, and what keeps the windows current.
   void BuildPlotMenus(QMenu* view);
   void PlotsAfterStep();
+  // After a run: what the diagnostics window holds for a next step is diagnosed.
+  void PlotsAfterRun();
   void PlotsAfterNewConfiguration();
   void PlotsAfterLawChange();
   // After an undo or redo: of a run or a step (`steps`), or of another command.

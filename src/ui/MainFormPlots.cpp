@@ -59,7 +59,17 @@ void MainForm::Diagnostics1Click() {
 }
 
 void MainForm::PlotsAfterStep() {
-  if (diagnosticsWindow_ && diagnosticsWindow_->isVisible()) diagnosticsWindow_->RecordStep();
+  if (diagnosticsWindow_ && diagnosticsWindow_->isVisible()) {
+    // During a run the next step gives this one's quantities.
+    diagnosticsWindow_->RecordStep(runDepth_ > 0 ? &engine_ : nullptr);
+    return;
+  }
+  // Nobody reads the steps' own quantities.
+  if (engine_.PotentialOn()) engine_.SetPotentialOn(false);
+}
+
+void MainForm::PlotsAfterRun() {
+  if (diagnosticsWindow_) Guard([&] { diagnosticsWindow_->RunEnded(); });
 }
 
 void MainForm::PlotsAfterNewConfiguration() {

@@ -129,6 +129,7 @@ void MainForm::StartRun() {
 
 void MainForm::EndRunPictures() {
   --runDepth_;
+  if (runDepth_ == 0) PlotsAfterRun();
   CatchUpRunPicture();
   if (runDepth_ == 0) drawArea_->SetBeforePaint({});
   SetRepaintPaced(runDepth_ > 0);
