@@ -9,8 +9,21 @@ namespace orbenza {
 
 inline constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
-// The fault flags raised on this thread since they were last cleared.
-inline int RaisedFaults() { return std::fetestexcept(kFaultFlags); }
+// The fault flags raised on this thread since they were last cleared: what
+// fetestexcept(kFaultFlags) gives, read here without a library call since the
+// step reads them once or more per pair.
+inline int RaisedFaults() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Both units hold the flags in the same bits (FE_INVALID .. FE_INEXACT).
+  unsigned short x87;
+  unsigned sse;
+  asm volatile("fnstsw %0" : "=m"(x87) : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(sse) : : "memory");
+  return static_cast<int>((x87 | sse) & kFaultFlags);
+#else
+  return std::fetestexcept(kFaultFlags);
+#endif
+}
 
 // Clears every exception flag of this thread, as feclearexcept(FE_ALL_EXCEPT)
 // does, but cheaply when few are raised: it runs once or more per step.

@@ -7,6 +7,8 @@
 // raises no fault either. Infinity means "no bound": evaluate the term.
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "dynamics/PairTerms.h"
@@ -26,10 +28,24 @@ inline constexpr double kLn200 = 5.298317366548036;
 // is an exact zero.
 inline bool BoundableDistance(Extended r) { return r >= 0.5L && r <= 1e100L; }
 
+// std::ilogb(x), read from the 80-bit format for a normal number (biased
+// exponent neither 0 nor all ones, integer bit set), else the library's: the
+// step asks for it once or more per pair.
+inline int BinaryExponent(Extended x) {
+  static_assert(std::numeric_limits<Extended>::digits == 64, "80-bit extended precision");
+  std::uint64_t significand;
+  std::uint16_t signExponent;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  const int biased = signExponent & 0x7fff;
+  if (biased != 0 && biased != 0x7fff && (significand >> 63) != 0) return biased - 16383;
+  return std::ilogb(x);
+}
+
 // ln of a quarter of the last place of a finite non-zero x, less a margin of
 // two more bits.
 inline double LnQuarterUlp(Extended x) {
-  return (static_cast<double>(std::ilogb(x)) - 63.0 - 4.0) * kLn2;
+  return (static_cast<double>(BinaryExponent(x)) - 63.0 - 4.0) * kLn2;
 }
 
 inline bool Negligible(double lnBound, Extended sum) {
