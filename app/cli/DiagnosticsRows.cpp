@@ -44,22 +44,37 @@ void DiagnosticsRows::Attach() {
   holding_ = false;
 }
 
+void DiagnosticsRows::Finish() {
+  pipeline_.Drain(true);
+  // No sink call is under way any more: its last rows are handed over here.
+  const std::lock_guard<std::mutex> lock(textMutex_);
+  text_ += row_;
+  row_.clear();
+  textSize_.store(text_.size(), std::memory_order_relaxed);
+}
+
 std::string DiagnosticsRows::Take(std::size_t over) {
   std::string text;
+  // Asked after every step: the lock only once there is something to take.
+  if (textSize_.load(std::memory_order_relaxed) <= over && over > 0) return text;
   const std::lock_guard<std::mutex> lock(textMutex_);
   if (text_.size() > over) text.swap(text_);
+  textSize_.store(text_.size(), std::memory_order_relaxed);
   return text;
 }
 
 void DiagnosticsRows::Book(const DiagnosticsPipeline::Entry& entry) {
   ledger_.AfterStep(entry.State, formula_);
   if (entry.What != DiagnosticsPipeline::Wanted::Values) return;
-  row_.clear();
   const Extended time = static_cast<Extended>(entry.Step) * entry.State.Dt;
   exchange::AppendDiagnosticsRow(row_, entry.Step, time, entry.Values,
                                  ledger_.RelativeError(entry.Values.Total));
+  // Rows are passed on a few kilobytes at a time, one lock for many.
+  if (row_.size() < kRowsBatch) return;
   const std::lock_guard<std::mutex> lock(textMutex_);
   text_ += row_;
+  row_.clear();
+  textSize_.store(text_.size(), std::memory_order_relaxed);
 }
 
 }  // namespace orbenza::cli

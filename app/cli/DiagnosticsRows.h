@@ -8,6 +8,7 @@
 // every queued state in turn on one thread. When the queue is full the
 // pushing thread diagnoses too, so no step is left out. Standard C++ only.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -49,7 +50,7 @@ class DiagnosticsRows {
     if (holding_) Attach();
   }
   // Works off every queued state, helping the workers.
-  void Finish() { pipeline_.Drain(true); }
+  void Finish();
   // The rows completed so far, in step order, once they make more than
   // `over` bytes (0: whatever there is); otherwise nothing. Taken away.
   std::string Take(std::size_t over = 0);
@@ -65,9 +66,12 @@ class DiagnosticsRows {
 
   const FormulaSettings formula_;
   analysis::EnergyLedger ledger_;  // used by the sink only
-  std::string row_;                // the sink's row, kept for its capacity
+  // The sink's rows not yet passed on to text_ (at kRowsBatch bytes, and by Finish).
+  static constexpr std::size_t kRowsBatch = 4096;
+  std::string row_;
   std::mutex textMutex_;
   std::string text_;  // rows not yet taken; guarded by textMutex_
+  std::atomic<std::size_t> textSize_{0};  // text_.size(), as last written
   StepEngine* engine_ = nullptr;  // the run's, once UseEngine
   bool everyStep_ = false;
   bool holding_ = false;  // a row waits for the next step's start values

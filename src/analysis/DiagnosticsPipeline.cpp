@@ -21,7 +21,7 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
 }
 
 void DiagnosticsPipeline::DiagnosePlace(Place& place, Diagnoser& diagnose) {
-  Unpack(place.Packed, place.Data.State);
+  Unpack(*place.Packed, place.Data.State);
   if (place.Attached) {
     place.Data.Values = FromStep(place.Start);
     return;
@@ -123,19 +123,20 @@ bool StartIs(const StepEngine::StartState& start, const PackedState& packed,
 
 }  // namespace
 
-void DiagnosticsPipeline::ReleaseHeld(const StepEngine* engine) {
+void DiagnosticsPipeline::AttachHeld(const StepEngine& engine) {
   Place* place = held_;
   if (place == nullptr) return;
+  const StepEngine::StartState* start = engine.StartOf();
+  const std::optional<StepEngine::StartValues> values = engine.StartQuantities();
+  place->Attached = start != nullptr && values && values->Kinematics &&
+                    StartIs(*start, *place->Packed, place->Data.Formula);
+  if (place->Attached) place->Start = *values;
+}
+
+void DiagnosticsPipeline::ReleaseHeld() {
+  if (held_ == nullptr) return;
+  held_->State = Phase::Waiting;
   held_ = nullptr;
-  place->State = Phase::Waiting;
-  if (engine == nullptr) return;
-  const StepEngine::StartState* start = engine->StartOf();
-  const std::optional<StepEngine::StartValues> values = engine->StartQuantities();
-  if (start == nullptr || !values || !values->Kinematics ||
-      !StartIs(*start, place->Packed, place->Data.Formula))
-    return;
-  place->Start = *values;
-  place->Attached = true;
 }
 
 void DiagnosticsPipeline::Release() {
@@ -152,9 +153,10 @@ bool DiagnosticsPipeline::Holding() {
 }
 
 void DiagnosticsPipeline::Attach(const StepEngine& engine) {
-  std::unique_lock<std::mutex> lock(mutex_);
   if (held_ == nullptr) return;
-  ReleaseHeld(&engine);
+  AttachHeld(engine);
+  std::unique_lock<std::mutex> lock(mutex_);
+  ReleaseHeld();
   const bool wake = Claimable() >= ring_.WakeAt();
   lock.unlock();
   if (wake) work_.notify_one();
@@ -162,9 +164,14 @@ void DiagnosticsPipeline::Attach(const StepEngine& engine) {
 
 void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSettings& formula,
                                  std::int64_t step, Wanted what, const StepEngine* engine) {
+  // The copy and the check of the held step are made without the lock, so
+  // that the workers seldom wait for this thread.
+  if (engine != nullptr) AttachHeld(*engine);
+  Pack(state, present_, *staging_);
+  present_ = state.Table.Present;
   std::unique_lock<std::mutex> lock(mutex_);
   ThrowSinkFault(lock);
-  ReleaseHeld(engine);
+  ReleaseHeld();
   while (ring_.Full()) {
     // Full: diagnose the oldest waiting step here, or wait for the workers.
     if (Place* waiting = ClaimWaiting())
@@ -176,8 +183,7 @@ void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSett
   place.Data.Step = step;
   place.Data.Formula = formula;
   place.Data.What = what;
-  Pack(state, present_, place.Packed);
-  present_ = state.Table.Present;
+  std::swap(place.Packed, staging_);
   place.Attached = false;
   place.State = Phase::Waiting;
   if (engine != nullptr && what == Wanted::Values) {

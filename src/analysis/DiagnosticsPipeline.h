@@ -94,7 +94,9 @@ class DiagnosticsPipeline {
   static constexpr std::size_t kHandBatch = 64;
   struct Place {
     Phase State = Phase::Free;
-    PackedState Packed;  // written by the submitting thread
+    // Packed by the submitting thread without the lock, into staging_, and
+    // swapped in.
+    std::unique_ptr<PackedState> Packed = std::make_unique<PackedState>();
     Entry Data;          // State unpacked by the diagnosing thread
     // Attached: the next step's start values, of this state, become
     // Data.Values on the diagnosing thread.
@@ -115,16 +117,21 @@ class DiagnosticsPipeline {
   void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, Diagnoser& diagnose);
   // Under the lock: the oldest step that nobody has taken up, claimed.
   Place* ClaimWaiting();
-  // Under the lock: the held place, if any, now waits for a worker, with the
-  // start values of `engine`'s last step when they are of its state.
-  void ReleaseHeld(const StepEngine* engine = nullptr);
+  // Without the lock, on the submitting thread: the held place, if any, takes
+  // the start values of `engine`'s last step when they are of its state
+  // (held, no other thread reads it).
+  void AttachHeld(const StepEngine& engine);
+  // Under the lock: the held place, if any, now waits for a worker.
+  void ReleaseHeld();
   // Under the lock: waiting places no one has taken up, the held one left out.
   std::size_t Claimable() { return ring_.Waiting() - (held_ != nullptr ? 1 : 0); }
 
   Sink sink_;
   PlaceRing<Place> ring_;  // guarded by mutex_
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
-  Place* held_ = nullptr;  // the newest place, while Held
+  // The newest place, while Held; read and written by the submitting thread only.
+  Place* held_ = nullptr;
+  std::unique_ptr<PackedState> staging_ = std::make_unique<PackedState>();
   Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   bool handing_ = false;   // a thread is handing results to the sink

@@ -599,7 +599,8 @@ void StepEngine::Impl::StartSums() {
     // The values must be complete before the flags are read.
     asm volatile("" : "+m"(v));
   };
-  ClearFlags();
+  // After a sound evaluation no fault flag is raised: nothing to clear.
+  if (RaisedFaults() != 0) ClearFlags();
   const bool k = stepKinematics;
   const bool all[4] = {true, k, k, k};
   sums(all);
@@ -797,15 +798,18 @@ void StepEngine::Step(SimulationState& state, const StepSettings& settings, std:
       int raised = 0;
       for (int p = 0; p < m.parts; ++p) raised |= m.faults[static_cast<std::size_t>(p)];
       sound = raised == 0;
-      if (m.stepPotential) m.stepStart = m.SumPotential();
+      // The start's quantities, from the committed state before it is
+      // replaced, then its potential, each with flags of its own.
+      if (sound && m.stepPotential) {
+        m.StartSums();
+        m.stepStart = m.SumPotential();
+      }
     } else {
       sound = m.SchemeStep();
+      if (sound && m.stepStart) m.StartSums();
     }
-    // The start's quantities, from the committed state before it is replaced.
-    if (sound && m.stepStart) {
-      m.StartSums();
-      m.RecordStart();
-    }
+    // What the pipeline compares its copy with (StartOf).
+    if (sound && m.stepStart && m.stepKinematics) m.RecordStart();
     if (!sound) {
       // Evaluate the step again one operation at a time to name its first
       // fault; nothing has been committed yet.

@@ -104,9 +104,10 @@ class StepEngine {
     // The same 80 bits (the padding of the storage left out).
     static bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, 10) == 0; }
   };
-  // With start values, the state they are of; else nullptr.
+  // With start values that include the momenta, angular momentum and centre,
+  // the state they are of; else nullptr.
   const StartState* StartOf() const;
-  // With start values: whether that step started from `state` under
+  // With start values (as StartOf): whether that step started from `state` under
   // `formula`, the same slots present with bit for bit the same positions,
   // velocities and parameters, so that the start values are those of `state`.
   // False without start values.
