@@ -83,12 +83,20 @@ py::dict DiagnosticsDict(const SimulationState& state, const StepSettings& setti
 }
 
 DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSettings& settings,
-                                   std::int64_t frames, const analysis::EnergyLedger& ledger)
+                                   std::int64_t frames, const analysis::EnergyLedger& ledger,
+                                   StepEngine* engine)
     : formula_(settings.Formula),
       conservation_(analysis::CheckConservation(start, settings.Formula, settings.Cool)),
-      ledger_(ledger) {
-  const analysis::Diagnostics d = diagnose_(start, formula_);
-  extremes_.Observe(d, ledger_.RelativeError(d.Total));
+      ledger_(ledger),
+      engine_(engine) {
+  if (engine_ != nullptr) {
+    engineWasOn_ = engine_->PotentialOn();
+    engineHadKinematics_ = engine_->KinematicsOn();
+    engine_->SetPotentialOn(true, true);
+  }
+  last_ = diagnose_(start, formula_);
+  lastStep_ = start.TimeCounter;
+  extremes_.Observe(*last_, ledger_.RelativeError(last_->Total));
   const auto reserve = static_cast<std::size_t>(frames);
   steps_.reserve(reserve);
   for (auto& column : values_) column.reserve(reserve);
@@ -96,13 +104,69 @@ DiagnosticsTable::DiagnosticsTable(const SimulationState& start, const StepSetti
   faults_.reserve(reserve);
 }
 
+DiagnosticsTable::~DiagnosticsTable() {
+  if (engine_ != nullptr) engine_->SetPotentialOn(engineWasOn_, engineHadKinematics_);
+}
+
+void DiagnosticsTable::Book(const analysis::Diagnostics& d, const analysis::EnergyLedger& ledger,
+                            std::optional<std::size_t> row) {
+  const analysis::Outcome<Extended> error = ledger.RelativeError(d.Total);
+  extremes_.Observe(d, error);
+  if (!row) return;
+  const Quantities q = QuantitiesOf(d, error);
+  for (std::size_t k = 0; k < q.Values.size(); ++k)
+    values_[k + 1][*row] = q.Values[k].value_or(kMissing);
+  present_[*row] = d.Present;
+  faults_[*row] = q.Fault;
+}
+
+void DiagnosticsTable::BookWaiting(bool fromEngine) {
+  if (!waiting_) return;
+  waiting_ = false;
+  std::optional<analysis::Diagnostics> d;
+  if (fromEngine) {
+    const StepEngine::StartState* start = engine_->StartOf();
+    const std::optional<StepEngine::StartValues> values = engine_->StartQuantities();
+    if (start != nullptr && values && values->Kinematics &&
+        analysis::IsStartOf(*start, waitingCopy_, formula_))
+      d = analysis::FromStep(*values);
+  }
+  if (!d) {
+    analysis::Unpack(waitingCopy_, scratch_);
+    d = diagnose_(scratch_, formula_);
+  }
+  Book(*d, *waitingLedger_, waitingRow_);
+}
+
+void DiagnosticsTable::Finish() { BookWaiting(false); }
+
 void DiagnosticsTable::AfterStep(const SimulationState& state) {
+  if (engine_ != nullptr) {
+    // This step started from the state that waits.
+    BookWaiting(true);
+    analysis::Pack(state, state.Table.Present, waitingCopy_);
+    waitingLedger_ = ledger_;
+    waitingRow_.reset();
+    waitingStep_ = state.TimeCounter;
+    waiting_ = true;
+    return;
+  }
   last_ = diagnose_(state, formula_);
   lastStep_ = state.TimeCounter;
   extremes_.Observe(*last_, ledger_.RelativeError(last_->Total));
 }
 
 void DiagnosticsTable::AtFrame(const SimulationState& state) {
+  if (waiting_ && waitingStep_ == state.TimeCounter) {
+    // The row is filled once the state's quantities are known.
+    waitingRow_ = steps_.size();
+    steps_.push_back(state.TimeCounter);
+    values_[0].push_back(static_cast<Extended>(state.TimeCounter) * state.Dt);
+    for (std::size_t k = 1; k < values_.size(); ++k) values_[k].push_back(kMissing);
+    present_.push_back(0);
+    faults_.emplace_back();
+    return;
+  }
   const analysis::Diagnostics d =
       last_ && lastStep_ == state.TimeCounter ? *last_ : diagnose_(state, formula_);
   const Quantities q = QuantitiesOf(d, ledger_.RelativeError(d.Total));

@@ -176,10 +176,11 @@ py::object Simulation::Run(std::int64_t steps, std::int64_t every, bool trajecto
     present = here;
   }
   std::optional<DiagnosticsTable> table;
-  if (diagnostics) table.emplace(state_, settings_, capacity, Ledger());
+  if (diagnostics) table.emplace(state_, settings_, capacity, Ledger(), engine_.get());
   const std::size_t firstEvent = events_.size();
   SteppingOutcome outcome =
       Perform(steps, every, keepFrames ? &buffers : nullptr, table ? &*table : nullptr, progress);
+  if (table) table->Finish();
 
   py::dict fields;
   fields["steps"] = Head(stepNumbers, buffers.Count);

@@ -33,6 +33,24 @@ void Unpack(const PackedState& from, SimulationState& to) {
   }
 }
 
+bool IsStartOf(const StepEngine::StartState& start, const PackedState& packed,
+               const FormulaSettings& formula) {
+  if (!(start.Formula == formula)) return false;
+  const int used = std::clamp(packed.SlotCount, 0, kSlotCount);
+  constexpr std::size_t kFields = kStoredSlotValues.size();
+  int n = 0;
+  const Extended* values = packed.Values.data();
+  for (int k = 0; k < packed.Count; ++k, values += kFields) {
+    const int slot = packed.Slot[static_cast<std::size_t>(k)];
+    if (packed.Present[slot] == 0 || slot > used) continue;
+    if (n >= start.Count || start.Slots[n] != slot) return false;
+    for (std::size_t f = 0; f < kFields; ++f)
+      if (!StepEngine::StartState::SameBits(values[f], start.Values[slot][f])) return false;
+    ++n;
+  }
+  return n == start.Count;
+}
+
 int DiagnosticsWorkers(int engineThreads) {
   return std::clamp(AvailableHardwareThreads() - engineThreads - 1, 1, 2);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "dynamics/StepEngine.h"
 #include "state/SimulationState.h"
 #include "state/SlotArray.h"
 
@@ -37,6 +38,12 @@ void Pack(const SimulationState& from, const SlotArray<std::uint8_t>& before, Pa
 // Writes into `to` what `from` holds; every other value of `to` is left as it
 // was.
 void Unpack(const PackedState& from, SimulationState& to);
+
+// Whether a step engine's start values are of the packed state under
+// `formula`: the same slots present (of those in use), with bit for bit the
+// same values.
+bool IsStartOf(const StepEngine::StartState& start, const PackedState& packed,
+               const FormulaSettings& formula);
 
 // Threads that diagnose beside a step engine of `engineThreads` threads: the
 // processors this process may use that are left over, at least 1, at most 2.

@@ -99,37 +99,13 @@ void DiagnosticsPipeline::ThrowSinkFault(std::unique_lock<std::mutex>& lock) {
   std::rethrow_exception(fault);
 }
 
-namespace {
-
-// Whether the engine's start values are of the packed state under `formula`:
-// the same slots present (of those in use), with bit for bit the same values.
-bool StartIs(const StepEngine::StartState& start, const PackedState& packed,
-             const FormulaSettings& formula) {
-  if (!(start.Formula == formula)) return false;
-  const int used = std::clamp(packed.SlotCount, 0, kSlotCount);
-  constexpr std::size_t kFields = kStoredSlotValues.size();
-  int n = 0;
-  const Extended* values = packed.Values.data();
-  for (int k = 0; k < packed.Count; ++k, values += kFields) {
-    const int slot = packed.Slot[static_cast<std::size_t>(k)];
-    if (packed.Present[slot] == 0 || slot > used) continue;
-    if (n >= start.Count || start.Slots[n] != slot) return false;
-    for (std::size_t f = 0; f < kFields; ++f)
-      if (!StepEngine::StartState::SameBits(values[f], start.Values[slot][f])) return false;
-    ++n;
-  }
-  return n == start.Count;
-}
-
-}  // namespace
-
 void DiagnosticsPipeline::AttachHeld(const StepEngine& engine) {
   Place* place = held_;
   if (place == nullptr) return;
   const StepEngine::StartState* start = engine.StartOf();
   const std::optional<StepEngine::StartValues> values = engine.StartQuantities();
   place->Attached = start != nullptr && values && values->Kinematics &&
-                    StartIs(*start, *place->Packed, place->Data.Formula);
+                    IsStartOf(*start, *place->Packed, place->Data.Formula);
   if (place->Attached) place->Start = *values;
 }
 

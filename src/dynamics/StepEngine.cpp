@@ -419,6 +419,8 @@ void StepEngine::SetPotentialOn(bool on, bool kinematics) {
 
 bool StepEngine::PotentialOn() const { return impl_->potentialOn; }
 
+bool StepEngine::KinematicsOn() const { return impl_->kinematicsOn; }
+
 void StepEngine::WantStartOfNextStep() { impl_->onceWanted = true; }
 
 std::optional<StepEngine::Potential> StepEngine::StartPotential() const { return impl_->started; }

@@ -82,6 +82,7 @@ class StepEngine {
   // one pass over the slots; the step's own results are the same either way.
   void SetPotentialOn(bool on, bool kinematics = true);
   bool PotentialOn() const;
+  bool KinematicsOn() const;
   // The next step alone takes its start values, the momenta, angular
   // momentum and centre included, also while the potential is off. Under
   // Leapfrog and Yoshida4 a step that starts from a kept evaluation made
