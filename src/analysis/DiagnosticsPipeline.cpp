@@ -22,6 +22,7 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
 
 void DiagnosticsPipeline::DiagnosePlace(Place& place, Diagnoser& diagnose) {
   Unpack(*place.Packed, place.Data.State);
+  place.Data.FromNextStep = place.Attached;
   if (place.Attached) {
     place.Data.Values = FromStep(place.Start);
     return;

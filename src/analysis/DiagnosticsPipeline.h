@@ -44,6 +44,8 @@ class DiagnosticsPipeline {
     // or at the step submitted before; the rest unset or stale.
     SimulationState State;
     Diagnostics Values;  // Diagnose(State, Formula) when What is Values, else stale
+    // The values are the next step's start values rather than a diagnosis.
+    bool FromNextStep = false;
   };
   using Sink = std::function<void(const Entry&)>;
 

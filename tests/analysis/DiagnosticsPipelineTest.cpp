@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "dynamics/StepEngine.h"
 #include "support/Particles.h"
+#include "support/SameDiagnostics.h"
 
 namespace orbenza::testing {
 namespace {
@@ -167,6 +169,86 @@ TEST(DiagnosticsPipelineTest, ASinkFaultIsThrownOnTheSubmittingThreadAndLaterSte
   EXPECT_EQ(steps.back(), 40);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), 5), 0);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), 6), 1) << "the step after the fault";
+}
+
+// A step held for the next one takes that step's start values only when they
+// are of its very state under its formula: after a change between the two
+// steps (an edit, a slot removed, another law) it is diagnosed on its own, and
+// either way its values are Diagnose's of the state it was submitted with.
+TEST(DiagnosticsPipelineTest, AHeldStepTakesTheNextStepsValuesOnlyWhenTheyAreOfItsState) {
+  const struct {
+    const char* name;
+    FormulaKind formula;
+    void (*change)(SimulationState&, FormulaSettings&);
+    bool fromNextStep;
+  } cases[] = {
+      {"nothing between, E", FormulaKind::E, [](SimulationState&, FormulaSettings&) {}, true},
+      {"nothing between, PE", FormulaKind::PE, [](SimulationState&, FormulaSettings&) {}, true},
+      {"nothing between, PES", FormulaKind::PES, [](SimulationState&, FormulaSettings&) {}, true},
+      {"a parameter edited", FormulaKind::PES,
+       [](SimulationState& s, FormulaSettings&) { s.Table.C[2] = 3; }, false},
+      {"a position edited", FormulaKind::E,
+       [](SimulationState& s, FormulaSettings&) { s.Table.X[3] += 0.25L; }, false},
+      {"a velocity edited", FormulaKind::E,
+       [](SimulationState& s, FormulaSettings&) { s.Table.Uy[1] = 2; }, false},
+      {"a slot removed", FormulaKind::PE,
+       [](SimulationState& s, FormulaSettings&) { s.Table.Present[2] = 0; }, false},
+      {"another formula", FormulaKind::PES,
+       [](SimulationState&, FormulaSettings& f) { f.Formula = FormulaKind::E; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DiagnosticsPipeline::Entry> taken;
+    DiagnosticsPipeline pipeline(2, 8, [&](const DiagnosticsPipeline::Entry& e) { taken.push_back(e); });
+    StepEngine engine(1);
+    engine.SetPotentialOn(true, true);
+    StepSettings settings;
+    settings.Formula.Formula = c.formula;
+    SimulationState state = StateOfStep(0);
+    std::int32_t count = 0;
+    engine.Step(state, settings, count);
+    pipeline.Submit(state, settings.Formula, 1, DiagnosticsPipeline::Wanted::Values, &engine);
+    const SimulationState held = state;
+    const FormulaSettings heldFormula = settings.Formula;
+    EXPECT_TRUE(pipeline.Holding());
+    c.change(state, settings.Formula);
+    engine.Step(state, settings, count);
+    pipeline.Attach(engine);
+    EXPECT_FALSE(pipeline.Holding());
+    pipeline.Drain(true);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].Step, 1);
+    EXPECT_EQ(taken[0].FromNextStep, c.fromNextStep);
+    ExpectSameDiagnostics(taken[0].Values, analysis::Diagnose(held, heldFormula));
+  }
+}
+
+// A held step that no step follows is diagnosed on its own, whether Release,
+// Drain or the next Submit lets it go; Clear forgets it.
+TEST(DiagnosticsPipelineTest, AHeldStepWithoutANextStepIsDiagnosedOnItsOwn) {
+  FormulaSettings formula;
+  formula.Formula = FormulaKind::PES;
+  StepEngine engine(1);
+  engine.SetPotentialOn(true, true);
+  for (int way = 0; way < 4; ++way) {
+    SCOPED_TRACE(way);
+    std::vector<DiagnosticsPipeline::Entry> taken;
+    DiagnosticsPipeline pipeline(1, 4, [&](const DiagnosticsPipeline::Entry& e) { taken.push_back(e); });
+    pipeline.Submit(StateOfStep(3), formula, 3, DiagnosticsPipeline::Wanted::Values, &engine);
+    if (way == 0) pipeline.Release();
+    if (way == 1) pipeline.Submit(StateOfStep(9), formula, 4);
+    if (way == 3) pipeline.Clear();
+    pipeline.Drain(true);
+    if (way == 3) {
+      EXPECT_TRUE(taken.empty());
+      continue;
+    }
+    ASSERT_GE(taken.size(), 1u);
+    EXPECT_EQ(taken[0].Step, 3);
+    EXPECT_FALSE(taken[0].FromNextStep);
+    ExpectSameDiagnostics(taken[0].Values, analysis::Diagnose(StateOfStep(3), formula));
+    EXPECT_TRUE(pipeline.Idle());
+  }
 }
 
 }  // namespace

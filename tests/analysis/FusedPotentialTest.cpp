@@ -18,12 +18,14 @@
 #include "state/ConfigFile.h"
 #include "state/Errors.h"
 #include "support/Randomiser.h"
+#include "support/SameDiagnostics.h"
 
 namespace orbenza {
 namespace {
 
 using testing::Parameters;
 using testing::Randomiser;
+using testing::ExpectSameDiagnostics;
 using testing::SameBits;
 
 // sum over pairs i < j of (|A[j] phi_j| + |A[i] phi_i|) / 2, with the
@@ -150,38 +152,6 @@ TEST(FusedPotential, PesWhereTheStepLeavesTermsOut) {
   }
 }
 
-void ExpectSameValue(const analysis::Outcome<Extended>& a, const analysis::Outcome<Extended>& b,
-                     const char* what) {
-  ASSERT_EQ(a.Ok(), b.Ok()) << what;
-  EXPECT_EQ(a.Fault, b.Fault) << what;
-  if (!a.Ok()) return;
-  EXPECT_TRUE(SameBits(*a.Value, *b.Value)) << what;
-}
-
-void ExpectSameValue(const analysis::Outcome<analysis::Vector3>& a,
-                     const analysis::Outcome<analysis::Vector3>& b, const char* what) {
-  ASSERT_EQ(a.Ok(), b.Ok()) << what;
-  EXPECT_EQ(a.Fault, b.Fault) << what;
-  if (!a.Ok()) return;
-  EXPECT_TRUE(SameBits(a.Value->X, b.Value->X) && SameBits(a.Value->Y, b.Value->Y) &&
-              SameBits(a.Value->Z, b.Value->Z))
-      << what;
-}
-
-// The quantities a step took of its start against Diagnose of that state.
-void ExpectSameDiagnostics(const analysis::Diagnostics& a, const analysis::Diagnostics& b) {
-  EXPECT_EQ(a.Present, b.Present);
-  ExpectSameValue(a.Kinetic, b.Kinetic, "kinetic");
-  ExpectSameValue(a.Potential, b.Potential, "potential");
-  ExpectSameValue(a.Total, b.Total, "total");
-  ExpectSameValue(a.Momentum, b.Momentum, "momentum");
-  ExpectSameValue(a.AngularMomentum, b.AngularMomentum, "angular momentum");
-  ExpectSameValue(a.CentreOfMass, b.CentreOfMass, "centre");
-  ExpectSameValue(a.MinDistance, b.MinDistance, "smallest distance");
-  EXPECT_EQ(a.MinSlotI, b.MinSlotI);
-  EXPECT_EQ(a.MinSlotJ, b.MinSlotJ);
-}
-
 // Steps with the potential on and off side by side: the same states bit for
 // bit, and each step's start potential is PotentialOf the state it started
 // from and its start quantities Diagnose of it, also when the state or the law
@@ -278,6 +248,85 @@ TEST(FusedPotential, PotentialOfChangesNothing) {
   engine.Step(state, settings, count);
   other.Step(copy, settings, otherCount);
   EXPECT_TRUE(testing::SameDynamics(state, copy));
+}
+
+// StartedFrom knows the state a step started from: the copy taken before the
+// step, and no copy with any stored value, the slots present or the law changed.
+TEST(FusedPotential, StartedFromTellsTheStartFromAnyChange) {
+  Randomiser random(31);
+  SimulationState start = random.Configuration(6, Parameters::Differing);
+  start.AnnEnabled = 0;
+  int slot = 1;
+  while (!start.IsPresent(slot)) ++slot;
+  StepSettings settings;
+  settings.Formula.Formula = FormulaKind::PES;
+  const struct {
+    const char* name;
+    void (*change)(SimulationState&, FormulaSettings&, int);
+    bool same;
+  } cases[] = {
+      {"no change", [](SimulationState&, FormulaSettings&, int) {}, true},
+      {"a position", [](SimulationState& s, FormulaSettings&, int i) { s.Table.Y[i] += 1e-18L; }, false},
+      {"a velocity", [](SimulationState& s, FormulaSettings&, int i) { s.Table.Uz[i] = -s.Table.Uz[i] - 1; }, false},
+      {"a parameter", [](SimulationState& s, FormulaSettings&, int i) { s.Table.D[i] *= 2; }, false},
+      {"a sign", [](SimulationState& s, FormulaSettings&, int i) { s.Table.A[i] = -s.Table.A[i]; }, false},
+      {"a slot gone", [](SimulationState& s, FormulaSettings&, int i) { s.Table.Present[i] = 0; }, false},
+      {"the mode", [](SimulationState&, FormulaSettings& f, int) { f.TaonMode = !f.TaonMode; }, false},
+      {"a group", [](SimulationState&, FormulaSettings& f, int) { f.Omit2 = !f.Omit2; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepEngine engine(1);
+    EXPECT_EQ(engine.StartOf(), nullptr);
+    engine.SetPotentialOn(true, true);
+    SimulationState state = start;
+    std::int32_t count = 0;
+    engine.Step(state, settings, count);
+    SimulationState other = start;
+    FormulaSettings formula = settings.Formula;
+    c.change(other, formula, slot);
+    EXPECT_TRUE(engine.StartedFrom(start, settings.Formula));
+    EXPECT_EQ(engine.StartedFrom(other, formula), c.same);
+  }
+}
+
+// A start asked for once is taken by the next step alone, with the momenta;
+// under Leapfrog a step that reuses an evaluation made without the potential
+// takes none rather than evaluating again. The steps are those of an engine
+// that never took any.
+TEST(FusedPotential, AStartWantedOnceIsTakenByTheNextStepAlone) {
+  Randomiser random(8);
+  for (Integrator scheme : {Integrator::Euler, Integrator::Leapfrog}) {
+    SCOPED_TRACE(static_cast<int>(scheme));
+    SimulationState state = random.Configuration(5, Parameters::FewValues);
+    state.AnnEnabled = 0;
+    SimulationState copy = state;
+    StepEngine engine(1), plain(1);
+    StepSettings settings;
+    settings.Scheme = scheme;
+    std::int32_t count = 0, plainCount = 0;
+    engine.Step(state, settings, count);
+    plain.Step(copy, settings, plainCount);
+    EXPECT_FALSE(engine.StartQuantities());
+    const SimulationState before = state;
+    engine.WantStartOfNextStep();
+    engine.Step(state, settings, count);
+    plain.Step(copy, settings, plainCount);
+    if (scheme == Integrator::Euler) {
+      ASSERT_TRUE(engine.StartQuantities());
+      EXPECT_TRUE(engine.StartQuantities()->Kinematics);
+      EXPECT_TRUE(engine.StartedFrom(before, settings.Formula));
+      ExpectSameDiagnostics(analysis::FromStep(*engine.StartQuantities()),
+                            analysis::Diagnose(before, settings.Formula));
+    } else {
+      EXPECT_FALSE(engine.StartQuantities());
+    }
+    engine.Step(state, settings, count);
+    plain.Step(copy, settings, plainCount);
+    EXPECT_FALSE(engine.StartQuantities());
+    EXPECT_FALSE(engine.PotentialOn());
+    EXPECT_TRUE(testing::SameDynamics(state, copy));
+  }
 }
 
 }  // namespace

@@ -104,5 +104,55 @@ TEST(DiagnosticsRows, DroppedWithCopiesQueuedItHasWrittenAStartOfTheRows) {
   EXPECT_EQ(expected.substr(0, text.size()), text);
 }
 
+// With the run's engine, a row waits for the next step's start values (every
+// step with the engine taking them always, every tenth with it asked once):
+// the rows are still those of diagnosing each queued state on its own, the
+// annihilation and the last row included.
+TEST(DiagnosticsRows, RowsFromTheNextStepAreThoseOfDiagnosingEachState) {
+  const struct {
+    FormulaSettings Formula;
+    std::int64_t Every;
+    int Workers;
+    std::size_t Depth;
+  } cases[] = {{{FormulaKind::E, false}, 1, 1, 64},
+               {{FormulaKind::E, false}, 10, 3, 5},
+               {{FormulaKind::PES, true}, 1, 2, 8},
+               {{FormulaKind::PES, true}, 10, 1, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "formula " << static_cast<int>(c.Formula.Formula)
+                                      << ", every " << c.Every);
+    SimulationState state = MakeState({{.Slot = 1, .X = -0.5L, .Y = 0.001L, .Ux = 1},
+                                       {.Slot = 2, .X = 0.5L, .Ux = -1},
+                                       {.Slot = 3, .Y = 2},
+                                       {.Slot = 7, .X = 1.5L, .Uy = 0.5L}},
+                                      0.001L, 0.01L, 1);
+    std::vector<Queued> queued{{state, 0, true}};
+    cli::DiagnosticsRows rows(state, c.Formula, c.Workers, c.Depth);
+    rows.Push(state, 0, true);
+    StepEngine engine(1);
+    rows.UseEngine(engine, c.Every == 1);
+    StepSettings settings;
+    settings.Formula = c.Formula;
+    std::int32_t count = 0;
+    std::string text;
+    constexpr std::int64_t kSteps = 605;
+    for (std::int64_t step = 1; step <= kSteps; ++step) {
+      const SlotArray<std::uint8_t> before = state.Table.Present;
+      engine.Step(state, settings, count);
+      const bool row = step % c.Every == 0 || step == kSteps;
+      if (!row && state.Table.Present == before) {
+        rows.AfterStep();
+        continue;
+      }
+      queued.push_back({state, step, row});
+      rows.Push(state, step, row);
+      text += rows.Take(256);
+    }
+    rows.Finish();
+    text += rows.Take();
+    EXPECT_EQ(text, RowsInTurn(queued, c.Formula));
+  }
+}
+
 }  // namespace
 }  // namespace orbenza::testing

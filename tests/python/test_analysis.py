@@ -105,14 +105,23 @@ def test_distances_end_exactly_at_stop():
     assert r[0] == np.longdouble("0.1") and r[-1] == np.longdouble("7") and (np.diff(r) > 0).all()
 
 
-def test_run_diagnostics_are_the_configurations_diagnostics_frame_by_frame():
+# Each step's quantities come from the next step's own evaluation and the last
+# frame's (60 is no multiple of 7) from one more: frame by frame they are those
+# of the configuration diagnosed on its own, and the run's largest relative
+# error is that of its every step.
+@pytest.mark.parametrize("formula,mode,every", [("E", "gravon", 30), ("PES", "taon", 7)])
+def test_run_diagnostics_are_the_configurations_diagnostics_frame_by_frame(formula, mode, every):
     config = orbenza.Configuration.load(EXAMPLES / "cluster.orbz")
-    sim = orbenza.Simulation(config, formula="E", mode="gravon", threads=1)
-    table = sim.run(60, every=30).diagnostics_array
-    replay = orbenza.Simulation(config, formula="E", mode="gravon", threads=1)
+    sim = orbenza.Simulation(config, formula=formula, mode=mode, threads=1)
+    result = sim.run(60, every=every)
+    table = result.diagnostics_array
+    assert list(table["step"]) == [*range(0, 60, every), 60]
+    every_step = orbenza.Simulation(config, formula=formula, mode=mode, threads=1).run(60)
+    assert result.max_relative_error == np.abs(every_step.diagnostics_array["relative_error"]).max()
+    replay = orbenza.Simulation(config, formula=formula, mode=mode, threads=1)
     for row in table:
         replay.step(int(row["step"]) - replay.steps)
-        d = orbenza.diagnostics(replay.configuration, formula="E", mode="gravon")
+        d = orbenza.diagnostics(replay.configuration, formula=formula, mode=mode)
         expected = [d.kinetic, d.potential, d.total, *d.momentum, *d.angular_momentum,
                     *d.centre_of_mass, d.min_distance]
         got = [row[name] for name in ["kinetic", "potential", "total", "px", "py", "pz", "lx",
