@@ -26,7 +26,9 @@ class PesPair {
         inv2_(std::exp(-2.0L * std::log(dist))),
         boundable_(BoundableDistance(dist)),
         lnR_(boundable_ ? std::log(static_cast<double>(dist)) : 0.0),
-        lnBoundT1_(boundable_ && !formula.Omit16 ? fast::LnBoundT1(dist) : kNoBound) {}
+        q_(0.09 * static_cast<double>(dist)),
+        lnQ_(boundable_ && !formula.Omit16 ? std::log(q_) : 0.0),
+        lnBoundT1_(boundable_ && !formula.Omit16 ? fast::LnBoundT1(q_, lnQ_) : kNoBound) {}
 
   // T1, evaluated at most once for the pair.
   Extended T1() {
@@ -66,7 +68,7 @@ class PesPair {
     Extended group16 = 0;
     if (!f_.Omit16) {
       // At a boundable distance s^(-(s^19)) is +0 (see GroupT1).
-      if (!haveT1_ && !(boundable_ && Negligible(LnBoundTerm6(dist_), largest))) T1();
+      if (!haveT1_ && !(boundable_ && Negligible(LnBoundTerm6(q_, lnQ_), largest))) T1();
       const Extended term1 = ModeSign(f_) * (haveT1_ ? t1Powers_.sPower : 0.0L);
       const Extended term6 = -(term6Constant * (haveT1_ ? t1Powers_.qPower : 0.0L));
       group16 = term1 + term6;
@@ -179,6 +181,7 @@ class PesPair {
   const Extended inv2_;  // Power(dist, -2)
   const bool boundable_;
   const double lnR_;
+  const double q_, lnQ_;  // 0.09 r and its logarithm, in double, for the bounds
   const double lnBoundT1_;
   bool haveT1_ = false;
   Extended t1_ = 0;

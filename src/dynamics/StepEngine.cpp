@@ -84,6 +84,7 @@ struct StepEngine::Impl {
         termOnSecond(Table()),
         phiOnFirst(Table()),
         phiOnSecond(Table()),
+        pairPotential(Table()),
         faults(static_cast<std::size_t>(pool.Size())),
         potentialFaults(static_cast<std::size_t>(pool.Size())),
         leapfrog(CoefficientsOf(Integrator::Leapfrog)),
@@ -117,6 +118,8 @@ struct StepEngine::Impl {
   std::unique_ptr<Extended[]> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
   // PES with potentialPass: phi of j (on i) and of i (on j) per pair, as above.
   std::unique_ptr<Extended[]> phiOnFirst, phiOnSecond;
+  // With potentialPass: each pair's potential, summed in order by SumPotential.
+  std::unique_ptr<Extended[]> pairPotential;
   // Per slot: the new velocity and position, committed once the step is sound.
   checked::Motion motion[kSide];
   // Per participant: the fault flags its share of the step raised.
@@ -183,6 +186,11 @@ struct StepEngine::Impl {
   // with the phi of present[n], and presentIndex[slot] = n.
   void ClassifySlots();
   int phiClassOf[kSlotCount] = {};
+  // With phiClassOf: the first n' <= n with the phi and the A of present[n].
+  int bothClassOf[kSlotCount] = {};
+  // -k (A[j] phi_j + A[i] phi_i) / 2 of present[a] and present[b], a < b,
+  // from the pair tables, into pairPotential by each participant.
+  Extended PairPotential(int a, int b) const;
   int presentIndex[kSide] = {};
   // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
   bool SchemeStep();
@@ -198,8 +206,11 @@ struct StepEngine::Impl {
   void Work(int participant);
   // PES only: params of the present slots present[first..last-1].
   void SlotTerms(int first, int last);
-  void PairTermsOf(int i, int j, int participant);
-  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij, int participant);
+  // With `bracket`, the flags of the terms that only the potential needs are
+  // told from the step's pair by pair.
+  void PairTermsOf(int i, int j, int participant, bool bracket);
+  void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij, int participant,
+                bool bracket);
   void Pairs(int participant);
   // The sums of the law on present[first..last-1]; with kEuler the Euler step
   // into motion[], else the sums into acc[].
@@ -262,15 +273,56 @@ void StepEngine::Impl::Pairs(int participant) {
   // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
   // dealt out in small blocks in turn, which balances pairs of unequal cost.
   constexpr long kBlock = 16;
+  const auto terms = [&](bool bracket) {
+    long index = 0;
+    for (int a = 0; a < presentCount - 1; ++a) {
+      for (int b = a + 1; b < presentCount; ++b, ++index) {
+        if ((index / kBlock) % parts == participant)
+          PairTermsOf(present[a], present[b], participant, bracket);
+      }
+    }
+  };
+  // Under PES the potential evaluates terms of its own. Their flags are told
+  // from the step's only when some fault flag was raised at all: then these
+  // pairs are evaluated again, pair by pair, to the same values.
+  const bool ownTerms = potentialPass && settings.Formula.Formula == FormulaKind::PES;
+  const int raisedBefore = ownTerms ? RaisedFaults() : 0;
+  terms(false);
+  if (ownTerms && (RaisedFaults() & ~raisedBefore) != 0) {
+    std::feclearexcept(kFaultFlags & ~raisedBefore);
+    terms(true);
+  }
+  if (!potentialPass) return;
+  // The same pairs' potentials, with flags of their own: a fault there is
+  // the potential's, not the step's.
+  const int before = RaisedFaults();
   long index = 0;
   for (int a = 0; a < presentCount - 1; ++a) {
     for (int b = a + 1; b < presentCount; ++b, ++index) {
-      if ((index / kBlock) % parts == participant) PairTermsOf(present[a], present[b], participant);
+      if ((index / kBlock) % parts == participant)
+        pairPotential[At(present[a], present[b])] = PairPotential(a, b);
     }
+  }
+  const int added = RaisedFaults() & ~before;
+  if (added != 0) {
+    potentialFaults[static_cast<std::size_t>(participant)] |= added;
+    std::feclearexcept(added);
   }
 }
 
-void StepEngine::Impl::PairTermsOf(int i, int j, int participant) {
+Extended StepEngine::Impl::PairPotential(int a, int b) const {
+  const ParticleTable& t = state->Table;
+  const int i = present[a], j = present[b];
+  const std::size_t u = At(i, j);
+  const Extended phiJ = PhiOfFirst(u);
+  const Extended k = PairSign(i, j, settings.Formula);
+  // (A phi + A phi) / 2 is A phi exactly, without the overflow of the sum.
+  if (bothClassOf[a] == bothClassOf[b]) return -k * (t.A[j] * phiJ);
+  const Extended phiI = phiClassOf[a] == phiClassOf[b] ? phiJ : PhiOfSecond(u);
+  return -k * ((t.A[j] * phiJ + t.A[i] * phiI) / 2);
+}
+
+void StepEngine::Impl::PairTermsOf(int i, int j, int participant, bool bracket) {
   const ParticleTable& t = state->Table;  // parameters
   const FormulaSettings& f = settings.Formula;
   const SlotArray<Extended>& x = *pos[0];
@@ -299,13 +351,13 @@ void StepEngine::Impl::PairTermsOf(int i, int j, int participant) {
       break;
     }
     case FormulaKind::PES:
-      PesTerms(i, j, dist, ji, ij, participant);
+      PesTerms(i, j, dist, ji, ij, participant, bracket);
       break;
   }
 }
 
 void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij,
-                                int participant) {
+                                int participant, bool bracket) {
   const ParticleTable& t = state->Table;
   const FormulaSettings& f = settings.Formula;
   if (f.Omit2 && f.Omit35) {
@@ -330,11 +382,12 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
   if (potentialPass) {
     // The terms evaluated for the potential alone may raise flags that the
     // step's did not: those are the potential's, taken off the step's.
-    const int before = RaisedFaults();
+    const int before = bracket ? RaisedFaults() : 0;
     phiOnFirst[At(i, j)] = pair.Phi(0, term6Constant);
     // Equal phi: the sum reads phi_j alone.
     if (phiClassOf[presentIndex[i]] != phiClassOf[presentIndex[j]])
       phiOnSecond[At(i, j)] = pair.Phi(4, term6Constant);
+    if (!bracket) return;
     const int added = RaisedFaults() & ~before;
     if (added != 0) {
       potentialFaults[static_cast<std::size_t>(participant)] |= added;
@@ -496,11 +549,20 @@ Extended StepEngine::Impl::PhiOfSecond(std::size_t u) const {
 }
 
 void StepEngine::Impl::ClassifySlots() {
+  const ParticleTable& t = state->Table;
   for (int a = 0; a < presentCount; ++a) {
     phiClassOf[a] = a;
     for (int c = 0; c < a; ++c) {
       if (phiClassOf[c] != c || !SamePhi(present[c], present[a])) continue;
       phiClassOf[a] = c;
+      break;
+    }
+    bothClassOf[a] = a;
+    for (int c = phiClassOf[a]; c < a; ++c) {
+      if (bothClassOf[c] != c || phiClassOf[c] != phiClassOf[a] ||
+          !fast::SameParameter(t.A[present[c]], t.A[present[a]]))
+        continue;
+      bothClassOf[a] = c;
       break;
     }
   }
@@ -621,28 +683,12 @@ void StepEngine::Impl::StartSums() {
 }
 
 StepEngine::Potential StepEngine::Impl::SumPotential() const {
-  const ParticleTable& t = state->Table;
-  const FormulaSettings& f = settings.Formula;
   // Called within the scope of the step or of PotentialOf, right after the
   // pool's run: this thread's flags are then those its share of the run
   // raised, already recorded, and none in a sound evaluation, so those read
   // after the sum are the sum's (the caller clears them where more follows).
   Potential result;
   for (int p = 0; p < parts; ++p) result.Faults |= potentialFaults[static_cast<std::size_t>(p)];
-  // Per present slot, the first present slot with the same phi and A.
-  const int* const phiClass = phiClassOf;
-  int bothClass[kSlotCount];
-  for (int a = 0; a < presentCount; ++a) {
-    const int i = present[a];
-    bothClass[a] = a;
-    for (int c = phiClass[a]; c < a; ++c) {
-      if (bothClass[c] != c || phiClass[c] != phiClass[a] ||
-          !fast::SameParameter(t.A[present[c]], t.A[i]))
-        continue;
-      bothClass[a] = c;
-      break;
-    }
-  }
   Extended sum = 0;
   for (int a = 0; a + 1 < presentCount; ++a) {
     const int i = present[a];
@@ -658,18 +704,7 @@ StepEngine::Potential StepEngine::Impl::SumPotential() const {
         result.MinI = i;
         result.MinJ = j;
       }
-      const Extended phiJ = PhiOfFirst(u);
-      const Extended k = PairSign(i, j, f);
-      const bool samePhi = phiClass[a] == phiClass[b];
-      Extended pair;
-      if (bothClass[a] == bothClass[b]) {
-        // (A phi + A phi) / 2 is A phi exactly, without the overflow of the sum.
-        pair = -k * (t.A[j] * phiJ);
-      } else {
-        const Extended phiI = samePhi ? phiJ : PhiOfSecond(u);
-        pair = -k * ((t.A[j] * phiJ + t.A[i] * phiI) / 2);
-      }
-      sum = sum + pair;
+      sum = sum + pairPotential[u];
     }
   }
   result.Value = sum;

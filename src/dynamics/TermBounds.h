@@ -54,9 +54,8 @@ inline bool Negligible(double lnBound, Extended sum) {
 
 // |T1| at a boundable distance: the first product is zero, so |T1| is the
 // second product, 1.125e-11 * q^-2 * |1 - ln q| * q^(75/q).
-inline double LnBoundT1(Extended r) {
-  const double q = 0.09 * static_cast<double>(r);
-  const double lnQ = std::log(q);
+// `q` is 0.09 * double(r) and `lnQ` std::log(q), shared with LnBoundTerm6.
+inline double LnBoundT1(double q, double lnQ) {
   const double lnC = -25.4;  // ln(10^-14 * 125 * 0.09 * 75) = -25.498, rounded up
   const double exponent = 75.0 / q * lnQ;
   const double slack = 1e-6 * std::fabs(exponent) + 1.0;
@@ -64,10 +63,9 @@ inline double LnBoundT1(Extended r) {
 }
 
 // |125 * 10^-14 * q^(75/q)|, the radial function's term 6, at a boundable distance.
-inline double LnBoundTerm6(Extended r) {
-  const double q = 0.09 * static_cast<double>(r);
+inline double LnBoundTerm6(double q, double lnQ) {
   const double lnC = -27.4;  // ln(125 * 10^-14) = -27.408, rounded up
-  const double exponent = 75.0 / q * std::log(q);
+  const double exponent = 75.0 / q * lnQ;
   return lnC + exponent + 1e-6 * std::fabs(exponent) + 1.0;
 }
 

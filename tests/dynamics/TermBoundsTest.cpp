@@ -44,7 +44,8 @@ TEST(TermBounds, GroupT1IsNeverAboveItsBound) {
     for (Extended S : {-1.0L, 1.0L}) {
       const Extended t1 = GroupT1(r, S, constant);
       if (t1 != 0) {
-        ASSERT_LE(static_cast<double>(std::log(std::fabs(t1))), LnBoundT1(r)) << r;
+        const double q = 0.09 * static_cast<double>(r);
+        ASSERT_LE(static_cast<double>(std::log(std::fabs(t1))), LnBoundT1(q, std::log(q))) << r;
       }
     }
   }
