@@ -46,10 +46,19 @@ class PesPair {
   // others. Faults of the terms evaluated here only are the caller's to
   // separate from the step's.
   Extended Phi(int base, Extended term6Constant) {
+    // The largest magnitude of a term known so far and ln of a quarter of its
+    // last place: a term whose bound lies below that is left out (none while
+    // no term is known).
     Extended largest = 0;
-    const auto note = [&largest](Extended v) {
-      if (std::isfinite(v) && std::fabs(v) > largest) largest = std::fabs(v);
+    double lnQuarterUlp = 0;
+    const auto note = [&](Extended v) {
+      const Extended magnitude = std::fabs(v);
+      if (std::isfinite(v) && magnitude > largest) {
+        largest = magnitude;
+        lnQuarterUlp = LnQuarterUlp(magnitude);
+      }
     };
+    const auto negligible = [&](double lnBound) { return largest != 0 && lnBound < lnQuarterUlp; };
     Extended g[4] = {0, 0, 0, 0};
     const bool used[4] = {!f_.Omit2, !f_.Omit35, !f_.Omit35, !f_.Omit35};
     for (int k = 0; k < 4; ++k)
@@ -60,15 +69,14 @@ class PesPair {
     }
     for (int k = 0; k < 4; ++k) {
       if (!used[k] || havePe_[base + k]) continue;
-      g[k] = Missing(boundable_ && Bounds(base + k).bounded ? Bounds(base + k).lnPe : kNoBound,
-                     largest,
-                     [&] { return PowerOf(base + k); });
+      const bool left = boundable_ && Bounds(base + k).bounded && negligible(Bounds(base + k).lnPe);
+      g[k] = left ? 0.0L : PowerOf(base + k);
       note(g[k]);
     }
     Extended group16 = 0;
     if (!f_.Omit16) {
       // At a boundable distance s^(-(s^19)) is +0 (see GroupT1).
-      if (!haveT1_ && !(boundable_ && Negligible(LnBoundTerm6(q_, lnQ_), largest))) T1();
+      if (!haveT1_ && !(boundable_ && negligible(LnBoundTerm6(q_, lnQ_)))) T1();
       const Extended term1 = ModeSign(f_) * (haveT1_ ? t1Powers_.sPower : 0.0L);
       const Extended term6 = -(term6Constant * (haveT1_ ? t1Powers_.qPower : 0.0L));
       group16 = term1 + term6;
@@ -152,14 +160,6 @@ class PesPair {
     return pe_[k];
   }
 
-  // A term of phi that Sum left out: its value, or 0 when its bound `lnBound`
-  // lies below a quarter of the last place of `largest`, the largest term of
-  // phi known so far (0 when none is).
-  template <typename Fn>
-  Extended Missing(double lnBound, Extended largest, Fn value) {
-    if (boundable_ && Negligible(lnBound, largest)) return 0;
-    return value();
-  }
 
   // T3 = (-G(C) - G(D)) - G(F); a G too small to change the difference so far
   // is left out.
