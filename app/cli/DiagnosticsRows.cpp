@@ -10,14 +10,14 @@ DiagnosticsRows::DiagnosticsRows(const SimulationState& start, const FormulaSett
                                  int workers, std::size_t depth)
     : formula_(formula),
       ledger_(start, formula),
-      pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }) {}
+      pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }, &Prepare) {}
 
 DiagnosticsRows::DiagnosticsRows(const analysis::EnergyLedger& ledger,
                                  const SimulationState& state, std::int64_t step,
                                  const FormulaSettings& formula, int workers, std::size_t depth)
     : formula_(formula),
       ledger_(ledger),
-      pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }) {
+      pipeline_(workers, depth, [this](const DiagnosticsPipeline::Entry& e) { Book(e); }, &Prepare) {
   // The checkpoint's state, booked only: the queue then knows which slots are
   // present, so that a pair removed at the next state pushed is booked with
   // its last values.
@@ -63,12 +63,22 @@ std::string DiagnosticsRows::Take(std::size_t over) {
   return text;
 }
 
+void DiagnosticsRows::Prepare(DiagnosticsPipeline::Entry& entry) {
+  const Extended time = static_cast<Extended>(entry.Step) * entry.State.Dt;
+  entry.Text[0].clear();
+  exchange::AppendDiagnosticsRowHead(entry.Text[0], entry.Step, time, entry.Values);
+  entry.Text[1].clear();
+  exchange::AppendDiagnosticsRowTail(entry.Text[1], entry.Values);
+}
+
 void DiagnosticsRows::Book(const DiagnosticsPipeline::Entry& entry) {
   ledger_.AfterStep(entry.State, formula_);
   if (entry.What != DiagnosticsPipeline::Wanted::Values) return;
-  const Extended time = static_cast<Extended>(entry.Step) * entry.State.Dt;
-  exchange::AppendDiagnosticsRow(row_, entry.Step, time, entry.Values,
-                                 ledger_.RelativeError(entry.Values.Total));
+  // The row as AppendDiagnosticsRow writes it, its text but for the relative
+  // error made beside the run.
+  row_ += entry.Text[0];
+  exchange::AppendRelativeErrorColumn(row_, ledger_.RelativeError(entry.Values.Total));
+  row_ += entry.Text[1];
   // Rows are passed on a few kilobytes at a time, one lock for many.
   if (row_.size() < kRowsBatch) return;
   const std::lock_guard<std::mutex> lock(textMutex_);

@@ -62,6 +62,8 @@ class DiagnosticsRows {
  private:
   // The sink: one call at a time, in step order.
   void Book(const analysis::DiagnosticsPipeline::Entry& entry);
+  // Beside the run, in any order: the text of a row's values.
+  static void Prepare(analysis::DiagnosticsPipeline::Entry& entry);
   void Attach();
 
   const FormulaSettings formula_;

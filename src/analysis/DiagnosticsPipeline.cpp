@@ -5,8 +5,13 @@
 
 namespace orbenza::analysis {
 
-DiagnosticsPipeline::DiagnosticsPipeline(int workers, std::size_t depth, Sink sink)
-    : sink_(std::move(sink)), ring_(depth) {
+DiagnosticsPipeline::DiagnosticsPipeline(int workers, std::size_t depth, Sink sink,
+                                         Prepare prepare)
+    : sink_(std::move(sink)),
+      prepare_(std::move(prepare)),
+      ring_(depth),
+      // Steps passed under one lock: a few, and a small part of the ring.
+      submitted_(std::clamp<std::size_t>(depth / 4, 1, 16)) {
   threads_.Start(workers, [this] { Work(); });
 }
 
@@ -23,12 +28,10 @@ DiagnosticsPipeline::Place* DiagnosticsPipeline::ClaimWaiting() {
 void DiagnosticsPipeline::DiagnosePlace(Place& place, Diagnoser& diagnose) {
   Unpack(*place.Packed, place.Data.State);
   place.Data.FromNextStep = place.Attached;
-  if (place.Attached) {
-    place.Data.Values = FromStep(place.Start);
-    return;
-  }
-  if (place.Data.What == Wanted::Values)
-    place.Data.Values = diagnose(place.Data.State, place.Data.Formula);
+  if (place.Data.What != Wanted::Values) return;
+  place.Data.Values = place.Attached ? FromStep(place.Start)
+                                     : diagnose(place.Data.State, place.Data.Formula);
+  if (prepare_) prepare_(place.Data);
 }
 
 void DiagnosticsPipeline::Diagnose(std::unique_lock<std::mutex>& lock, Place& place,
@@ -47,7 +50,9 @@ void DiagnosticsPipeline::Work() {
   Place* claimed[kClaimBatch];
   for (;;) {
     std::size_t count = 0;
+    ++idleWorkers_;
     work_.wait(lock, [&] { return stopping_ || (claimed[0] = ClaimWaiting()) != nullptr; });
+    --idleWorkers_;
     if (stopping_) return;
     for (count = 1; count < kClaimBatch; ++count)
       if ((claimed[count] = ClaimWaiting()) == nullptr) break;
@@ -100,84 +105,117 @@ void DiagnosticsPipeline::ThrowSinkFault(std::unique_lock<std::mutex>& lock) {
   std::rethrow_exception(fault);
 }
 
-void DiagnosticsPipeline::AttachHeld(const StepEngine& engine) {
-  Place* place = held_;
-  if (place == nullptr) return;
-  const StepEngine::StartState* start = engine.StartOf();
-  const std::optional<StepEngine::StartValues> values = engine.StartQuantities();
-  place->Attached = start != nullptr && values && values->Kinematics &&
-                    IsStartOf(*start, *place->Packed, place->Data.Formula);
-  if (place->Attached) place->Start = *values;
+void DiagnosticsPipeline::SettleHeld(const StepEngine* engine) {
+  PackedState* packed = nullptr;
+  const FormulaSettings* formula = nullptr;
+  bool* attached = nullptr;
+  StepEngine::StartValues* values = nullptr;
+  if (submittedCount_ > 0 && submitted_[submittedCount_ - 1].Held) {
+    Submitted& step = submitted_[submittedCount_ - 1];
+    step.Held = false;
+    packed = step.Packed.get();
+    formula = &step.Formula;
+    attached = &step.Attached;
+    values = &step.Start;
+  } else if (held_ != nullptr && !heldSettled_) {
+    // Held, the place is this thread's until it waits.
+    heldSettled_ = true;
+    packed = held_->Packed.get();
+    formula = &held_->Data.Formula;
+    attached = &held_->Attached;
+    values = &held_->Start;
+  } else {
+    return;
+  }
+  *attached = false;
+  if (engine == nullptr) return;
+  const StepEngine::StartState* start = engine->StartOf();
+  const std::optional<StepEngine::StartValues> taken = engine->StartQuantities();
+  *attached = start != nullptr && taken && taken->Kinematics && IsStartOf(*start, *packed, *formula);
+  if (*attached) *values = *taken;
 }
 
 void DiagnosticsPipeline::ReleaseHeld() {
-  if (held_ == nullptr) return;
+  if (held_ == nullptr || !heldSettled_) return;
   held_->State = Phase::Waiting;
   held_ = nullptr;
 }
 
-void DiagnosticsPipeline::Release() {
+void DiagnosticsPipeline::Publish() {
   std::unique_lock<std::mutex> lock(mutex_);
+  ThrowSinkFault(lock);
   ReleaseHeld();
-  const bool wake = Claimable() > 0;
+  for (std::size_t k = 0; k < submittedCount_; ++k) {
+    while (ring_.Full()) {
+      // Full: diagnose the oldest waiting step here, or wait for the workers.
+      if (Place* waiting = ClaimWaiting())
+        Diagnose(lock, *waiting, ownDiagnose_);
+      else
+        done_.wait(lock);
+    }
+    Submitted& step = submitted_[k];
+    Place& place = ring_.Append();
+    place.Data.Step = step.Step;
+    place.Data.Formula = step.Formula;
+    place.Data.What = step.What;
+    std::swap(place.Packed, step.Packed);
+    place.Attached = step.Attached;
+    if (step.Attached) place.Start = step.Start;
+    place.State = step.Held ? Phase::Held : Phase::Waiting;
+    if (step.Held) {
+      held_ = &place;
+      heldSettled_ = false;
+    }
+  }
+  submittedCount_ = 0;
+  // A worker asleep is woken once a batch of steps waits (or any, when asked).
+  const std::size_t waiting = Claimable();
+  const bool wake = idleWorkers_ > 0 && waiting > 0 && (wakeNow_ || waiting >= ring_.WakeAt());
+  wakeNow_ = false;
   lock.unlock();
   if (wake) work_.notify_one();
 }
 
-bool DiagnosticsPipeline::Holding() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return held_ != nullptr;
+void DiagnosticsPipeline::Release() {
+  SettleHeld(nullptr);
+  wakeNow_ = true;
+  Publish();
+}
+
+bool DiagnosticsPipeline::Holding() const {
+  return (held_ != nullptr && !heldSettled_) ||
+         (submittedCount_ > 0 && submitted_[submittedCount_ - 1].Held);
 }
 
 void DiagnosticsPipeline::Attach(const StepEngine& engine) {
-  if (held_ == nullptr) return;
-  AttachHeld(engine);
-  std::unique_lock<std::mutex> lock(mutex_);
-  ReleaseHeld();
-  const bool wake = Claimable() >= ring_.WakeAt();
-  lock.unlock();
-  if (wake) work_.notify_one();
+  const bool inRing = held_ != nullptr && !heldSettled_;
+  SettleHeld(&engine);
+  // A step in the ring waits now; one not yet there goes with the next batch.
+  if (inRing) Publish();
 }
 
 void DiagnosticsPipeline::Submit(const SimulationState& state, const FormulaSettings& formula,
                                  std::int64_t step, Wanted what, const StepEngine* engine) {
   // The copy and the check of the held step are made without the lock, so
   // that the workers seldom wait for this thread.
-  if (engine != nullptr) AttachHeld(*engine);
-  Pack(state, present_, *staging_);
+  SettleHeld(engine);
+  Submitted& next = submitted_[submittedCount_++];
+  Pack(state, present_, *next.Packed);
   present_ = state.Table.Present;
-  std::unique_lock<std::mutex> lock(mutex_);
-  ThrowSinkFault(lock);
-  ReleaseHeld();
-  while (ring_.Full()) {
-    // Full: diagnose the oldest waiting step here, or wait for the workers.
-    if (Place* waiting = ClaimWaiting())
-      Diagnose(lock, *waiting, ownDiagnose_);
-    else
-      done_.wait(lock);
-  }
-  Place& place = ring_.Append();
-  place.Data.Step = step;
-  place.Data.Formula = formula;
-  place.Data.What = what;
-  std::swap(place.Packed, staging_);
-  place.Attached = false;
-  place.State = Phase::Waiting;
-  if (engine != nullptr && what == Wanted::Values) {
-    place.State = Phase::Held;
-    held_ = &place;
-  }
-  // A batch more: one worker is woken for it.
-  const bool wake = Claimable() == ring_.WakeAt();
-  lock.unlock();
-  if (wake) work_.notify_one();
+  next.Step = step;
+  next.Formula = formula;
+  next.What = what;
+  next.Held = engine != nullptr && what == Wanted::Values;
+  next.Attached = false;
+  if (engine == nullptr || submittedCount_ == submitted_.size()) Publish();
 }
 
 void DiagnosticsPipeline::Drain(bool all) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (all) ReleaseHeld();
+  if (all) SettleHeld(nullptr);
   // Steps that have not made a batch yet are worked on now.
-  if (Claimable() > 0) work_.notify_one();
+  wakeNow_ = true;
+  Publish();
+  std::unique_lock<std::mutex> lock(mutex_);
   while (all && (ring_.Count() > 0 || handing_)) {
     if (Place* waiting = ClaimWaiting())
       Diagnose(lock, *waiting, ownDiagnose_);
@@ -200,11 +238,13 @@ void DiagnosticsPipeline::Clear() {
   for (std::size_t k = 0; k < ring_.Count(); ++k) ring_.At(k).State = Phase::Free;
   ring_.Clear();
   held_ = nullptr;
+  submittedCount_ = 0;
   present_ = {};
   clearing_ = false;
 }
 
 bool DiagnosticsPipeline::Idle() {
+  if (submittedCount_ > 0) Publish();
   std::lock_guard<std::mutex> lock(mutex_);
   return ring_.Count() == 0 && !handing_;
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,15 +47,21 @@ class DiagnosticsPipeline {
     Diagnostics Values;  // Diagnose(State, Formula) when What is Values, else stale
     // The values are the next step's start values rather than a diagnosis.
     bool FromNextStep = false;
+    // What Prepare made of the values beside the run, for the sink.
+    std::string Text[2];
   };
   using Sink = std::function<void(const Entry&)>;
+  // Called on the diagnosing thread once a step's values are known, out of
+  // step order and on several threads at once: what of the sink's work needs
+  // no other step (the text of the values).
+  using Prepare = std::function<void(Entry&)>;
 
   // `workers` threads (at least 1) and `depth` places in the queue (at least 2).
   // The sink is called once per step, in step order and one call at a time, on
   // a worker or on the thread that calls Submit and Drain (when it diagnoses a
   // step itself); it must guard what it shares with that thread. An exception
   // from the sink is thrown again by the next Submit or Drain.
-  DiagnosticsPipeline(int workers, std::size_t depth, Sink sink);
+  DiagnosticsPipeline(int workers, std::size_t depth, Sink sink, Prepare prepare = {});
   ~DiagnosticsPipeline();
   DiagnosticsPipeline(const DiagnosticsPipeline&) = delete;
   DiagnosticsPipeline& operator=(const DiagnosticsPipeline&) = delete;
@@ -63,7 +70,9 @@ class DiagnosticsPipeline {
   // `engine`, the engine that steps the run: a step still held first takes
   // the start values of that engine's last step (Attach), and this one (for
   // Values) is held for the engine's next step instead of a worker's
-  // diagnosis. Without, a step still held is diagnosed by a worker first.
+  // diagnosis; such steps are passed to the workers a few at a time, under
+  // one lock (Drain, Release and Idle pass them at once). Without, a step
+  // still held is diagnosed by a worker first, and the step is passed now.
   void Submit(const SimulationState& state, const FormulaSettings& formula, std::int64_t step,
               Wanted what = Wanted::Values, const StepEngine* engine = nullptr);
   // After the step that followed the held one: its values are the engine's
@@ -74,7 +83,7 @@ class DiagnosticsPipeline {
   // The held step, if any, is diagnosed by a worker.
   void Release();
   // Whether a step is held for Attach.
-  bool Holding();
+  bool Holding() const;
   // Wakes a worker for the steps that wait for a batch; with `all`, also
   // releases a held step and waits for (and helps with) every queued step, until the sink has returned for
   // the last of them.
@@ -84,6 +93,7 @@ class DiagnosticsPipeline {
   void Clear();
   // Whether every step submitted has been handed to the sink.
   bool Idle();
+  // Holding, Attach, Release, Submit, Drain and Clear are called by one thread.
 
   int Workers() const { return threads_.Count(); }
 
@@ -112,31 +122,52 @@ class DiagnosticsPipeline {
   void HandOver(std::unique_lock<std::mutex>& lock);
   // Under the lock: throws the sink's exception kept since the last call.
   void ThrowSinkFault(std::unique_lock<std::mutex>& lock);
-  // Without the lock: unpacks and diagnoses a claimed place.
-  static void DiagnosePlace(Place& place, Diagnoser& diagnose);
+  // Without the lock: unpacks and diagnoses a claimed place, and prepares it.
+  void DiagnosePlace(Place& place, Diagnoser& diagnose);
   // Under the lock: diagnoses the place here with the calling thread's
   // `diagnose`, with the lock released meanwhile.
   void Diagnose(std::unique_lock<std::mutex>& lock, Place& place, Diagnoser& diagnose);
   // Under the lock: the oldest step that nobody has taken up, claimed.
   Place* ClaimWaiting();
-  // Without the lock, on the submitting thread: the held place, if any, takes
-  // the start values of `engine`'s last step when they are of its state
-  // (held, no other thread reads it).
-  void AttachHeld(const StepEngine& engine);
-  // Under the lock: the held place, if any, now waits for a worker.
+  // Without the lock, on the submitting thread: the held step, if any, takes
+  // the start values of `engine`'s last step when they are of its state (a
+  // held step is this thread's alone) and is held no longer; in the ring it
+  // waits from the next lock on (ReleaseHeld).
+  void SettleHeld(const StepEngine* engine);
+  // Under the lock: the held place in the ring, once settled, waits.
   void ReleaseHeld();
   // Under the lock: waiting places no one has taken up, the held one left out.
   std::size_t Claimable() { return ring_.Waiting() - (held_ != nullptr ? 1 : 0); }
+  // A step submitted but not yet in the ring, kept by the submitting thread.
+  struct Submitted {
+    std::unique_ptr<PackedState> Packed = std::make_unique<PackedState>();
+    std::int64_t Step = 0;
+    FormulaSettings Formula;
+    Wanted What = Wanted::Values;
+    bool Held = false;      // waits for Attach (the newest only)
+    bool Attached = false;  // with the next step's start values
+    StepEngine::StartValues Start;
+  };
+  // Puts the submitted steps into the ring (waiting there when it is full),
+  // the held one first if it took its values; wakes a worker for a batch.
+  void Publish();
 
   Sink sink_;
+  Prepare prepare_;
   PlaceRing<Place> ring_;  // guarded by mutex_
   SlotArray<std::uint8_t> present_{};  // the presence of the step submitted last
   // The newest place, while Held; read and written by the submitting thread only.
   Place* held_ = nullptr;
-  std::unique_ptr<PackedState> staging_ = std::make_unique<PackedState>();
+  bool heldSettled_ = false;  // held_ no longer waits for Attach
+  bool wakeNow_ = false;      // Publish wakes a worker for any waiting step
+  // Steps submitted, not yet in the ring: submitted_[0..submittedCount_ - 1],
+  // at most submitted_.size(). The submitting thread's alone.
+  std::vector<Submitted> submitted_;
+  std::size_t submittedCount_ = 0;
   Diagnoser ownDiagnose_;  // of the thread that calls Submit and Drain
   bool stopping_ = false;
   bool handing_ = false;   // a thread is handing results to the sink
+  int idleWorkers_ = 0;    // workers waiting for work
   bool clearing_ = false;  // Clear waits for the steps in work
   std::exception_ptr sinkFault_;  // the first the sink threw, not yet thrown again
   std::mutex mutex_;

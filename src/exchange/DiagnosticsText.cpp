@@ -33,16 +33,30 @@ std::string DiagnosticsHead(const OutputOrigin& origin,
          kDiagnosticsHeader + '\n';
 }
 
-void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
-                          const analysis::Diagnostics& d,
-                          const analysis::Outcome<Extended>& relativeError) {
+void AppendDiagnosticsRowHead(std::string& rows, std::int64_t step, Extended time,
+                              const analysis::Diagnostics& d) {
   rows += std::to_string(step) + ',' + FormatExact(time, '.');
-  for (const analysis::Outcome<Extended>* v : {&d.Kinetic, &d.Potential, &d.Total, &relativeError})
+  for (const analysis::Outcome<Extended>* v : {&d.Kinetic, &d.Potential, &d.Total})
     rows += ',' + Text(*v, Exact);
+}
+
+void AppendRelativeErrorColumn(std::string& rows, const analysis::Outcome<Extended>& relativeError) {
+  rows += ',' + Text(relativeError, Exact);
+}
+
+void AppendDiagnosticsRowTail(std::string& rows, const analysis::Diagnostics& d) {
   for (const analysis::Outcome<analysis::Vector3>* v :
        {&d.Momentum, &d.AngularMomentum, &d.CentreOfMass})
     rows += ',' + Components(*v, Exact, ",");
   rows += ',' + Text(d.MinDistance, Exact) + ',' + std::to_string(d.Present) + '\n';
+}
+
+void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
+                          const analysis::Diagnostics& d,
+                          const analysis::Outcome<Extended>& relativeError) {
+  AppendDiagnosticsRowHead(rows, step, time, d);
+  AppendRelativeErrorColumn(rows, relativeError);
+  AppendDiagnosticsRowTail(rows, d);
 }
 
 std::string ConfigurationDiagnostics(const SimulationState& state, const StepSettings& settings) {

@@ -33,6 +33,13 @@ std::string DiagnosticsHead(const OutputOrigin& origin,
 void AppendDiagnosticsRow(std::string& rows, std::int64_t step, Extended time,
                           const analysis::Diagnostics& d,
                           const analysis::Outcome<Extended>& relativeError);
+// The same row in three parts, for a row made in parallel but for its
+// relative error: the columns before it ("STEP,TIME,KINETIC,POTENTIAL,TOTAL"),
+// the relative error with its comma, and the columns after it to the line feed.
+void AppendDiagnosticsRowHead(std::string& rows, std::int64_t step, Extended time,
+                              const analysis::Diagnostics& d);
+void AppendRelativeErrorColumn(std::string& rows, const analysis::Outcome<Extended>& relativeError);
+void AppendDiagnosticsRowTail(std::string& rows, const analysis::Diagnostics& d);
 
 // The lines of `show` for `state` under `settings`: energies, momentum,
 // angular momentum, centre of mass, the smallest distance with its slots and
