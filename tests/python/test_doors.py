@@ -1,6 +1,7 @@
 """Every door runs the examples alike: orbenza-cli run, Simulation(config).step(n),
 run_summary and a one-run orbenza-sweep give the same final configuration, byte
-for byte, and the same summary numbers, each taking the settings not given from
+for byte, and the same summary numbers, and Simulation.run the rows of
+run --diagnostics to the last bit, each taking the settings not given from
 the NAME..run beside the example. The cases are those of the window's test too
 (tests/support/door_cases.txt)."""
 
@@ -14,7 +15,7 @@ import shutil
 import pytest
 
 import orbenza
-from conftest import EXAMPLES, SOURCE, run_cli
+from conftest import EXAMPLES, SOURCE, extended_bits, run_cli
 from orbenza import sweep as sweeping
 
 CASES_FILE = SOURCE / "tests" / "support" / "door_cases.txt"
@@ -74,7 +75,8 @@ def test_every_door_gives_the_same_run(example, steps, given, folder, scheduler)
 
     # orbenza-cli run
     cli = run_cli("run", path, "-n", steps, "-j", 1, "-o", folder / "cli.orbz",
-                  "--summary", folder / "cli.json", *cli_options(given))
+                  "--summary", folder / "cli.json", "--diagnostics", folder / "cli.csv",
+                  "--every", 7, *cli_options(given))
     by_cli = (folder / "cli.orbz").read_bytes()
     summary = json.loads((folder / "cli.json").read_text())
     assert hashlib.sha256(by_cli).hexdigest() == summary["sha256"]
@@ -95,6 +97,15 @@ def test_every_door_gives_the_same_run(example, steps, given, folder, scheduler)
     assert final.kinetic == exact(summary["final_kinetic"])
     assert final.total == exact(summary["final_total"])
     assert final.present == summary["present"]
+
+    # Simulation(config).run(n, every=7): the rows of run --diagnostics
+    rows = orbenza.Simulation(config, threads=1, **arguments).run(
+        steps, every=7, trajectory=False).diagnostics.set_index("step")
+    written = orbenza.read_diagnostics(folder / "cli.csv")
+    assert rows.index.tolist() == written.index.tolist()
+    for name in written.columns.drop(["present", "fault"]):
+        assert (extended_bits(rows[name].to_numpy()) == extended_bits(written[name].to_numpy())).all(), name
+    assert (rows["fault"] == written["fault"]).all() and (rows["present"] == written["present"]).all()
 
     # run_summary
     row = orbenza.run_summary(config, steps, keep_configuration=True, **arguments)
