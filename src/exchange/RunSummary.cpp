@@ -39,7 +39,7 @@ void AppendStringOrNull(std::string& out, const std::string& text) {
 RunSummary::RunSummary(const SimulationState& start, const FormulaSettings& settings,
                        StepEngine* engine)
     : settings_(settings), presentAtStart_(PresentSlots(start)), ledger_(start, settings) {
-  Observe(diagnose_(start, settings_));
+  Keep(diagnose_(start, settings_));
   if (engine != nullptr) UseEngine(*engine);
 }
 
@@ -88,7 +88,7 @@ void RunSummary::UseEngine(StepEngine& engine) {
 
 void RunSummary::Settle(const SimulationState& state) {
   if (!waiting_) return;
-  Observe(diagnose_(state, settings_));
+  Keep(diagnose_(state, settings_));
   waiting_ = false;
 }
 
@@ -108,7 +108,7 @@ RunSummaryMemo RunSummary::Memo() const {
 void RunSummary::AfterStep(const SimulationState& state) {
   if (stepping_ == nullptr) {
     ledger_.AfterStep(state, settings_);
-    Observe(diagnose_(state, settings_));
+    Keep(diagnose_(state, settings_));
     return;
   }
   if (waiting_) {
@@ -122,9 +122,13 @@ void RunSummary::AfterStep(const SimulationState& state) {
 }
 
 void RunSummary::Observe(const analysis::Diagnostics& d) {
+  extremes_.Observe(d, ledger_.RelativeError(d.Total));
+}
+
+void RunSummary::Keep(const analysis::Diagnostics& d) {
+  Observe(d);
   last_ = d;
   haveLast_ = true;
-  extremes_.Observe(d, ledger_.RelativeError(d.Total));
 }
 
 SummaryRow RunSummary::Finish(const SimulationState& state, const std::string& fault,

@@ -90,6 +90,9 @@ class RunSummary {
  private:
   // Books the quantities of one state of the run, in step order.
   void Observe(const analysis::Diagnostics& d);
+  // The same, for a state the final values may be of (a step's states come
+  // from the next step and are never the last: Finish evaluates that one).
+  void Keep(const analysis::Diagnostics& d);
 
   FormulaSettings settings_;
   int presentAtStart_ = 0;
