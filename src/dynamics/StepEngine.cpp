@@ -191,6 +191,9 @@ struct StepEngine::Impl {
   // -k (A[j] phi_j + A[i] phi_i) / 2 of present[a] and present[b], a < b,
   // from the pair tables, into pairPotential by each participant.
   Extended PairPotential(int a, int b) const;
+  // PairPotential into pairPotential; with `bracket`, its fault flags are the
+  // potential's, taken off the step's.
+  void PotentialOfPair(int a, int b, int participant, bool bracket);
   int presentIndex[kSide] = {};
   // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
   bool SchemeStep();
@@ -277,32 +280,28 @@ void StepEngine::Impl::Pairs(int participant) {
     long index = 0;
     for (int a = 0; a < presentCount - 1; ++a) {
       for (int b = a + 1; b < presentCount; ++b, ++index) {
-        if ((index / kBlock) % parts == participant)
-          PairTermsOf(present[a], present[b], participant, bracket);
+        if ((index / kBlock) % parts != participant) continue;
+        PairTermsOf(present[a], present[b], participant, bracket);
+        if (potentialPass) PotentialOfPair(a, b, participant, bracket);
       }
     }
   };
-  // Under PES the potential evaluates terms of its own. Their flags are told
-  // from the step's only when some fault flag was raised at all: then these
-  // pairs are evaluated again, pair by pair, to the same values.
-  const bool ownTerms = potentialPass && settings.Formula.Formula == FormulaKind::PES;
-  const int raisedBefore = ownTerms ? RaisedFaults() : 0;
+  // With the potential, what it evaluates on its own may raise flags that
+  // are no fault of the step. They are told apart only when some fault flag
+  // was raised at all: then these pairs are evaluated again, pair by pair, to
+  // the same values.
+  const int raisedBefore = potentialPass ? RaisedFaults() : 0;
   terms(false);
-  if (ownTerms && (RaisedFaults() & ~raisedBefore) != 0) {
+  if (potentialPass && (RaisedFaults() & ~raisedBefore) != 0) {
     std::feclearexcept(kFaultFlags & ~raisedBefore);
     terms(true);
   }
-  if (!potentialPass) return;
-  // The same pairs' potentials, with flags of their own: a fault there is
-  // the potential's, not the step's.
-  const int before = RaisedFaults();
-  long index = 0;
-  for (int a = 0; a < presentCount - 1; ++a) {
-    for (int b = a + 1; b < presentCount; ++b, ++index) {
-      if ((index / kBlock) % parts == participant)
-        pairPotential[At(present[a], present[b])] = PairPotential(a, b);
-    }
-  }
+}
+
+void StepEngine::Impl::PotentialOfPair(int a, int b, int participant, bool bracket) {
+  const int before = bracket ? RaisedFaults() : 0;
+  pairPotential[At(present[a], present[b])] = PairPotential(a, b);
+  if (!bracket) return;
   const int added = RaisedFaults() & ~before;
   if (added != 0) {
     potentialFaults[static_cast<std::size_t>(participant)] |= added;
