@@ -84,7 +84,6 @@ struct StepEngine::Impl {
         termOnSecond(Table()),
         phiOnFirst(Table()),
         phiOnSecond(Table()),
-        pairPotential(Table()),
         faults(static_cast<std::size_t>(pool.Size())),
         potentialFaults(static_cast<std::size_t>(pool.Size())),
         leapfrog(CoefficientsOf(Integrator::Leapfrog)),
@@ -118,8 +117,24 @@ struct StepEngine::Impl {
   std::unique_ptr<Extended[]> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
   // PES with potentialPass: phi of j (on i) and of i (on j) per pair, as above.
   std::unique_ptr<Extended[]> phiOnFirst, phiOnSecond;
-  // With potentialPass: each pair's potential, summed in order by SumPotential.
-  std::unique_ptr<Extended[]> pairPotential;
+  // With potentialPass, per block of kPairBlock pairs in the order Pairs
+  // numbers them (a thread's unit of work): the sum from 0 of its pairs'
+  // potentials in that order, and its smallest distance as a scan in that
+  // order finds it (the first pair's, unless a later one is smaller; NaN
+  // never smaller). SumPotential adds the blocks up in order, so the sum does
+  // not depend on the number of threads.
+  static constexpr long kPairBlock = kPotentialBlock;
+  static constexpr int kMaxBlocks =
+      static_cast<int>((kSlotCount * (kSlotCount - 1) / 2 + kPairBlock - 1) / kPairBlock);
+  struct PairBlock {
+    Extended Sum = 0;
+    Extended FirstR = 0;
+    Extended MinR = 0;
+    int FirstI = 0, FirstJ = 0;
+    int MinI = 0, MinJ = 0;  // over the distances that are numbers; 0: none
+    bool AnyNaN = false;
+  };
+  PairBlock blocks[kMaxBlocks];
   // Per slot: the new velocity and position, committed once the step is sound.
   checked::Motion motion[kSide];
   // Per participant: the fault flags its share of the step raised.
@@ -191,9 +206,10 @@ struct StepEngine::Impl {
   // -k (A[j] phi_j + A[i] phi_i) / 2 of present[a] and present[b], a < b,
   // from the pair tables, into pairPotential by each participant.
   Extended PairPotential(int a, int b) const;
-  // PairPotential into pairPotential; with `bracket`, its fault flags are the
-  // potential's, taken off the step's.
-  void PotentialOfPair(int a, int b, int participant, bool bracket);
+  // PairPotential and the distance of the pair numbered `index` into its
+  // block; with `bracket`, its fault flags are the potential's, taken off the
+  // step's.
+  void PotentialOfPair(int a, int b, long index, int participant, bool bracket);
   int presentIndex[kSide] = {};
   // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
   bool SchemeStep();
@@ -275,14 +291,13 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
 void StepEngine::Impl::Pairs(int participant) {
   // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
   // dealt out in small blocks in turn, which balances pairs of unequal cost.
-  constexpr long kBlock = 16;
   const auto terms = [&](bool bracket) {
     long index = 0;
     for (int a = 0; a < presentCount - 1; ++a) {
       for (int b = a + 1; b < presentCount; ++b, ++index) {
-        if ((index / kBlock) % parts != participant) continue;
+        if ((index / kPairBlock) % parts != participant) continue;
         PairTermsOf(present[a], present[b], participant, bracket);
-        if (potentialPass) PotentialOfPair(a, b, participant, bracket);
+        if (potentialPass) PotentialOfPair(a, b, index, participant, bracket);
       }
     }
   };
@@ -298,9 +313,27 @@ void StepEngine::Impl::Pairs(int participant) {
   }
 }
 
-void StepEngine::Impl::PotentialOfPair(int a, int b, int participant, bool bracket) {
+void StepEngine::Impl::PotentialOfPair(int a, int b, long index, int participant, bool bracket) {
   const int before = bracket ? RaisedFaults() : 0;
-  pairPotential[At(present[a], present[b])] = PairPotential(a, b);
+  const int i = present[a], j = present[b];
+  const Extended dist = r[At(i, j)];
+  PairBlock& block = blocks[index / kPairBlock];
+  const bool first = index % kPairBlock == 0;
+  if (first) {
+    block.FirstR = dist;
+    block.FirstI = i;
+    block.FirstJ = j;
+    block.MinI = 0;
+    block.AnyNaN = false;
+  }
+  if (std::isnan(dist)) {
+    block.AnyNaN = true;
+  } else if (block.MinI == 0 || std::isless(dist, block.MinR)) {
+    block.MinR = dist;
+    block.MinI = i;
+    block.MinJ = j;
+  }
+  block.Sum = (first ? 0.0L : block.Sum) + PairPotential(a, b);
   if (!bracket) return;
   const int added = RaisedFaults() & ~before;
   if (added != 0) {
@@ -688,23 +721,33 @@ StepEngine::Potential StepEngine::Impl::SumPotential() const {
   // after the sum are the sum's (the caller clears them where more follows).
   Potential result;
   for (int p = 0; p < parts; ++p) result.Faults |= potentialFaults[static_cast<std::size_t>(p)];
+  const long pairs = static_cast<long>(presentCount) * (presentCount - 1) / 2;
+  const long count = (pairs + kPairBlock - 1) / kPairBlock;
   Extended sum = 0;
-  for (int a = 0; a + 1 < presentCount; ++a) {
-    const int i = present[a];
-    for (int b = a + 1; b < presentCount; ++b) {
-      const int j = present[b];
-      const std::size_t u = At(i, j);
-      // As an ordered comparison would, a NaN distance raises invalid for
-      // the smallest distance, not for the potential.
-      if (result.MinI != 0 && (std::isnan(r[u]) || std::isnan(result.MinDistance)))
-        result.DistanceFaults = FE_INVALID;
-      if (result.MinI == 0 || std::isless(r[u], result.MinDistance)) {
-        result.MinDistance = r[u];
-        result.MinI = i;
-        result.MinJ = j;
-      }
-      sum = sum + pairPotential[u];
+  bool anyNaN = false;
+  const PairBlock* smallest = nullptr;
+  for (long k = 0; k < count; ++k) {
+    const PairBlock& block = blocks[k];
+    sum = sum + block.Sum;
+    anyNaN = anyNaN || block.AnyNaN;
+    if (block.MinI != 0 && (smallest == nullptr || std::isless(block.MinR, smallest->MinR)))
+      smallest = &block;
+  }
+  // The smallest distance as a scan of every pair in order finds it: the
+  // first pair's if that is NaN (nothing is smaller than NaN), else the
+  // smallest number, the first of equals; and, as an ordered comparison
+  // would, invalid once a NaN meets another distance.
+  if (pairs > 0) {
+    if (std::isnan(blocks[0].FirstR)) {
+      result.MinDistance = blocks[0].FirstR;
+      result.MinI = blocks[0].FirstI;
+      result.MinJ = blocks[0].FirstJ;
+    } else if (smallest != nullptr) {
+      result.MinDistance = smallest->MinR;
+      result.MinI = smallest->MinI;
+      result.MinJ = smallest->MinJ;
     }
+    if (pairs > 1 && anyNaN) result.DistanceFaults = FE_INVALID;
   }
   result.Value = sum;
   // The sum must be complete before the flags are read.

@@ -44,13 +44,16 @@ class StepEngine {
 
   // The potential energy of a configuration, summed from the step's own pair
   // terms: -k (A[j] phi_j(r) + A[i] phi_i(r)) / 2 over the present pairs i < j
-  // in ascending order, serially, so the same for any number of threads; the
+  // in ascending order, summed in blocks of kPotentialBlock pairs from 0 and
+  // the blocks' sums added in order, so the same for any number of threads; the
   // pair's value is -k A phi exactly when both slots' phi and A agree. phi is
   // exp(-B/r) under E, -r^(B/r) under PE, and under PES (term1 + term6) +
   // term2 + ((term3 + term4) + term5) of the six-term radial function, from the
   // powers the step evaluates; a term the step leaves out is evaluated unless
   // it lies below a quarter of the last place of the pair's largest term.
   // `Faults` holds the fault flags its evaluation raised (0: `Value` is sound).
+  // Pairs whose potentials are summed as one block (see Potential).
+  static constexpr int kPotentialBlock = 16;
   struct Potential {
     Extended Value = 0;
     int Faults = 0;

@@ -54,7 +54,9 @@ std::string Describe(const FormulaSettings& f) {
 }
 
 // The engine's potential of `state` agrees with the diagnostics' within the
-// tolerance, exactly under E and PE; true when both were sound.
+// tolerance; exactly under E and PE while the pairs make one block of the
+// engine's sum, which then adds them in the diagnostics' order. True when both
+// were sound.
 bool ExpectClose(StepEngine& engine, const SimulationState& state, const FormulaSettings& f) {
   const StepEngine::Potential fused = engine.PotentialOf(state, f);
   const analysis::Outcome<Extended> separate = analysis::PotentialEnergy(state, f);
@@ -65,7 +67,9 @@ bool ExpectClose(StepEngine& engine, const SimulationState& state, const Formula
     }
     return false;
   }
-  if (f.Formula != FormulaKind::PES) {
+  const std::size_t present = analysis::detail::CollectSlots(state).Present.size();
+  const bool oneBlock = present * (present - 1) / 2 <= StepEngine::kPotentialBlock;
+  if (f.Formula != FormulaKind::PES && oneBlock) {
     EXPECT_TRUE(SameBits(fused.Value, *separate.Value))
         << Describe(f) << ": " << static_cast<double>(fused.Value) << " vs "
         << static_cast<double>(*separate.Value);
