@@ -82,8 +82,6 @@ struct StepEngine::Impl {
         oneMinusLnR(Table()),
         termOnFirst(Table()),
         termOnSecond(Table()),
-        phiOnFirst(Table()),
-        phiOnSecond(Table()),
         faults(static_cast<std::size_t>(pool.Size())),
         potentialFaults(static_cast<std::size_t>(pool.Size())),
         leapfrog(CoefficientsOf(Integrator::Leapfrog)),
@@ -115,8 +113,6 @@ struct StepEngine::Impl {
   // small system touches few of them, which keeps an engine cheap to make.
   static std::unique_ptr<Extended[]> Table() { return std::unique_ptr<Extended[]>(new Extended[kSide * kSide]); }
   std::unique_ptr<Extended[]> r, rInv2, oneMinusLnR, termOnFirst, termOnSecond;
-  // PES with potentialPass: phi of j (on i) and of i (on j) per pair, as above.
-  std::unique_ptr<Extended[]> phiOnFirst, phiOnSecond;
   // With potentialPass, per block of kPairBlock pairs in the order Pairs
   // numbers them (a thread's unit of work): the sum from 0 of its pairs'
   // potentials in that order, and its smallest distance as a scan in that
@@ -193,9 +189,6 @@ struct StepEngine::Impl {
   int Evaluate();
   // The potential from the pair tables of the evaluation just made.
   Potential SumPotential() const;
-  // phi of slot j's parameters and i's for the pair of u = At(i, j), i < j.
-  Extended PhiOfFirst(std::size_t u) const;
-  Extended PhiOfSecond(std::size_t u) const;
   bool SamePhi(int i, int j) const;
   // With potentialPass, before the pool runs: phiClassOf[n], the first n' <= n
   // with the phi of present[n], and presentIndex[slot] = n.
@@ -204,12 +197,13 @@ struct StepEngine::Impl {
   // With phiClassOf: the first n' <= n with the phi and the A of present[n].
   int bothClassOf[kSlotCount] = {};
   // -k (A[j] phi_j + A[i] phi_i) / 2 of present[a] and present[b], a < b,
-  // from the pair tables, into pairPotential by each participant.
-  Extended PairPotential(int a, int b) const;
-  // PairPotential and the distance of the pair numbered `index` into its
-  // block; with `bracket`, its fault flags are the potential's, taken off the
-  // step's.
-  void PotentialOfPair(int a, int b, long index, int participant, bool bracket);
+  // with phi_j and phi_i of the pair's distance.
+  Extended PairPotential(int a, int b, Extended phiJ, Extended phiI) const;
+  // PairPotential and the distance of the pair numbered `index` into the
+  // block in progress, `block` (written to blocks[] by Pairs once complete);
+  // with `bracket`, its fault flags are the potential's, taken off the step's.
+  void PotentialOfPair(int a, int b, long index, const Extended (&phi)[2], int participant,
+                       bool bracket, PairBlock& block);
   int presentIndex[kSide] = {};
   // Leapfrog or Yoshida4 into motion[]; false when a fault flag was raised.
   bool SchemeStep();
@@ -227,9 +221,11 @@ struct StepEngine::Impl {
   void SlotTerms(int first, int last);
   // With `bracket`, the flags of the terms that only the potential needs are
   // told from the step's pair by pair.
-  void PairTermsOf(int i, int j, int participant, bool bracket);
+  // With potentialPass also phi of j's and of i's parameters at the pair's
+  // distance into `phi` (phi[1] only when their phi differ).
+  void PairTermsOf(int i, int j, int participant, bool bracket, Extended (&phi)[2]);
   void PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij, int participant,
-                bool bracket);
+                bool bracket, Extended (&phi)[2]);
   void Pairs(int participant);
   // The sums of the law on present[first..last-1]; with kEuler the Euler step
   // into motion[], else the sums into acc[].
@@ -291,13 +287,19 @@ void StepEngine::Impl::SlotTerms(int first, int last) {
 void StepEngine::Impl::Pairs(int participant) {
   // Unordered pairs (a, b), a < b, of present slots, numbered row by row and
   // dealt out in small blocks in turn, which balances pairs of unequal cost.
+  const long pairs = static_cast<long>(presentCount) * (presentCount - 1) / 2;
   const auto terms = [&](bool bracket) {
     long index = 0;
+    PairBlock block;  // in progress, kept here: a block is written out once
     for (int a = 0; a < presentCount - 1; ++a) {
       for (int b = a + 1; b < presentCount; ++b, ++index) {
         if ((index / kPairBlock) % parts != participant) continue;
-        PairTermsOf(present[a], present[b], participant, bracket);
-        if (potentialPass) PotentialOfPair(a, b, index, participant, bracket);
+        Extended phi[2] = {0, 0};
+        PairTermsOf(present[a], present[b], participant, bracket, phi);
+        if (!potentialPass) continue;
+        PotentialOfPair(a, b, index, phi, participant, bracket, block);
+        if (index % kPairBlock == kPairBlock - 1 || index == pairs - 1)
+          blocks[index / kPairBlock] = block;
       }
     }
   };
@@ -313,11 +315,11 @@ void StepEngine::Impl::Pairs(int participant) {
   }
 }
 
-void StepEngine::Impl::PotentialOfPair(int a, int b, long index, int participant, bool bracket) {
+void StepEngine::Impl::PotentialOfPair(int a, int b, long index, const Extended (&phi)[2],
+                                       int participant, bool bracket, PairBlock& block) {
   const int before = bracket ? RaisedFaults() : 0;
   const int i = present[a], j = present[b];
   const Extended dist = r[At(i, j)];
-  PairBlock& block = blocks[index / kPairBlock];
   const bool first = index % kPairBlock == 0;
   if (first) {
     block.FirstR = dist;
@@ -333,7 +335,7 @@ void StepEngine::Impl::PotentialOfPair(int a, int b, long index, int participant
     block.MinI = i;
     block.MinJ = j;
   }
-  block.Sum = (first ? 0.0L : block.Sum) + PairPotential(a, b);
+  block.Sum = (first ? 0.0L : block.Sum) + PairPotential(a, b, phi[0], phi[1]);
   if (!bracket) return;
   const int added = RaisedFaults() & ~before;
   if (added != 0) {
@@ -342,19 +344,18 @@ void StepEngine::Impl::PotentialOfPair(int a, int b, long index, int participant
   }
 }
 
-Extended StepEngine::Impl::PairPotential(int a, int b) const {
+Extended StepEngine::Impl::PairPotential(int a, int b, Extended phiJ, Extended phiI) const {
   const ParticleTable& t = state->Table;
   const int i = present[a], j = present[b];
-  const std::size_t u = At(i, j);
-  const Extended phiJ = PhiOfFirst(u);
   const Extended k = PairSign(i, j, settings.Formula);
   // (A phi + A phi) / 2 is A phi exactly, without the overflow of the sum.
   if (bothClassOf[a] == bothClassOf[b]) return -k * (t.A[j] * phiJ);
-  const Extended phiI = phiClassOf[a] == phiClassOf[b] ? phiJ : PhiOfSecond(u);
+  if (phiClassOf[a] == phiClassOf[b]) phiI = phiJ;
   return -k * ((t.A[j] * phiJ + t.A[i] * phiI) / 2);
 }
 
-void StepEngine::Impl::PairTermsOf(int i, int j, int participant, bool bracket) {
+void StepEngine::Impl::PairTermsOf(int i, int j, int participant, bool bracket,
+                                   Extended (&phi)[2]) {
   const ParticleTable& t = state->Table;  // parameters
   const FormulaSettings& f = settings.Formula;
   const SlotArray<Extended>& x = *pos[0];
@@ -372,6 +373,8 @@ void StepEngine::Impl::PairTermsOf(int i, int j, int participant, bool bracket) 
       rInv2[At(i, j)] = std::exp(-2.0L * std::log(dist));
       BothDirections(
           t.B[j], t.B[i], [dist](Extended B) { return std::exp(-B / dist); }, ji, ij);
+      phi[0] = ji;
+      phi[1] = ij;
       break;
     }
     case FormulaKind::PE: {
@@ -380,16 +383,18 @@ void StepEngine::Impl::PairTermsOf(int i, int j, int participant, bool bracket) 
       oneMinusLnR[At(i, j)] = 1.0L - lnR;
       BothDirections(
           t.B[j], t.B[i], [dist, lnR](Extended B) { return std::exp(B / dist * lnR); }, ji, ij);
+      phi[0] = -ji;
+      phi[1] = -ij;
       break;
     }
     case FormulaKind::PES:
-      PesTerms(i, j, dist, ji, ij, participant, bracket);
+      PesTerms(i, j, dist, ji, ij, participant, bracket, phi);
       break;
   }
 }
 
 void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Extended& ij,
-                                int participant, bool bracket) {
+                                int participant, bool bracket, Extended (&phi)[2]) {
   const ParticleTable& t = state->Table;
   const FormulaSettings& f = settings.Formula;
   if (f.Omit2 && f.Omit35) {
@@ -399,8 +404,8 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
     if (potentialPass) {
       const Extended group16 =
           f.Omit16 ? 0.0L : ModeSign(f) * powers.sPower + -(term6Constant * powers.qPower);
-      phiOnFirst[At(i, j)] = (group16 + 0.0L) + 0.0L;
-      phiOnSecond[At(i, j)] = phiOnFirst[At(i, j)];
+      phi[0] = (group16 + 0.0L) + 0.0L;
+      phi[1] = phi[0];
     }
     return;
   }
@@ -415,10 +420,10 @@ void StepEngine::Impl::PesTerms(int i, int j, Extended dist, Extended& ji, Exten
     // The terms evaluated for the potential alone may raise flags that the
     // step's did not: those are the potential's, taken off the step's.
     const int before = bracket ? RaisedFaults() : 0;
-    phiOnFirst[At(i, j)] = pair.Phi(0, term6Constant);
+    phi[0] = pair.Phi(0, term6Constant);
     // Equal phi: the sum reads phi_j alone.
     if (phiClassOf[presentIndex[i]] != phiClassOf[presentIndex[j]])
-      phiOnSecond[At(i, j)] = pair.Phi(4, term6Constant);
+      phi[1] = pair.Phi(4, term6Constant);
     if (!bracket) return;
     const int added = RaisedFaults() & ~before;
     if (added != 0) {
@@ -554,30 +559,6 @@ int StepEngine::Impl::Evaluate() {
     ClearFlags();  // the sum's flags are no fault of the step
   }
   return raised;
-}
-
-Extended StepEngine::Impl::PhiOfFirst(std::size_t u) const {
-  switch (settings.Formula.Formula) {
-    case FormulaKind::E:
-      return termOnFirst[u];
-    case FormulaKind::PE:
-      return -termOnFirst[u];
-    case FormulaKind::PES:
-      break;
-  }
-  return phiOnFirst[u];
-}
-
-Extended StepEngine::Impl::PhiOfSecond(std::size_t u) const {
-  switch (settings.Formula.Formula) {
-    case FormulaKind::E:
-      return termOnSecond[u];
-    case FormulaKind::PE:
-      return -termOnSecond[u];
-    case FormulaKind::PES:
-      break;
-  }
-  return phiOnSecond[u];
 }
 
 void StepEngine::Impl::ClassifySlots() {
