@@ -206,41 +206,56 @@ Diagnostics Diagnoser::operator()(const SimulationState& state, Outcome<Extended
   return d;
 }
 
+namespace {
+
+Outcome<Extended> StepScalar(Extended value, int faults) {
+  return faults != 0 ? Outcome<Extended>::Failed(FaultMessage(faults)) : Outcome<Extended>::Of(value);
+}
+
+// Kinetic + Potential with the fault its flags would show: overflow of two
+// finite values, invalid for infinities of opposite signs (a NaN raises
+// none); the first fault of the two otherwise.
+Outcome<Extended> StepTotal(const Outcome<Extended>& kinetic, const Outcome<Extended>& potential) {
+  if (!kinetic.Ok()) return kinetic;
+  if (!potential.Ok()) return potential;
+  const Extended k = *kinetic.Value, u = *potential.Value;
+  const Extended total = k + u;
+  int faults = 0;
+  if (std::isinf(total) && std::isfinite(k) && std::isfinite(u)) faults = FE_OVERFLOW;
+  if (std::isinf(k) && std::isinf(u) && std::signbit(k) != std::signbit(u)) faults = FE_INVALID;
+  return StepScalar(total, faults);
+}
+
+Outcome<Extended> StepDistance(const StepEngine::StartValues& v) {
+  if (v.Present <= 1) return {};
+  return StepScalar(v.Energy.MinDistance, v.Energy.DistanceFaults);
+}
+
+}  // namespace
+
 Diagnostics FromStep(const StepEngine::StartValues& v) {
-  const auto scalar = [](Extended value, int faults) {
-    return faults != 0 ? Outcome<Extended>::Failed(FaultMessage(faults))
-                       : Outcome<Extended>::Of(value);
-  };
   const auto vector = [](const Extended (&value)[3], int faults) {
     return faults != 0 ? Outcome<Vector3>::Failed(FaultMessage(faults))
                        : Outcome<Vector3>::Of(Vector3{value[0], value[1], value[2]});
   };
   Diagnostics d;
   d.Present = v.Present;
-  d.Kinetic = scalar(v.Kinetic, v.KineticFaults);
-  d.Potential = scalar(v.Energy.Value, v.Energy.Faults);
-  if (d.Kinetic.Ok() && d.Potential.Ok()) {
-    // The sum's fault as its flags would show it: overflow of two finite
-    // values, invalid for infinities of opposite signs; a NaN raises none.
-    const Extended k = *d.Kinetic.Value, u = *d.Potential.Value;
-    const Extended total = k + u;
-    int faults = 0;
-    if (std::isinf(total) && std::isfinite(k) && std::isfinite(u)) faults = FE_OVERFLOW;
-    if (std::isinf(k) && std::isinf(u) && std::signbit(k) != std::signbit(u)) faults = FE_INVALID;
-    d.Total = scalar(total, faults);
-  } else {
-    d.Total = d.Kinetic.Ok() ? d.Potential : d.Kinetic;
-  }
+  d.Kinetic = StepScalar(v.Kinetic, v.KineticFaults);
+  d.Potential = StepScalar(v.Energy.Value, v.Energy.Faults);
+  d.Total = StepTotal(d.Kinetic, d.Potential);
   if (v.Kinematics) {
     d.Momentum = vector(v.Momentum, v.MomentumFaults);
     d.AngularMomentum = vector(v.AngularMomentum, v.AngularFaults);
     if (d.Present > 0) d.CentreOfMass = vector(v.Centre, v.CentreFaults);
   }
-  if (d.Present > 1) {
-    d.MinDistance = scalar(v.Energy.MinDistance, v.Energy.DistanceFaults);
-    if (d.MinDistance.Ok()) d.MinSlotI = v.Energy.MinI, d.MinSlotJ = v.Energy.MinJ;
-  }
+  d.MinDistance = StepDistance(v);
+  if (d.MinDistance.Ok()) d.MinSlotI = v.Energy.MinI, d.MinSlotJ = v.Energy.MinJ;
   return d;
+}
+
+TotalAndDistance TotalAndDistanceFromStep(const StepEngine::StartValues& v) {
+  return {StepTotal(StepScalar(v.Kinetic, v.KineticFaults), StepScalar(v.Energy.Value, v.Energy.Faults)),
+          StepDistance(v)};
 }
 
 Outcome<Extended> PotentialOutcome(Extended value, int faults) {

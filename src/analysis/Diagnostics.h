@@ -48,6 +48,14 @@ class Diagnoser {
 // out when the step did not take them.
 Diagnostics FromStep(const StepEngine::StartValues& values);
 
+// Of the same, only what a run's summary books of every step: the total
+// energy and the smallest distance, as FromStep gives them.
+struct TotalAndDistance {
+  Outcome<Extended> Total;
+  Outcome<Extended> MinDistance;
+};
+TotalAndDistance TotalAndDistanceFromStep(const StepEngine::StartValues& values);
+
 // The engine's potential as an outcome: the value, or the name of the fault
 // its flags mark.
 Outcome<Extended> PotentialOutcome(Extended value, int faults);

@@ -5,6 +5,11 @@
 namespace orbenza::analysis {
 
 void RunExtremes::Observe(const Diagnostics& d, const Outcome<Extended>& relativeError) {
+  Observe(d.MinDistance, relativeError);
+}
+
+void RunExtremes::Observe(const Outcome<Extended>& minDistance,
+                          const Outcome<Extended>& relativeError) {
   if (!relativeError.Ok()) {
     if (errorFault_.empty()) errorFault_ = relativeError.Fault;
   } else {
@@ -13,10 +18,10 @@ void RunExtremes::Observe(const Diagnostics& d, const Outcome<Extended>& relativ
     if (!maxError_ || std::isnan(size) || size > *maxError_)
       if (!maxError_ || !std::isnan(*maxError_)) maxError_ = size;
   }
-  if (!d.MinDistance.Ok()) {
-    if (distanceFault_.empty()) distanceFault_ = d.MinDistance.Fault;
+  if (!minDistance.Ok()) {
+    if (distanceFault_.empty()) distanceFault_ = minDistance.Fault;
   } else {
-    const Extended distance = *d.MinDistance.Value;
+    const Extended distance = *minDistance.Value;
     if (!minDistance_ || std::isnan(distance) || distance < *minDistance_)
       if (!minDistance_ || !std::isnan(*minDistance_)) minDistance_ = distance;
   }

@@ -28,6 +28,8 @@ class RunExtremes {
   // With the diagnosis of one state of the run (the start included) and its
   // relative energy error (EnergyLedger::RelativeError of d.Total).
   void Observe(const Diagnostics& d, const Outcome<Extended>& relativeError);
+  // The same, of the state's smallest distance alone.
+  void Observe(const Outcome<Extended>& minDistance, const Outcome<Extended>& relativeError);
 
   // The largest |error| seen; none while only faults were seen.
   const std::optional<Extended>& MaxRelativeError() const { return maxError_; }

@@ -115,7 +115,8 @@ void RunSummary::AfterStep(const SimulationState& state) {
     // The state this step started from, as the step itself took it.
     const std::optional<StepEngine::StartValues> start = stepping_->StartQuantities();
     if (!start) throw std::logic_error("RunSummary: the step took no values of its start");
-    Observe(analysis::FromStep(*start));
+    const analysis::TotalAndDistance booked = analysis::TotalAndDistanceFromStep(*start);
+    extremes_.Observe(booked.MinDistance, ledger_.RelativeError(booked.Total));
   }
   ledger_.AfterStep(state, settings_);
   waiting_ = true;
