@@ -20,15 +20,21 @@ struct Queued {
   bool Row;
 };
 
-// Slots 1 and 2 meet and annihilate under E in gravon mode at about step 450,
-// between two rows: the states of the rows (every 10 steps) and of the steps
-// at which slots were removed, as run --diagnostics queues them.
+// Slots 1 and 2 meet and annihilate under E in gravon mode at about step 450;
+// slots 3 and 7 stay.
+SimulationState Meeting() {
+  return MakeState({{.Slot = 1, .X = -0.5L, .Y = 0.001L, .Ux = 1},
+                    {.Slot = 2, .X = 0.5L, .Ux = -1},
+                    {.Slot = 3, .Y = 2},
+                    {.Slot = 7, .X = 1.5L, .Uy = 0.5L}},
+                   0.001L, 0.01L, 1);
+}
+
+// The meeting, the annihilation between two rows: the states of the rows
+// (every 10 steps) and of the steps at which slots were removed, as run
+// --diagnostics queues them.
 std::vector<Queued> RunWithAnAnnihilation(const FormulaSettings& formula) {
-  SimulationState state = MakeState({{.Slot = 1, .X = -0.5L, .Y = 0.001L, .Ux = 1},
-                                     {.Slot = 2, .X = 0.5L, .Ux = -1},
-                                     {.Slot = 3, .Y = 2},
-                                     {.Slot = 7, .X = 1.5L, .Uy = 0.5L}},
-                                    0.001L, 0.01L, 1);
+  SimulationState state = Meeting();
   std::vector<Queued> queued{{state, 0, true}};
   StepEngine engine(1);
   StepSettings settings;
@@ -121,11 +127,7 @@ TEST(DiagnosticsRows, RowsFromTheNextStepAreThoseOfDiagnosingEachState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "formula " << static_cast<int>(c.Formula.Formula)
                                       << ", every " << c.Every);
-    SimulationState state = MakeState({{.Slot = 1, .X = -0.5L, .Y = 0.001L, .Ux = 1},
-                                       {.Slot = 2, .X = 0.5L, .Ux = -1},
-                                       {.Slot = 3, .Y = 2},
-                                       {.Slot = 7, .X = 1.5L, .Uy = 0.5L}},
-                                      0.001L, 0.01L, 1);
+    SimulationState state = Meeting();
     std::vector<Queued> queued{{state, 0, true}};
     cli::DiagnosticsRows rows(state, c.Formula, c.Workers, c.Depth);
     rows.Push(state, 0, true);
