@@ -38,10 +38,10 @@ analysis::Outcome<Extended> OutcomeOf(const ResumeRecord& resume, const std::str
 
 // The line of the run's origin ("# orbenza VERSION: formula=..."), "# energy
 // conserved: yes|no (REASON)", the header, then one row at step 0, every K
-// steps and the last complete step. The rows are computed beside the run (DiagnosticsRows),
-// by as many threads as the step engine leaves free, from copies of what the
-// diagnosis reads of the states, and written in step order; the run waits only
-// when they fall behind by a whole queue. The energy ledger also sees every
+// steps and the last complete step. The rows are computed beside the run
+// (DiagnosticsRows): each row's values come from the next step, its text from
+// as many threads as the step engine leaves free, written in step order; the
+// run waits only when they fall behind by a whole queue. The energy ledger also sees every
 // step at which slots were removed, so an annihilation is booked at the step it
 // happens even between two rows.
 class DiagnosticsOutput : public RunOutput {

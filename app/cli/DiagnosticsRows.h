@@ -1,12 +1,15 @@
 #pragma once
 // The rows of `run --diagnostics`, computed beside the run by the diagnostics
 // pipeline (analysis/DiagnosticsPipeline.h): Push copies what the diagnosis
-// reads of a state into its queue (a few microseconds on the run's thread),
-// its worker threads diagnose the copies side by side, and the states come
-// back strictly in step order to this sink, which books them with the energy
-// ledger and writes their rows: the text is byte for byte that of diagnosing
-// every queued state in turn on one thread. When the queue is full the
-// pushing thread diagnoses too, so no step is left out. Standard C++ only.
+// reads of a state into its queue (a few microseconds on the run's thread);
+// with the run's engine (UseEngine) a row takes its values from the next
+// step, which takes them of the state it starts from, and a state the next
+// step did not start from is diagnosed on its own. The worker threads write
+// the rows' numbers side by side, and the states come back strictly in step
+// order to this sink, which books them with the energy ledger and completes
+// their rows: the text is byte for byte that of diagnosing every queued state
+// in turn on one thread. When the queue is full the pushing thread works too,
+// so no step is left out. Standard C++ only.
 
 #include <atomic>
 #include <cstdint>

@@ -47,9 +47,10 @@ bool IsStartOf(const StepEngine::StartState& start, const PackedState& packed,
 
 // Threads that diagnose beside a step engine of `engineThreads` threads: the
 // processors this process may use that are left over, at least 1, at most 2.
-// Two keep up with the engine at every size (on 60 slots under PES a diagnosis
-// costs about as much as a step on one thread); more only take the engine's
-// threads off their cores and slow the run.
+// Two keep up with the engine at every size (a step diagnosed on its own, on
+// 60 slots under PES, costs about as much as a step on one thread; one whose
+// values come from the next step only has them written out); more only take
+// the engine's threads off their cores and slow the run.
 int DiagnosticsWorkers(int engineThreads);
 
 }  // namespace orbenza::analysis

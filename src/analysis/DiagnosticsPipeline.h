@@ -2,8 +2,8 @@
 // Diagnoses the steps of a run beside it, for the diagnostics window and for
 // `run --diagnostics` alike: each step's particle table is packed into a queue
 // on the run's thread, worker threads unpack the copies and run Diagnose on
-// them and hand the results, in step order, to the sink, with the copy they
-// were taken from. The run only pays for the copy; the workers are woken once
+// them (or take the values the next step gave, below) and hand the results, in
+// step order, to the sink, with the copy they were taken from. The run only pays for the copy; the workers are woken once
 // a few steps wait (a wake-up per step would cost a small system more than its
 // diagnosis), and when every place in the queue is taken, the run's thread
 // diagnoses the oldest waiting copy itself, so no step is ever left out and the
