@@ -91,6 +91,22 @@ std::map<std::string, std::string> Outputs(const std::string& folder) {
   return files;
 }
 
+// The outputs of the uninterrupted run into folder/reference-TRAJECTORY, for
+// a CSV and an XYZ trajectory, by trajectory; a run that fails is left out
+// (and reported).
+std::map<std::string, std::map<std::string, std::string>> UninterruptedOutputs(
+    const TempFolder& folder, const std::string& input, const std::string& checkpointEvery) {
+  std::map<std::string, std::map<std::string, std::string>> outputs;
+  for (const std::string trajectory : {"t.csv", "t.xyz"}) {
+    const std::string reference = folder.Path("reference-" + trajectory);
+    std::filesystem::create_directory(reference);
+    const CliResult r = RunCli(RunArgs(input, reference, trajectory, checkpointEvery));
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    if (r.ExitCode == 0) outputs[trajectory] = Outputs(reference);
+  }
+  return outputs;
+}
+
 std::vector<std::string> Hidden(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
@@ -123,14 +139,8 @@ TEST(CliContinue, EveryOutputEndsAsTheUninterruptedRunsAfterSigkill) {
   TempFolder folder;
   const std::string input = folder.Path("in.orbz");
   SaveState(Fixture(), input);
-  std::map<std::string, std::map<std::string, std::string>> expected;
-  for (const std::string trajectory : {"t.csv", "t.xyz"}) {
-    const std::string reference = folder.Path("reference-" + trajectory);
-    std::filesystem::create_directory(reference);
-    const CliResult r = RunCli(RunArgs(input, reference, trajectory));
-    ASSERT_EQ(r.ExitCode, 0) << r.Err;
-    expected[trajectory] = Outputs(reference);
-  }
+  auto expected = UninterruptedOutputs(folder, input, "100");
+  ASSERT_EQ(expected.size(), 2u);
   // The run is long enough to annihilate the pair and to draw many frames.
   ASSERT_NE(expected["t.csv"]["d.csv"].find(",4\n"), std::string::npos);
   ASSERT_GT(expected["t.csv"].size(), 30u);
@@ -202,18 +212,12 @@ TEST(CliContinue, AnAnnihilationJustAfterTheCheckpointIsBookedAsInTheUninterrupt
 
 // orbenza-cli started in the background, its output to /dev/null.
 pid_t StartCli(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {ORBENZA_CLI_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const pid_t pid = SpawnCli(args, actions);
   posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+  return pid;
 }
 
 // The step a resume point names, or -1 while there is none.
@@ -228,13 +232,8 @@ TEST(CliContinue, KilledFromOutsideAtRandomMomentsItEndsAsTheUninterruptedRun) {
   TempFolder folder;
   const std::string input = folder.Path("in.orbz");
   SaveState(Fixture(), input);
-  std::map<std::string, std::map<std::string, std::string>> expected;
-  for (const std::string trajectory : {"t.csv", "t.xyz"}) {
-    const std::string reference = folder.Path("reference-" + trajectory);
-    std::filesystem::create_directory(reference);
-    ASSERT_EQ(RunCli(RunArgs(input, reference, trajectory, "10")).ExitCode, 0);
-    expected[trajectory] = Outputs(reference);
-  }
+  auto expected = UninterruptedOutputs(folder, input, "10");
+  ASSERT_EQ(expected.size(), 2u);
   for (int round = 0; round < 4; ++round) {
     const std::string trajectory = round % 2 == 0 ? "t.csv" : "t.xyz";
     const long long after = std::uniform_int_distribution<long long>(0, 1400)(random);

@@ -41,11 +41,6 @@ class RunningCli {
  public:
   RunningCli(const std::vector<std::string>& args, const std::string& folder)
       : out_(folder + "/stdout"), err_(folder + "/stderr") {
-    std::vector<std::string> all = {ORBENZA_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -58,10 +53,10 @@ class RunningCli {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    pid_ = SpawnCli(args, actions, &attributes);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + all[0]);
+    if (pid_ < 0) throw std::runtime_error("cannot start " ORBENZA_CLI_PATH);
   }
 
   ~RunningCli() {

@@ -50,22 +50,26 @@ void SeparateSettingsLine(CliResult& result) {
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-  TempFolder capture;
-  const std::string out = capture.Path("stdout"), err = capture.Path("stderr");
+pid_t SpawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
+               const posix_spawnattr_t* attributes) {
   std::vector<std::string> all = {ORBENZA_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv = Argv(all);
+  pid_t pid = -1;
+  return posix_spawn(&pid, argv[0], &actions, attributes, argv.data(), environ) == 0 ? pid : -1;
+}
 
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+  TempFolder capture;
+  const std::string out = capture.Path("stdout"), err = capture.Path("stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const pid_t pid = SpawnCli(args, actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + all[0]);
+  if (pid < 0) throw std::runtime_error("cannot start " ORBENZA_CLI_PATH);
   CliResult result;
   result.ExitCode = Wait(pid);
   result.Out = ReadBytes(out);
@@ -80,23 +84,18 @@ CliResult RunCliWithTerminal(const std::vector<std::string>& args) {
     throw std::runtime_error("openpty failed");
   TempFolder capture;
   const std::string out = capture.Path("stdout");
-  std::vector<std::string> all = {ORBENZA_CLI_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv = Argv(all);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, slave, 2);
   posix_spawn_file_actions_addclose(&actions, master);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const pid_t pid = SpawnCli(args, actions);
   posix_spawn_file_actions_destroy(&actions);
   close(slave);
-  if (spawned != 0) {
+  if (pid < 0) {
     close(master);
-    throw std::runtime_error("cannot start " + all[0]);
+    throw std::runtime_error("cannot start " ORBENZA_CLI_PATH);
   }
   CliResult result;
   char buffer[4096];

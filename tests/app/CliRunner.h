@@ -2,6 +2,9 @@
 // Runs the built orbenza-cli as a child process and collects what it printed,
 // and makes the files the tests hand to it.
 
+#include <spawn.h>
+#include <sys/types.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +19,12 @@ struct CliResult {
   std::string Err;           // standard error without the settings line
   std::string SettingsLine;  // "settings: formula=E (default), ...\n", or "" when none was written
 };
+
+// Starts orbenza-cli with `args`, its files and signals as `actions` and
+// `attributes` (none when nullptr) set them: its process id, or -1 when it
+// could not be started.
+pid_t SpawnCli(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions,
+               const posix_spawnattr_t* attributes = nullptr);
 
 // Runs orbenza-cli with `args`, standard input read from `input` (a file name).
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "/dev/null");

@@ -12,20 +12,7 @@
 namespace orbenza::testing {
 namespace {
 
-class DiagnosticsWindowTest : public PlotFixture {
- protected:
-  std::vector<std::int64_t> RecordedSteps(DiagnosticsWindow& window) {
-    window.Flush();
-    std::vector<std::int64_t> steps;
-    for (const auto& [step, row] : window.Rows().Rows()) steps.push_back(step);
-    return steps;
-  }
-  static std::vector<std::int64_t> Steps(std::int64_t from, std::int64_t to) {
-    std::vector<std::int64_t> steps;
-    for (std::int64_t step = from; step <= to; ++step) steps.push_back(step);
-    return steps;
-  }
-};
+class DiagnosticsWindowTest : public PlotFixture {};
 
 TEST_F(DiagnosticsWindowTest, RecordsEveryStepAndKeepsThemAcrossStopAndGo) {
   OpenSquare();

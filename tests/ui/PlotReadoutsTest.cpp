@@ -25,17 +25,6 @@ namespace {
 
 class PlotReadoutsTest : public PlotFixture {
  protected:
-  std::vector<std::int64_t> RecordedSteps(DiagnosticsWindow& window) {
-    window.Flush();
-    std::vector<std::int64_t> steps;
-    for (const auto& [step, row] : window.Rows().Rows()) steps.push_back(step);
-    return steps;
-  }
-  static std::vector<std::int64_t> Steps(std::int64_t from, std::int64_t to) {
-    std::vector<std::int64_t> steps;
-    for (std::int64_t step = from; step <= to; ++step) steps.push_back(step);
-    return steps;
-  }
   // The rows of a diagnostics CSV, without the conservation line.
   static std::string CsvRows(const std::string& csv) { return csv.substr(csv.find('\n') + 1); }
   std::string BatchDiagnostics(std::int64_t steps, const QStringList& options) {

@@ -11,15 +11,6 @@
 namespace orbenza::testing {
 namespace {
 
-// The state that a configuration file holds.
-SimulationState ReadBack(const QString& path) {
-  SimulationState read;
-  read.SlotCount = 60;
-  ReadConfiguration(read, path.toStdString());
-  LoadSnapshot(read);
-  return read;
-}
-
 class Confirm : public EditDialogFixture {
  protected:
   void SetUp() override {

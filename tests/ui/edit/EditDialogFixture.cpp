@@ -2,13 +2,59 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "state/ConfigFile.h"
 #include "state/StartFile.h"
 #include "support/Particles.h"
 
 namespace orbenza::testing {
+
+SimulationState ReadBack(const QString& path) {
+  SimulationState read;
+  read.SlotCount = 60;
+  ReadConfiguration(read, path.toStdString());
+  LoadSnapshot(read);
+  return read;
+}
+
+void NewWith(MainForm& form, TEditDlg& dialog, const std::function<void()>& inDialog) {
+  bool ran = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    EditDialogFixture::Settle();
+    inDialog();
+    ran = true;
+    if (dialog.isVisible()) dialog.reject();
+  });
+  form.findChild<QAction*>("New1")->trigger();
+  EXPECT_TRUE(ran);
+  EditDialogFixture::Settle();
+}
+
+void StartProgram(SimulationState& state, Prompts& prompts, const std::string& startPath,
+                  std::unique_ptr<MainForm>& form, std::unique_ptr<TEditDlg>& dialog) {
+  form = std::make_unique<MainForm>(state, prompts, startPath);
+  MainForm* window = form.get();
+  dialog = std::make_unique<TEditDlg>(
+      state, prompts, [window] { return window->TaonMode(); }, window);
+  TEditDlg* editDlg = dialog.get();
+  form->SetEditDialogRunner([editDlg] { return editDlg->exec() == QDialog::Accepted; });
+  form->show();
+}
+
+void SwitchAwayAndBack(QWidget& dialog) {
+  QWidget other;
+  other.setGeometry(dialog.geometry().translated(dialog.width() + 10, 0));
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other.hide();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
 
 void EditDialogFixture::SetUp() {
   ASSERT_TRUE(folder.isValid());

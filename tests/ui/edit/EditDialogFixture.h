@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "state/SimulationState.h"
 #include "ui/EditDlg.h"
@@ -36,6 +38,23 @@ class LocaleGuard {
  private:
   QLocale previous_;
 };
+
+// The state that the configuration file `path` holds.
+SimulationState ReadBack(const QString& path);
+
+// File > New of `form`, with `inDialog` run once `dialog` is up; the dialog
+// is cancelled afterwards if it is still open, so that a step that failed
+// does not leave the test waiting in it.
+void NewWith(MainForm& form, TEditDlg& dialog, const std::function<void()>& inDialog);
+
+// The program as its entry point starts it: the main window over `state`
+// with `startPath` as its start file, then the editing dialog over it, which
+// File > New runs in its own event loop; the window is shown.
+void StartProgram(SimulationState& state, Prompts& prompts, const std::string& startPath,
+                  std::unique_ptr<MainForm>& form, std::unique_ptr<TEditDlg>& dialog);
+
+// Another program's window comes to the front of `dialog` and goes again.
+void SwitchAwayAndBack(QWidget& dialog);
 
 // The main window and an editing dialog over one state, with scripted prompts
 // and a folder of their own.

@@ -43,29 +43,11 @@ class NewCommand : public ::testing::Test, protected WindowAndDialog {
 
   // Starts the program as its entry point does: main window, then the dialog.
   void Start() {
-    form = std::make_unique<MainForm>(state, prompts, StartPath());
-    MainForm* window = form.get();
-    dialog = std::make_unique<TEditDlg>(
-        state, prompts, [window] { return window->TaonMode(); }, window);
-    TEditDlg* editDlg = dialog.get();
-    form->SetEditDialogRunner([editDlg] { return editDlg->exec() == QDialog::Accepted; });
-    form->show();
+    StartProgram(state, prompts, StartPath(), form, dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
   // File > New, with `inDialog` run once the dialog is up.
-  void New(const std::function<void()>& inDialog) {
-    bool ran = false;
-    QTimer::singleShot(0, dialog.get(), [&] {
-      EditDialogFixture::Settle();
-      inDialog();
-      ran = true;
-      // A step that failed must not leave the test waiting in the dialog.
-      if (dialog->isVisible()) dialog->reject();
-    });
-    form->findChild<QAction*>("New1")->trigger();
-    EXPECT_TRUE(ran);
-    EditDialogFixture::Settle();
-  }
+  void New(const std::function<void()>& inDialog) { NewWith(*form, *dialog, inDialog); }
   template <typename Widget>
   Widget* DialogChild(const char* name) const {
     return dialog->findChild<Widget*>(QString::fromLatin1(name));

@@ -23,14 +23,6 @@
 namespace orbenza::testing {
 namespace {
 
-SimulationState ReadBack(const QString& path) {
-  SimulationState read;
-  read.SlotCount = 60;
-  ReadConfiguration(read, path.toStdString());
-  LoadSnapshot(read);
-  return read;
-}
-
 class RealFileDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,13 +30,7 @@ class RealFileDialog : public ::testing::Test {
     oldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     // As the program starts: the main window, then the dialog over it.
-    form = std::make_unique<MainForm>(state, prompts, folder.filePath("Start.-oz-").toStdString());
-    MainForm* window = form.get();
-    dialog = std::make_unique<TEditDlg>(
-        state, prompts, [window] { return window->TaonMode(); }, window);
-    TEditDlg* editDlg = dialog.get();
-    form->SetEditDialogRunner([editDlg] { return editDlg->exec() == QDialog::Accepted; });
-    form->show();
+    StartProgram(state, prompts, folder.filePath("Start.-oz-").toStdString(), form, dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
   void TearDown() override {
@@ -58,18 +44,7 @@ class RealFileDialog : public ::testing::Test {
 
   // File > New, with `inDialog` run once the dialog is up; the dialog is
   // cancelled afterwards if it is still open.
-  void New(const std::function<void()>& inDialog) {
-    bool ran = false;
-    QTimer::singleShot(0, dialog.get(), [&] {
-      EditDialogFixture::Settle();
-      inDialog();
-      ran = true;
-      if (dialog->isVisible()) dialog->reject();
-    });
-    form->findChild<QAction*>("New1")->trigger();
-    EXPECT_TRUE(ran);
-    EditDialogFixture::Settle();
-  }
+  void New(const std::function<void()>& inDialog) { NewWith(*form, *dialog, inDialog); }
   QLineEdit* Box(const char* name) const { return dialog->findChild<QLineEdit*>(name); }
   void TypeInto(const char* box, const QString& text) const {
     Box(box)->setFocus(Qt::MouseFocusReason);
@@ -83,14 +58,7 @@ class RealFileDialog : public ::testing::Test {
   }
   // Another program's window comes to the front and goes again.
   void SwitchAwayAndBack() const {
-    QWidget other;
-    other.setGeometry(dialog->geometry().translated(dialog->width() + 10, 0));
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    other.hide();
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    testing::SwitchAwayAndBack(*dialog);
     EditDialogFixture::Settle();
   }
 

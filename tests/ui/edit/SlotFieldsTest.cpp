@@ -303,14 +303,8 @@ TEST_F(SlotFields, OwnRepaintsAndActivationKeepTypedTextAndUncoveringRestoresIt)
   expectTyped("own repaint");
 
   // Switching to another window and back covers nothing.
-  QWidget other;
-  other.setGeometry(dialog->geometry().translated(dialog->width() + 10, 0));
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  other.hide();
-  dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  SwitchAwayAndBack(*dialog);
+  if (HasFatalFailure()) return;
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(dialog.get(), &activate);
   Settle();

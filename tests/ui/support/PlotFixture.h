@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/FormFixture.h"
 #include "ui/DiagnosticsWindow.h"
@@ -27,6 +29,21 @@ class PlotFixture : public FormFixture {
   DiagnosticsWindow* OpenDiagnostics();
   // Presses Go and stops the run once it has made at least `steps` steps.
   void RunSteps(int steps);
+
+  // The steps the diagnostics window has recorded, once every step handed
+  // over is in the record.
+  static std::vector<std::int64_t> RecordedSteps(DiagnosticsWindow& window) {
+    window.Flush();
+    std::vector<std::int64_t> steps;
+    for (const auto& [step, row] : window.Rows().Rows()) steps.push_back(step);
+    return steps;
+  }
+  // from, from + 1, ..., to.
+  static std::vector<std::int64_t> Steps(std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> steps;
+    for (std::int64_t step = from; step <= to; ++step) steps.push_back(step);
+    return steps;
+  }
 
   // What orbenza-cli writes on standard output for `arguments`; a failure
   // to run it or an exit code other than 0 fails the test.
